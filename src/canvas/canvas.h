@@ -1,0 +1,195 @@
+#pragma once
+// The palette-indexed raster layer: off-screen images, the window raster with
+// its palette and batching lock, and the drawing primitives. Nothing here knows
+// about a window system; the platform layer presents the window raster.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace skorvin {
+
+// Palette indices with fixed roles.
+inline constexpr int kPaper = 0;
+inline constexpr int kInk = 15;
+inline constexpr int kGridLine = 30;
+inline constexpr int kGridRing = 32;
+inline constexpr int kPlacing = 36;
+inline constexpr int kPreview = 39;
+inline constexpr int kMoving = 48;
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+using Palette = std::array<Rgb, 256>;
+
+// The standard VGA default 256-colour palette, each 6-bit channel v widened
+// to floor(v * 255 / 63).
+const Palette& defaultPalette();
+// A packed 6-bit value (bits 0-5 red, 8-13 green, 16-21 blue) as RGB.
+Rgb unpackColour(uint32_t value);
+
+// An 8-bit off-screen raster. Rows are `pitch` bytes apart (width rounded up
+// to a multiple of 16) and the first row is 16-byte aligned. Pixel (x, y) is
+// byte y * pitch + x.
+struct Image {
+    int32_t typeTag = 7;
+    int32_t bytesPerPixel = 1;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t pitch = 0;
+    uint8_t* pixels = nullptr;  // height * pitch bytes, owned
+
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    ~Image();
+
+    uint8_t* row(int32_t y) { return pixels + static_cast<int64_t>(y) * pitch; }
+    const uint8_t* row(int32_t y) const { return pixels + static_cast<int64_t>(y) * pitch; }
+    uint8_t& at(int32_t x, int32_t y) { return row(y)[x]; }
+    uint8_t at(int32_t x, int32_t y) const { return row(y)[x]; }
+    bool contains(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+using ImagePtr = std::unique_ptr<Image>;
+
+// A new image, all pixels 0; null when a size is not positive or the pixels
+// cannot be allocated (including sizes whose byte count overflows).
+ImagePtr createImage(int32_t width, int32_t height);
+inline void destroyImage(ImagePtr& image) { image.reset(); }
+
+struct ImageInfo {
+    int32_t width, height, bytesPerPixel, pitch;
+    uint8_t* pixels;
+};
+ImageInfo imageInfo(const Image& image);
+
+// The working window's raster, palette, text cursor and screen lock. The
+// platform layer sets `onPresent`, which runs whenever the lock returns to 0
+// (and after palette changes), to show the raster.
+class Screen {
+public:
+    Screen() = default;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // Creates or replaces the window raster: all pixels 0, default palette.
+    // Returns false when the raster cannot be allocated.
+    bool openScreen(int32_t width, int32_t height);
+    // Sets every pixel to 0 and moves the text cursor to row 1, column 1.
+    void clearScreen();
+    // Changes one palette entry (packed 6-bit value); shown at once.
+    void setPaletteEntry(int index, uint32_t value);
+
+    void lockScreen();
+    void unlockScreen();
+    int lockCount() const { return lock_; }
+
+    Image* raster() { return raster_.get(); }
+    const Image* raster() const { return raster_.get(); }
+    const Palette& palette() const { return palette_; }
+    int32_t width() const { return raster_ ? raster_->width : 0; }
+    int32_t height() const { return raster_ ? raster_->height : 0; }
+
+    // Text overlay cursor (1-based row and column of the 8 x 16 grid).
+    int textRow = 1;
+    int textColumn = 1;
+
+    std::function<void(const Screen&)> onPresent;
+    // Called with the new size after openScreen replaced the raster.
+    std::function<void(const Screen&)> onOpen;
+
+private:
+    void present();
+    ImagePtr raster_;
+    Palette palette_ = defaultPalette();
+    int lock_ = 0;
+};
+
+// A drawing target: the window (through its Screen, whose lock is taken
+// around each primitive) or an off-screen image.
+class Target {
+public:
+    Target(Image& image) : image_(&image) {}  // NOLINT: implicit on purpose
+    Target(Screen& screen) : image_(screen.raster()), screen_(&screen) {}  // NOLINT
+    Image* image() const { return image_; }
+    Screen* screen() const { return screen_; }
+
+private:
+    Image* image_ = nullptr;
+    Screen* screen_ = nullptr;
+};
+
+// Holds the screen lock for a scope when the target is the window.
+class ScreenBatch {
+public:
+    explicit ScreenBatch(const Target& t) : screen_(t.screen()) {
+        if (screen_) screen_->lockScreen();
+    }
+    explicit ScreenBatch(Screen& s) : screen_(&s) { screen_->lockScreen(); }
+    ~ScreenBatch() {
+        if (screen_) screen_->unlockScreen();
+    }
+    ScreenBatch(const ScreenBatch&) = delete;
+    ScreenBatch& operator=(const ScreenBatch&) = delete;
+
+private:
+    Screen* screen_;
+};
+
+// Real to pixel: truncation for c > 0, the integer part of c - 0.5 otherwise.
+// Values beyond the int32 range saturate.
+int32_t toInt(float c);
+
+inline constexpr uint16_t kSolid = 0xFFFF;
+inline constexpr uint16_t kDashed = 0xF00F;
+
+// Straight line from the first to the second point, both included, along the
+// major axis; the k-th pixel is set when bit 15 - (k mod 16) of style is 1.
+void drawLine(const Target& target, float x1, float y1, float x2, float y2, int colour,
+              uint16_t style = kSolid);
+
+// The single-precision 2*pi that marks a full circle: 6.283186 (0x40C90FDC).
+inline constexpr float kFullCircleEnd = 6.283186f;
+
+// A full circle (start 0, end kFullCircleEnd), a filled disc (fill set) or an
+// arc from start to end counter-clockwise. Nothing for radius <= 0.
+void drawCircle(const Target& target, float x, float y, float radius, int colour,
+                float start = 0.0f, float end = kFullCircleEnd, bool fill = false);
+
+// Fills the 4-connected region around the seed that does not enter
+// borderColour (span-based, no recursion).
+void floodFill(const Target& target, float x, float y, int paintColour, int borderColour);
+
+// Draws text with a font image (row 0 header: version, first, last, widths;
+// rows 1.. glyphs side by side). The glyph box's top-left lands at (x, y).
+void drawText(const Target& target, float x, float y, const std::string& text, const Image& font);
+// True when the font image may be drawn into a target of the given depth.
+bool validFontImage(const Image& font, int32_t targetBytesPerPixel = 1);
+
+// Source rectangle of putImage: two corners in any order, clamped to the source.
+struct SourceRect {
+    int32_t x1, y1, x2, y2;
+};
+
+enum class PutOp { Xor, Trans, Custom };
+using PutFunction = std::function<uint8_t(uint8_t source, uint8_t target, int param)>;
+
+// Copies the source (or its rectangle) with its top-left corner at (x, y),
+// combining each pixel by the operator: Xor d ^= s; Trans d = s where s != 0;
+// Custom d = fn(s, d, param). Clipped to the target; nothing is drawn when the
+// two differ in bytes per pixel.
+void putImage(const Target& target, float x, float y, const Image& source,
+              const SourceRect* rect = nullptr, PutOp op = PutOp::Xor,
+              const PutFunction& fn = {}, int param = 0);
+
+// Loads a BMP file into the image (top-left part that fits). Returns 0 on
+// success, 1 for more than 8 bits per pixel, 2 when the file cannot be opened,
+// 3 for a malformed or truncated file. `palette` receives the file's colours
+// as packed 6-bit values.
+int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette);
+
+}  // namespace skorvin

@@ -1,0 +1,41 @@
+#pragma once
+// The program-wide editor state: one Editor object holds the state variables,
+// the open Schematic and the Library. Operations take it by reference.
+#include <cstdint>
+#include <string>
+
+#include "model/model.h"
+
+namespace skorvin {
+
+struct Editor {
+    std::string schematicFile;
+    std::string libraryFile = "skorvinlib.skl";
+    int32_t windowWidth = 800;
+    int32_t windowHeight = 480;
+    int32_t worksheetWidth = 1920;
+    int32_t worksheetHeight = 1200;
+    int32_t viewX = 0;
+    int32_t viewY = 0;
+    int32_t zoom = 1;
+    float lineWidth = 1.0f;
+    int32_t cursorX = 0;
+    int32_t cursorY = 0;
+    std::string inputMode;
+    bool scrolled = false;
+    std::string cmdKey;
+    int32_t currentPart = 0;
+    bool modifyConfirmed = false;
+
+    Schematic schematic;
+    // Until the library file is read the Library holds one empty part.
+    Library library = initialLibrary();
+
+    static Library initialLibrary() {
+        Library lib;
+        lib.append();
+        return lib;
+    }
+};
+
+}  // namespace skorvin

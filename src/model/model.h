@@ -1,0 +1,73 @@
+#pragma once
+// The records the editor works on: elements, library parts, the schematic and
+// the library, and the eight orientations in which a part is placed.
+#include <cstdint>
+#include <string>
+
+#include "model/list.h"
+
+namespace skorvin {
+
+// Single-precision angle constants. 2*pi is stored as 6.2831855 (0x40C90FDB).
+inline constexpr float kTwoPi = 6.2831855f;
+inline constexpr float kPi = 3.1415927f;
+inline constexpr float kHalfPi = 1.5707963705062866f;
+inline constexpr float kThreeHalfPi = 4.71238911151886f;
+
+// One drawing primitive. Kinds: "l" line, "b" bus, "d" dashed line, "a" arc,
+// "c" circle, "f" fill, "j" junction, "t" small text, "tl" large text,
+// "p" placed part, "" removed. Strings are byte strings.
+struct Element {
+    std::string kind;
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+    float angle1 = 0.0f;
+    float angle2 = 0.0f;
+    int32_t param = 0;
+    std::string text;
+
+    bool removed() const { return kind.empty(); }
+    bool operator==(const Element&) const = default;
+};
+
+// One symbol of the parts library; its elements are in part coordinates.
+// A part whose handle is "" has been removed.
+struct LibraryPart {
+    std::string group;
+    std::string handle;
+    std::string name;
+    int32_t width = 0;
+    int32_t height = 0;
+    List<Element> elements;
+
+    bool removed() const { return handle.empty(); }
+    bool operator==(const LibraryPart&) const = default;
+};
+
+using Schematic = List<Element>;
+using Library = List<LibraryPart>;
+
+// Where the part point (x, y) lands in a box of the part's width and height
+// placed with `orientation` 1..8; any other orientation gives 0.
+int32_t orientX(int32_t x, int32_t y, int orientation, int32_t width, int32_t height);
+int32_t orientY(int32_t x, int32_t y, int orientation, int32_t width, int32_t height);
+
+// An arc's start and end angle after orientation; each value is kept in
+// single precision and raised by 2*pi when below 0. Mirroring swaps the ends
+// so the arc still runs counter-clockwise from start to end.
+struct ArcAngles {
+    float start;
+    float end;
+};
+ArcAngles orientArc(float angle1, float angle2, int orientation);
+
+// Upper-cases the letters a-z; other bytes stay.
+std::string upperCase(const std::string& s);
+// True when the two handles match ignoring letter case.
+bool sameHandle(const std::string& a, const std::string& b);
+// The first part in library order whose handle matches, or 0 when none does.
+int findPart(const Library& library, const std::string& handle);
+
+}  // namespace skorvin
