@@ -1,0 +1,113 @@
+#pragma once
+// The schematic, library and configuration files, built from the records of
+// items.h. This layer prints nothing: the read results tell the caller what
+// happened, and the messages below are for the caller to show.
+//
+// Saves never destroy the file that was there: the bytes go to a temporary
+// file in the same directory, which replaces the old file only when every
+// byte was written and flushed. Every write returns whether it succeeded.
+#include <cstdint>
+#include <string>
+
+#include "model/editor.h"
+#include "model/model.h"
+
+namespace skorvin {
+
+// The configuration file, in the working directory.
+inline constexpr const char* kConfigFile = "skorvin.cfg";
+
+// Shown on a cleared window when readSchematic could not open its file.
+inline constexpr const char* kSchematicNotFoundMessage = "Schematic file could not be found! ";
+// For the caller to show when readLibrary reports LibraryRead::Unreadable.
+inline constexpr const char* kLibraryUnreadableMessage =
+    "The library file could not be read! It will not be overwritten. ";
+
+// ---------------------------------------------------------------------------
+// File operations on the editor state.
+
+// Reads editor.schematicFile: sets worksheetWidth and worksheetHeight from its
+// header, and, when the header's element count n is above 0, replaces the
+// Schematic by the elements that follow (texts decoded with decodeQuotes).
+// Returns n (0 when the file cannot be opened). When the file cannot be
+// opened or read, nothing changes, 0 is returned and *opened (if given) is
+// set false; the caller then shows kSchematicNotFoundMessage.
+// A header count larger than the file can hold reads only the elements that
+// are in the file: the elements past its end would all be empty (removed)
+// ones, so they are not made.
+int32_t readSchematic(Editor& editor, bool* opened = nullptr);
+
+// Writes the worksheet size and every element whose kind is not empty to
+// editor.schematicFile. Returns false (old file untouched) when it failed.
+bool writeSchematic(const Editor& editor);
+
+// How readLibrary went.
+enum class LibraryRead {
+    Ok,          // read; the Library holds the file's parts
+    Missing,     // no such file: the Library is empty (a new one is made at quit)
+    Unreadable,  // the file exists but could not be read: the Library is empty,
+                 // and writing it would destroy the file, so the caller must not
+                 // call writeLibrary over it (show kLibraryUnreadableMessage)
+};
+
+// Reads editor.libraryFile into the Library (the old Library is replaced;
+// strings decoded with decodeQuotes). Parts past the end of the file are not
+// made, whatever the header says.
+LibraryRead readLibrary(Editor& editor);
+
+// Writes every part whose handle is not empty, each with its elements whose
+// kind is not empty, to editor.libraryFile. Returns false (old file untouched)
+// when it failed.
+bool writeLibrary(const Editor& editor);
+
+// Reads the four items of the configuration file in this order:
+// previousSchematic, editor.libraryFile, editor.windowWidth,
+// editor.windowHeight (missing items read as "" and 0). Returns false and
+// changes nothing when the file cannot be opened.
+bool readConfig(Editor& editor, std::string& previousSchematic,
+                const std::string& path = kConfigFile);
+
+// Writes schematicFile, libraryFile and the window size to the
+// configuration file. Returns false (old file untouched) when it failed.
+bool writeConfig(const Editor& editor, const std::string& path = kConfigFile);
+
+// ---------------------------------------------------------------------------
+// The same layouts as bytes in memory (used by the operations above; handy
+// for tests, the fuzzers and tools).
+
+// The schematic file of the editor's worksheet size and Schematic.
+std::string encodeSchematic(const Editor& editor);
+// Applies a schematic file's bytes to the editor as readSchematic does and
+// returns the header's element count.
+int32_t decodeSchematic(std::string bytes, Editor& editor);
+
+// The library file of `library`.
+std::string encodeLibrary(const Library& library);
+// The Library that a library file's bytes hold.
+Library decodeLibrary(std::string bytes);
+
+// The configuration file of the editor.
+std::string encodeConfig(const Editor& editor);
+// Applies a configuration file's bytes as readConfig does.
+void decodeConfig(std::string bytes, Editor& editor, std::string& previousSchematic);
+
+// ---------------------------------------------------------------------------
+// Plain file access.
+
+// The outcome of reading a whole file.
+enum class FileRead { Ok, Missing, Unreadable };
+// The largest file the program reads (1 GiB); a schematic of a million
+// elements is about 35 MB.
+inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
+// Reads the whole file at `path` into `bytes` (emptied first). Only regular
+// files are read; a directory, device or pipe, or a file larger than
+// kMaxFileBytes, is Unreadable; a name that does not exist is Missing.
+FileRead readFileBytes(const std::string& path, std::string& bytes);
+// Replaces the file at `path` by `bytes` through a temporary file in the same
+// directory that is flushed and renamed over it only when every byte was
+// written; a symbolic link is followed and its target replaced. An existing
+// file keeps its permission bits. Returns false, leaving the old file as it
+// was, when anything failed.
+bool writeFileAtomically(const std::string& path, const std::string& bytes);
+
+}  // namespace skorvin

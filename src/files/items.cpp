@@ -1,0 +1,350 @@
+#include "files/items.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace skorvin {
+
+namespace {
+constexpr int kEnd = -1;            // no more data
+constexpr char kEndOfData = 26;     // a byte 26 ends the data
+constexpr char kQuote = '"';
+constexpr char kEncodedQuote = 5;
+
+std::string replaceByte(std::string_view text, char from, char to) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == from) c = to;
+    return out;
+}
+
+bool isBlank(int c) { return c == ' ' || c == '\t'; }
+
+int32_t saturate(double v) {
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// The longest decimal number at the start of `s` (after leading blanks):
+// optional sign, digits with an optional point, an optional exponent. Returns
+// an empty string when there are no digits.
+std::string decimalPrefix(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    std::string out;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') out += '-';
+        ++i;
+    }
+    bool digits = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        out += s[i++];
+        digits = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        out += s[i++];
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            out += s[i++];
+            digits = true;
+        }
+    }
+    if (!digits) return {};
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        std::string exp = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+        bool expDigits = false;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+            exp += s[j++];
+            expDigits = true;
+        }
+        if (expDigits) out += exp;
+    }
+    return out;
+}
+
+// For a number too large or too small for the type: true when it is large.
+// Its decimal exponent is the place of the first non-zero digit plus the
+// written exponent.
+bool overflows(const std::string& number) {
+    int64_t place = 0;
+    bool seenNonZero = false;
+    bool afterPoint = false;
+    std::size_t i = 0;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+        char c = number[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (!seenNonZero) {
+                if (afterPoint) --place;  // 0.001 has its first digit at -3
+                if (c != '0') seenNonZero = true;
+            } else if (!afterPoint) {
+                ++place;
+            }
+        }
+    }
+    int64_t exponent = 0;
+    bool negative = false;
+    if (i < number.size()) {
+        ++i;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+        for (; i < number.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 100000);
+    }
+    return place + (negative ? -exponent : exponent) > 0;
+}
+
+double decimalToDouble(const std::string& number) {
+    if (number.empty()) return 0.0;
+    double v = 0.0;
+    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        bool negative = number[0] == '-';
+        if (!overflows(number)) return negative ? -0.0 : 0.0;
+        return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    }
+    return v;
+}
+
+float decimalToSingle(const std::string& number) {
+    if (number.empty()) return 0.0f;
+    float v = 0.0f;
+    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        bool negative = number[0] == '-';
+        if (!overflows(number)) return negative ? -0.0f : 0.0f;
+        return negative ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    }
+    return v;
+}
+
+// "&H", "&O" or "&B" after leading blanks: the number's radix, else 0.
+int radixPrefix(std::string_view s, std::size_t& at) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i + 1 >= s.size() || s[i] != '&') return 0;
+    at = i + 2;
+    switch (s[i + 1]) {
+        case 'H': case 'h': return 16;
+        case 'O': case 'o': return 8;
+        case 'B': case 'b': return 2;
+        default: return 0;
+    }
+}
+
+// The digits of `radix` from `at` up to the first other character; the low
+// 32 bits of the value are kept, as the machine word holds them.
+int32_t radixValue(std::string_view s, std::size_t at, int radix) {
+    uint32_t v = 0;
+    for (std::size_t i = at; i < s.size(); ++i) {
+        char c = s[i];
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else break;
+        if (d >= radix) break;
+        v = v * static_cast<uint32_t>(radix) + static_cast<uint32_t>(d);
+    }
+    return static_cast<int32_t>(v);
+}
+
+// Decimal digits after leading blanks and an optional sign, up to the first
+// other character; held at the ends of the 32-bit range.
+int32_t decimalInteger(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    int64_t v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        v = v * 10 + (s[i] - '0');
+        if (v > (int64_t{1} << 32)) v = int64_t{1} << 32;  // far enough to saturate
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::string formatInt(int32_t value) { return std::to_string(value); }
+
+std::string formatSingle(float value) {
+    double v = value;
+    if (std::isnan(v)) return "0";
+    if (std::isinf(v)) v = v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    // to_chars with a precision is printf's "%.7g" in the C locale: rounded
+    // to 7 significant digits, trailing zeros dropped, exponent form when the
+    // exponent is below -4 or at least 7.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    std::string s(buf, r.ptr);
+    // The exponent gets at least three digits: 1e-05 becomes 1e-005.
+    std::size_t e = s.find('e');
+    if (e != std::string::npos) {
+        std::string digits = s.substr(e + 2);
+        while (digits.size() < 3) digits.insert(digits.begin(), '0');
+        s = s.substr(0, e + 2) + digits;
+    }
+    return s;
+}
+
+void ItemWriter::end(bool last) {
+    if (last) out_ += "\r\n";
+    else out_ += ',';
+}
+
+void ItemWriter::writeString(std::string_view text, bool last) {
+    if (text.size() > kMaxWrittenString) text = text.substr(0, kMaxWrittenString);
+    out_ += kQuote;
+    for (char c : text) {
+        if (c == kQuote) c = kEncodedQuote;
+        else if (c == '\r' || c == '\n' || c == kEndOfData) c = ' ';
+        out_ += c;
+    }
+    out_ += kQuote;
+    end(last);
+}
+
+void ItemWriter::writeInt(int32_t value, bool last) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out_.append(buf, r.ptr);
+    end(last);
+}
+
+void ItemWriter::writeSingle(float value, bool last) {
+    out_ += formatSingle(value);
+    end(last);
+}
+
+// ---------------------------------------------------------------------------
+
+ItemReader::ItemReader(std::string data) : data_(std::move(data)) {
+    std::size_t stop = data_.find(kEndOfData);
+    if (stop != std::string::npos) data_.resize(stop);
+}
+
+int ItemReader::get() {
+    if (pos_ >= data_.size()) return kEnd;
+    return static_cast<unsigned char>(data_[pos_++]);
+}
+
+void ItemReader::unget(int c) {
+    if (c != kEnd) --pos_;
+}
+
+ItemReader::Item ItemReader::readItem(bool stringItem) {
+    const std::size_t limit = stringItem ? kMaxStringItem : kMaxNumberItem;
+    Item item;
+    bool quoted = false;
+    bool ampersand = false;
+
+    // Step 1: blanks and tabs before the item.
+    int c = get();
+    while (isBlank(c)) c = get();
+    if (c == kEnd) return item;
+
+    // Step 2: collect until something ends the item. `skipBlanks` says the
+    // item ended on a character that is looked at after the blanks that follow.
+    bool skipBlanks = false;
+    for (;;) {
+        if (c == kEnd) return item;
+        if (c == kQuote) {
+            if (!quoted && item.text.empty()) {
+                quoted = true;
+            } else if (!quoted) {
+                item.text += static_cast<char>(c);
+            } else if (stringItem) {
+                c = get();
+                skipBlanks = true;
+                break;
+            } else {
+                quoted = false;
+            }
+        } else if (c == ',') {
+            if (!quoted) return item;
+            item.text += ',';
+        } else if (c == '\n') {
+            return item;
+        } else if (c == '\r') {
+            int d = get();
+            if (d != '\n') unget(d);
+            return item;
+        } else if (isBlank(c)) {
+            if (!stringItem && !quoted) {
+                skipBlanks = true;
+                break;
+            }
+            item.text += static_cast<char>(c);
+        } else {
+            if (!stringItem) {
+                if (c == 'd') c = 'e';
+                else if (c == 'D') c = 'E';
+                if (c == '&') ampersand = true;
+                if ((c == '.' || c == 'e' || c == 'E') && !ampersand) item.fraction = true;
+            }
+            item.text += static_cast<char>(c);
+        }
+        if (item.text.size() >= limit) {
+            c = get();
+            break;
+        }
+        c = get();
+    }
+
+    // Step 3: blanks after the item.
+    if (skipBlanks)
+        while (isBlank(c)) c = get();
+
+    // Step 4: a separator is consumed, anything else starts the next item.
+    if (c == ',' || c == '\n' || c == kEnd) return item;
+    if (c == '\r') {
+        int d = get();
+        if (d != '\n') unget(d);
+        return item;
+    }
+    unget(c);
+    return item;
+}
+
+std::string ItemReader::readString() { return readItem(true).text; }
+
+int32_t ItemReader::readInt() {
+    Item item = readItem(false);
+    if (item.text.empty()) return 0;
+    if (item.fraction) {
+        // Rounded to the nearest integer, ties to even.
+        double v = std::nearbyint(decimalToDouble(decimalPrefix(item.text)));
+        return saturate(v);
+    }
+    std::size_t at = 0;
+    if (int radix = radixPrefix(item.text, at)) return radixValue(item.text, at, radix);
+    return decimalInteger(item.text);
+}
+
+float ItemReader::readSingle() {
+    Item item = readItem(false);
+    if (item.text.empty()) return 0.0f;
+    std::size_t at = 0;
+    if (int radix = radixPrefix(item.text, at))
+        return static_cast<float>(radixValue(item.text, at, radix));
+    return decimalToSingle(decimalPrefix(item.text));
+}
+
+// ---------------------------------------------------------------------------
+
+std::string encodeQuotes(std::string_view text) { return replaceByte(text, kQuote, kEncodedQuote); }
+std::string decodeQuotes(std::string_view text) { return replaceByte(text, kEncodedQuote, kQuote); }
+std::string substituteBacktick(std::string_view text) {
+    return replaceByte(text, '`', static_cast<char>(234));
+}
+
+}  // namespace skorvin

@@ -1,0 +1,116 @@
+#pragma once
+// The record encoding shared by the schematic, library and configuration
+// files, and by the item prompts.
+//
+// A record is one line of items separated by commas: strings in double
+// quotes, integers and single-precision reals in decimal, CR LF at the end.
+// ItemWriter builds such records in memory; ItemReader takes items one after
+// the other from a byte buffer, which may be a whole file or a line the user
+// typed:
+//
+//     ItemReader reader(typedLine);           // the end of the line ends the data
+//     std::string name = reader.readString();  // leading blanks dropped, ends at a comma
+//     int32_t x = reader.readInt();            // "12, 7" or "12 7" give 12 and then 7
+//     int32_t y = reader.readInt();            // a missing number reads as 0
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace skorvin {
+
+// The most bytes one string item holds when read; a number item holds at
+// most 67 characters.
+inline constexpr std::size_t kMaxStringItem = 4096;
+inline constexpr std::size_t kMaxNumberItem = 67;
+// The most bytes of a text the writer stores. The reader stops collecting a
+// string after 4096 bytes and takes the byte after them (the closing quote,
+// for a 4096-byte text) as the start of the next item, so only texts of up to
+// 4095 bytes can come back whole; longer texts are cut to 4095 bytes so that
+// the rest of the file still reads back.
+inline constexpr std::size_t kMaxWrittenString = kMaxStringItem - 1;
+
+// The text form of an integer item: "-12", "0", "2147483647".
+std::string formatInt(int32_t value);
+// The text form of a real item: widened to double, 7 significant digits,
+// trailing zeros and point dropped, exponent form with at least three
+// exponent digits when the decimal exponent is below -4 or at least 7:
+// 1.570796, 0.6666667, 1.234568e+007, 1e-005, -0. Infinities are written as
+// the largest finite single (+-3.402823e+038) and NaN as 0, so that every file
+// still reads as numbers.
+std::string formatSingle(float value);
+
+// Builds records in memory. Each write appends one item followed by ","
+// (last = false) or CR LF (last = true).
+class ItemWriter {
+public:
+    // A string item: the bytes between double quotes, nothing escaped. Bytes
+    // that would end the item or the record early (34 '"' -> byte 5, and CR,
+    // LF, byte 26 -> blank) are replaced, and the text is cut to
+    // kMaxWrittenString bytes, so whatever is written reads back as one item.
+    // Texts the program stores (quotes encoded, no line ends) are written
+    // byte for byte.
+    void writeString(std::string_view text, bool last);
+    void writeInt(int32_t value, bool last);
+    void writeSingle(float value, bool last);
+
+    const std::string& bytes() const { return out_; }
+    std::string take() { return std::move(out_); }
+    void reserve(std::size_t n) { out_.reserve(n); }
+
+private:
+    void end(bool last);
+    std::string out_;
+};
+
+// Reads items one after the other from a byte buffer. Blanks and tabs before
+// an item are skipped; an item ends at a comma, LF, CR (with a directly
+// following LF), the end of the data, or, for a quoted string, its closing
+// quote. A byte 26 ends the data as if it ended there. Reading never fails:
+// past the end every string is "" and every number 0.
+class ItemReader {
+public:
+    explicit ItemReader(std::string data);
+
+    // The next item as bytes (quotes removed; an unquoted item keeps its
+    // inner blanks, not its leading ones).
+    std::string readString();
+    // The next item as a 32-bit integer: decimal with optional sign, "&H",
+    // "&O", "&B" (hexadecimal, octal, binary; the low 32 bits are kept), or a
+    // decimal fraction ("12.5", "1e3", "1d3") rounded to the nearest integer,
+    // ties to even. Text without digits is 0; values beyond the 32-bit range
+    // are held at its ends.
+    int32_t readInt();
+    // The next item as a single-precision real, rounded to the nearest single;
+    // the integer forms are accepted too. Values beyond the single range are
+    // held at the largest finite single.
+    float readSingle();
+
+    // True when no byte of data is left.
+    bool atEnd() const { return pos_ >= data_.size(); }
+    // Bytes not yet read.
+    std::size_t remaining() const { return atEnd() ? 0 : data_.size() - pos_; }
+
+private:
+    struct Item {
+        std::string text;
+        bool fraction = false;
+    };
+    Item readItem(bool stringItem);
+    int get();
+    void unget(int c);
+
+    std::string data_;
+    std::size_t pos_ = 0;
+};
+
+// A copy of text with every double quote (34) replaced by byte 5.
+std::string encodeQuotes(std::string_view text);
+// A copy of text with every byte 5 replaced by a double quote (34).
+std::string decodeQuotes(std::string_view text);
+// A copy of text with every backtick (96) replaced by byte 234, the glyph the
+// fonts draw for it.
+std::string substituteBacktick(std::string_view text);
+
+}  // namespace skorvin

@@ -1,0 +1,47 @@
+#include "model/frame.h"
+
+namespace skorvin {
+
+namespace {
+// Worksheet sizes come from files and prompts unchecked; the offsets wrap
+// like 32-bit machine arithmetic instead of overflowing.
+int32_t offset(int32_t v, int32_t d) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) - static_cast<uint32_t>(d));
+}
+
+void setArc(Element& e, int32_t x, int32_t y, float from, float to) {
+    e.kind = "a";
+    e.x1 = x;
+    e.y1 = y;
+    e.angle1 = from;
+    e.angle2 = to;
+    e.param = 16;
+}
+
+void setLine(Element& e, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    e.kind = "l";
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+}
+}  // namespace
+
+void buildWorksheetFrame(Schematic& schematic, int32_t w, int32_t h) {
+    if (schematic.upperBound() < 8) {
+        schematic.clear();
+        schematic.resize(8);
+    }
+    // Corner arcs run counter-clockwise as seen on the screen: element 1 from
+    // straight up to straight left.
+    setArc(schematic[1], 18, 18, kHalfPi, kPi);
+    setArc(schematic[2], offset(w, 18), 18, 0.0f, kHalfPi);
+    setArc(schematic[3], offset(w, 18), offset(h, 18), kThreeHalfPi, kTwoPi);
+    setArc(schematic[4], 18, offset(h, 18), kPi, kThreeHalfPi);
+    setLine(schematic[5], 18, 2, offset(w, 18), 2);
+    setLine(schematic[6], 18, offset(h, 2), offset(w, 18), offset(h, 2));
+    setLine(schematic[7], 2, 18, 2, offset(h, 18));
+    setLine(schematic[8], offset(w, 2), 18, offset(w, 2), offset(h, 18));
+}
+
+}  // namespace skorvin

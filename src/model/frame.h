@@ -1,0 +1,23 @@
+#pragma once
+// The worksheet frame: elements 1 to 8 of every schematic the program makes,
+// four corner arcs of radius 16 and four side lines 2 pixels inside the edge.
+#include <cstdint>
+
+#include "model/editor.h"
+#include "model/model.h"
+
+namespace skorvin {
+
+// Makes elements 1 to 8 of `schematic` the frame of a worksheet of the given
+// size. A schematic with fewer than 8 elements is first replaced by 8 empty
+// ones; otherwise only the frame's fields of elements 1 to 8 are written
+// (kind, the points it uses, the angles and radius of the arcs) and every
+// other element and field is kept.
+void buildWorksheetFrame(Schematic& schematic, int32_t worksheetWidth, int32_t worksheetHeight);
+
+// The frame of the editor's current worksheet size, in its Schematic.
+inline void buildWorksheetFrame(Editor& editor) {
+    buildWorksheetFrame(editor.schematic, editor.worksheetWidth, editor.worksheetHeight);
+}
+
+}  // namespace skorvin
