@@ -114,8 +114,10 @@ private:
 class Target {
 public:
     Target(Image& image) : image_(&image) {}  // NOLINT: implicit on purpose
-    Target(Screen& screen) : image_(screen.raster()), screen_(&screen) {}  // NOLINT
-    Image* image() const { return image_; }
+    Target(Screen& screen) : screen_(&screen) {}  // NOLINT
+    // The image drawn into; for the window its current raster (null before
+    // openScreen), so a target stays valid when the window is reopened.
+    Image* image() const { return screen_ ? screen_->raster() : image_; }
     Screen* screen() const { return screen_; }
 
 private:
@@ -156,7 +158,11 @@ void drawLine(const Target& target, float x1, float y1, float x2, float y2, int 
 inline constexpr float kFullCircleEnd = 6.283186f;
 
 // A full circle (start 0, end kFullCircleEnd), a filled disc (fill set) or an
-// arc from start to end counter-clockwise. Nothing for radius <= 0.
+// arc from start to end counter-clockwise. Nothing for radius <= 0 or a radius
+// that is not a finite number. Work is bounded by the target's size however
+// large the radius: only what falls inside is walked. An arc whose angle step
+// is absorbed by the angle (radii of millions) ends there; an arc whose angles
+// are too far apart to be brought within one turn draws no arc.
 void drawCircle(const Target& target, float x, float y, float radius, int colour,
                 float start = 0.0f, float end = kFullCircleEnd, bool fill = false);
 
@@ -166,8 +172,13 @@ void floodFill(const Target& target, float x, float y, int paintColour, int bord
 
 // Draws text with a font image (row 0 header: version, first, last, widths;
 // rows 1.. glyphs side by side). The glyph box's top-left lands at (x, y).
+// A byte outside first..last draws nothing and moves the pen by the number of
+// glyph rows inside the target; drawing stops when the pen reaches the right
+// edge.
 void drawText(const Target& target, float x, float y, const std::string& text, const Image& font);
-// True when the font image may be drawn into a target of the given depth.
+// True when the font image may be drawn into a target of the given depth:
+// version 0, at least 2 rows, pitch above 3, same bytes per pixel, widths
+// adding up to no more than the pitch, and the width table inside row 0.
 bool validFontImage(const Image& font, int32_t targetBytesPerPixel = 1);
 
 // Source rectangle of putImage: two corners in any order, clamped to the source.
@@ -186,10 +197,13 @@ void putImage(const Target& target, float x, float y, const Image& source,
               const SourceRect* rect = nullptr, PutOp op = PutOp::Xor,
               const PutFunction& fn = {}, int param = 0);
 
-// Loads a BMP file into the image (top-left part that fits). Returns 0 on
-// success, 1 for more than 8 bits per pixel, 2 when the file cannot be opened,
-// 3 for a malformed or truncated file. `palette` receives the file's colours
-// as packed 6-bit values.
+// Loads a BMP file (info header of 12, 40, 56, 108 or 124 bytes; 1, 4 or 8
+// bits per pixel; either row order) into the image: its top-left part that
+// fits, pixel values stored as they are. Returns 0 on success, 1 for 16, 24 or
+// 32 bits per pixel (image untouched), 2 when the file cannot be opened, 3 for
+// a malformed file, run-length compressed data, or a file that ends early (the
+// rows stored before the end remain). `palette` receives the file's 2^bits
+// colours as packed 6-bit values; other entries are left alone.
 int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette);
 
 }  // namespace skorvin

@@ -46,6 +46,13 @@ struct MouseState {
     bool operator==(const MouseState&) const = default;
 };
 
+// A window size in pixels.
+struct WindowSize {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -67,11 +74,19 @@ public:
     // click is lost.
     virtual MouseState mouse() = 0;
     // Waits until an input event arrives or `milliseconds` pass, whichever is
-    // first; the polling loops call it instead of sleeping.
+    // first, and returns early once terminationRequested() is true; the
+    // polling loops call it instead of sleeping. Nothing changes between
+    // events, so a loop may wait 20 ms or more per poll without acting any
+    // differently; waits of 1 ms wake an idle program a thousand times a
+    // second.
     virtual void waitForEvent(int milliseconds) = 0;
 
     // True once the desktop asked the program to end (SIGTERM, SIGHUP).
     virtual bool terminationRequested() { return false; }
+
+    // The largest window openWindow accepts; sizes below 1 are never accepted.
+    // A caller clamps a configured size to 1..largestWindow() before opening.
+    virtual WindowSize largestWindow() const { return {8192, 8192}; }
 };
 
 }  // namespace skorvin

@@ -1,0 +1,119 @@
+// Loading Windows and OS/2 bitmaps of up to 8 bits per pixel.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "canvas/canvas.h"
+
+namespace skorvin {
+
+namespace {
+
+constexpr int kLoaded = 0;
+constexpr int kTooManyBits = 1;
+constexpr int kCannotOpen = 2;
+constexpr int kMalformed = 3;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+uint32_t le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+uint32_t le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+bool readExactly(std::FILE* f, uint8_t* buffer, size_t n) { return std::fread(buffer, 1, n, f) == n; }
+
+bool seekTo(std::FILE* f, int64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0; }
+
+}  // namespace
+
+int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    if (!file) return kCannotOpen;
+    std::FILE* f = file.get();
+
+    uint8_t head[18];  // file header and the info header's size
+    if (!readExactly(f, head, sizeof head)) return kMalformed;
+    if (head[0] != 'B' || head[1] != 'M') return kMalformed;
+    const uint32_t dataOffset = le32(head + 10);
+    const uint32_t headerSize = le32(head + 14);
+    if (headerSize != 12 && headerSize != 40 && headerSize != 56 && headerSize != 108 &&
+        headerSize != 124)
+        return kMalformed;
+
+    uint8_t info[124 - 4];
+    if (!readExactly(f, info, headerSize - 4)) return kMalformed;
+    int64_t width, height;
+    uint32_t planes, bits, compression = 0;
+    if (headerSize == 12) {
+        width = le16(info);
+        height = le16(info + 2);
+        planes = le16(info + 4);
+        bits = le16(info + 6);
+    } else {
+        width = static_cast<int32_t>(le32(info));
+        height = static_cast<int32_t>(le32(info + 4));
+        planes = le16(info + 8);
+        bits = le16(info + 10);
+        compression = le32(info + 12);
+    }
+    // Run-length data (compression 1 and 2) is not decoded, so such a file is
+    // refused rather than loaded as noise.
+    if (planes > 1 || width < 1 || height == 0 || compression > 3 || compression == 1 ||
+        compression == 2)
+        return kMalformed;
+    const bool topDown = height < 0;
+    if (topDown && compression != 0 && compression != 3) return kMalformed;
+    const int64_t rows = topDown ? -height : height;
+    if (bits == 16 || bits == 24 || bits == 32) return kTooManyBits;
+    if (bits != 1 && bits != 4 && bits != 8) return kMalformed;
+
+    // The colour table follows the info header.
+    const int colours = 1 << bits;
+    const int entrySize = headerSize == 12 ? 3 : 4;
+    uint8_t table[256 * 4];
+    if (!readExactly(f, table, static_cast<size_t>(colours * entrySize))) return kMalformed;
+    for (int i = 0; i < colours; ++i) {
+        const uint8_t* e = table + i * entrySize;  // blue, green, red
+        palette[static_cast<size_t>(i)] = (static_cast<uint32_t>(e[0] >> 2) << 16) |
+                                          (static_cast<uint32_t>(e[1] >> 2) << 8) | (e[2] >> 2);
+    }
+
+    // Without an offset the rows start right after the colour table.
+    const int64_t start = dataOffset != 0 ? dataOffset : 14 + headerSize + colours * entrySize;
+    const int64_t rowBytes = (width * bits + 31) / 32 * 4;
+    const bool store = image.pixels && image.bytesPerPixel == 1 && image.width > 0 &&
+                       image.height > 0 && image.pitch >= image.width;
+    const int64_t storeWidth = store ? std::min<int64_t>(width, image.width) : 0;
+    const int64_t storeRows = store ? std::min<int64_t>(rows, image.height) : 0;
+    const size_t needBytes = static_cast<size_t>((storeWidth * bits + 7) / 8);
+    std::vector<uint8_t> buffer(needBytes);
+
+    // Picture row p (0 = top) is file row p for top-down files and
+    // rows - 1 - p otherwise. File rows are visited in file order so that a
+    // file cut short keeps every row stored before the cut.
+    const int64_t firstFileRow = topDown ? 0 : rows - storeRows;
+    for (int64_t k = 0; k < storeRows; ++k) {
+        const int64_t fileRow = firstFileRow + k;
+        const int64_t picture = topDown ? fileRow : rows - 1 - fileRow;
+        if (!seekTo(f, start + fileRow * rowBytes)) return kMalformed;
+        if (!readExactly(f, buffer.data(), needBytes)) return kMalformed;
+        uint8_t* out = image.row(static_cast<int32_t>(picture));
+        for (int64_t x = 0; x < storeWidth; ++x) {
+            const int64_t bit = x * bits;
+            const uint8_t byte = buffer[static_cast<size_t>(bit >> 3)];
+            out[x] = static_cast<uint8_t>((byte >> (8 - bits - (bit & 7))) & (colours - 1));
+        }
+    }
+    // The file must hold every row, stored or not.
+    if (!seekTo(f, start + rows * rowBytes - 1)) return kMalformed;
+    uint8_t last;
+    if (rows * rowBytes > 0 && !readExactly(f, &last, 1)) return kMalformed;
+    return kLoaded;
+}
+
+}  // namespace skorvin

@@ -1,0 +1,296 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "canvas/cp437.h"
+#include "platform/key_queue.h"
+#include "platform/mouse_tracker.h"
+#include "platform/sdl_keys.h"
+#include "platform/termination.h"
+
+namespace skorvin {
+namespace {
+
+// The longest single block in a wait, so a termination signal is noticed
+// soon even when SDL retries its poll after the interruption.
+constexpr uint32_t kWaitSliceMs = 100;
+
+std::string cp437ToUtf8(const std::string& bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const char32_t cp = cp437ToUnicode(static_cast<uint8_t>(c));
+        if (cp == 0) continue;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+    std::string initError;
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    int32_t width = 0, height = 0;
+    std::string title;
+    const Screen* screen = nullptr;
+
+    KeyQueue keys;
+    MouseTracker mouse;
+    SdlEventTranslator translator{keys, mouse};
+
+    // What the window shows, as raster bytes and palette, so that a present
+    // converts only the rows and columns that changed.
+    std::vector<uint8_t> shown;
+    int32_t shownWidth = 0, shownHeight = 0;
+    Palette shownPalette{};
+    bool shownValid = false;
+    SDL_Surface* source = nullptr;  // the raster as an 8-bit SDL surface
+
+    ~Impl() {
+        if (source) SDL_FreeSurface(source);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void handle(const SDL_Event& event) {
+        translator.handle(event);
+        if (event.type != SDL_WINDOWEVENT) return;
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+                if (shownValid) SDL_UpdateWindowSurface(window);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // The window surface is new and empty.
+                shownValid = false;
+                if (screen && screen->lockCount() == 0) present(*screen);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Handles every event that has arrived; true when there was one.
+    bool pump() {
+        if (!videoStarted) return false;
+        bool any = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            handle(event);
+            any = true;
+        }
+        return any;
+    }
+
+    bool wrapRaster(const Image& image) {
+        if (source && source->pixels == image.pixels && source->w == image.width &&
+            source->h == image.height && source->pitch == image.pitch)
+            return true;
+        if (source) SDL_FreeSurface(source);
+        source = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels, image.width, image.height, 8,
+                                                    image.pitch, SDL_PIXELFORMAT_INDEX8);
+        shownValid = false;
+        return source != nullptr;
+    }
+
+    void present(const Screen& s) {
+        const Image* image = s.raster();
+        if (!window || !image || !image->pixels) return;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || !wrapRaster(*image)) return;
+
+        const int32_t w = image->width, h = image->height;
+        const bool full = !shownValid || shownWidth != w || shownHeight != h ||
+                          shownPalette != s.palette();
+        int32_t left = w, right = -1, top = h, bottom = -1;
+        if (full) {
+            shown.assign(static_cast<std::size_t>(w) * h, 0);
+            for (int32_t y = 0; y < h; ++y)
+                std::memcpy(&shown[static_cast<std::size_t>(y) * w], image->row(y), w);
+            shownWidth = w;
+            shownHeight = h;
+            shownPalette = s.palette();
+            SDL_Color colours[256];
+            for (int i = 0; i < 256; ++i)
+                colours[i] = {shownPalette[i].r, shownPalette[i].g, shownPalette[i].b, 255};
+            SDL_SetPaletteColors(source->format->palette, colours, 0, 256);
+            left = 0, right = w - 1, top = 0, bottom = h - 1;
+        } else {
+            // Most presents follow one primitive: compare rows to find the
+            // changed rectangle instead of converting the whole window.
+            for (int32_t y = 0; y < h; ++y) {
+                const uint8_t* now = image->row(y);
+                uint8_t* was = &shown[static_cast<std::size_t>(y) * w];
+                if (std::memcmp(now, was, w) == 0) continue;
+                int32_t a = 0, b = w - 1;
+                while (now[a] == was[a]) ++a;
+                while (now[b] == was[b]) --b;
+                std::memcpy(was + a, now + a, b - a + 1);
+                left = std::min(left, a);
+                right = std::max(right, b);
+                top = std::min(top, y);
+                bottom = y;
+            }
+            if (right < 0) return;  // nothing changed
+        }
+        shownValid = true;
+        SDL_Rect rect{left, top, right - left + 1, bottom - top + 1};
+        SDL_Rect target = rect;
+        SDL_BlitSurface(source, &rect, surface, &target);
+        // The blit clips `target` to the window surface.
+        if (target.w > 0 && target.h > 0) SDL_UpdateWindowSurfaceRects(window, &target, 1);
+    }
+};
+
+SdlPlatform::SdlPlatform() : impl_(std::make_shared<Impl>()) {
+    installTerminationHandlers();
+    // The program handles SIGTERM itself; SDL's handlers would turn it and
+    // SIGINT into quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        impl_->videoStarted = true;
+    else
+        impl_->initError = SDL_GetError();
+}
+
+SdlPlatform::~SdlPlatform() = default;
+
+const std::string& SdlPlatform::initError() const { return impl_->initError; }
+
+std::string SdlPlatform::videoDriver() const {
+    const char* name = impl_->videoStarted ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name ? name : "";
+}
+
+WindowSize SdlPlatform::largestWindow() const { return {8192, 8192}; }
+
+bool SdlPlatform::openWindow(Screen& screen, int32_t width, int32_t height) {
+    Impl& im = *impl_;
+    if (!im.videoStarted) return false;
+    const WindowSize limit = largestWindow();
+    if (width < 1 || height < 1 || width > limit.width || height > limit.height) return false;
+
+    if (im.window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(im.window, &w, &h);
+        if (w != width || h != height) SDL_SetWindowSize(im.window, width, height);
+        SDL_GetWindowSize(im.window, &w, &h);
+        if (w != width || h != height) {
+            // The window system kept the old size: start a new window.
+            SDL_DestroyWindow(im.window);
+            im.window = nullptr;
+        }
+    }
+    if (!im.window) {
+        im.window = SDL_CreateWindow(cp437ToUtf8(im.title).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                     SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_SHOWN);
+        if (!im.window) return false;
+    }
+    if (!SDL_GetWindowSurface(im.window)) {
+        SDL_DestroyWindow(im.window);
+        im.window = nullptr;
+        return false;
+    }
+    im.width = width;
+    im.height = height;
+    im.shownValid = false;
+    im.screen = &screen;
+
+    int x = 0, y = 0;
+    const uint32_t sdlButtons = SDL_GetMouseState(&x, &y);
+    im.translator.reset(width, height, SDL_GetMouseFocus() == im.window, x, y,
+                        mouseButtonsFromSdl(sdlButtons));
+    std::weak_ptr<Impl> weak = impl_;
+    screen.onPresent = [weak](const Screen& s) {
+        if (auto p = weak.lock()) p->present(s);
+    };
+    SDL_StartTextInput();
+    im.present(screen);
+    return true;
+}
+
+void SdlPlatform::present(const Screen& screen) { impl_->present(screen); }
+
+void SdlPlatform::setTitle(const std::string& title) {
+    impl_->title = title;
+    if (impl_->window) SDL_SetWindowTitle(impl_->window, cp437ToUtf8(title).c_str());
+}
+
+int32_t SdlPlatform::takeKey() {
+    impl_->pump();
+    return impl_->keys.take();
+}
+
+bool SdlPlatform::keyWaiting() {
+    impl_->pump();
+    return !impl_->keys.empty();
+}
+
+MouseState SdlPlatform::mouse() {
+    impl_->pump();
+    return impl_->mouse.poll();
+}
+
+void SdlPlatform::waitForEvent(int milliseconds) {
+    Impl& im = *impl_;
+    im.mouse.beginWait();
+    if (im.pump() || milliseconds <= 0) return;
+    const uint64_t deadline = SDL_GetTicks64() + static_cast<uint64_t>(milliseconds);
+    while (!terminationSignalled()) {
+        const uint64_t now = SDL_GetTicks64();
+        if (now >= deadline) return;
+        const auto slice = static_cast<uint32_t>(std::min<uint64_t>(deadline - now, kWaitSliceMs));
+        if (!im.videoStarted) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(slice));
+            continue;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(slice))) {
+            im.handle(event);
+            im.pump();
+            return;
+        }
+        // An error return must not turn the wait into a busy loop.
+        const uint64_t after = SDL_GetTicks64();
+        if (after < now + slice) SDL_Delay(static_cast<uint32_t>(now + slice - after));
+    }
+}
+
+bool SdlPlatform::terminationRequested() { return terminationSignalled(); }
+
+std::string SdlPlatform::windowTitle() const {
+    return impl_->window ? SDL_GetWindowTitle(impl_->window) : "";
+}
+
+Rgb SdlPlatform::windowPixel(int32_t x, int32_t y) const {
+    SDL_Surface* surface = impl_->window ? SDL_GetWindowSurface(impl_->window) : nullptr;
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {};
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int bpp = surface->format->BytesPerPixel;
+    const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) +
+                       static_cast<int64_t>(y) * surface->pitch + static_cast<int64_t>(x) * bpp;
+    uint32_t value = 0;
+    std::memcpy(&value, p, bpp);  // little-endian host
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    Rgb c;
+    SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+}  // namespace skorvin

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "canvas/canvas.h"
+#include "grid.h"
+
+namespace skorvin {
+namespace {
+
+using test::Grid;
+using test::toGrid;
+
+// The walk exactly as described, pixel by pixel from the first point.
+void plainLine(Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t colour,
+               uint16_t style) {
+    int64_t dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
+    int64_t sx = x2 < x1 ? -1 : 1, sy = y2 < y1 ? -1 : 1;
+    bool xMajor = dx >= dy;
+    int64_t D = xMajor ? dx : dy, d = xMajor ? dy : dx;
+    int64_t e = 2 * d - D, x = x1, y = y1;
+    for (int64_t k = 0; k <= D; ++k) {
+        if (((style >> (15 - k % 16)) & 1) && image.contains(x, y))
+            image.at(static_cast<int32_t>(x), static_cast<int32_t>(y)) = colour;
+        if (e >= 0) {
+            if (xMajor) y += sy; else x += sx;
+            e -= 2 * D;
+        }
+        e += 2 * d;
+        if (xMajor) x += sx; else y += sy;
+    }
+}
+
+TEST(DrawLine, ShallowLineBothDirections) {
+    ImagePtr image = createImage(5, 3);
+    drawLine(*image, 0, 0, 4, 2, kInk);
+    EXPECT_EQ(toGrid(*image), (Grid{
+        "#....",
+        ".##..",
+        "...##",
+    }));
+    image = createImage(5, 3);
+    drawLine(*image, 4, 2, 0, 0, kInk);
+    EXPECT_EQ(toGrid(*image), (Grid{
+        "##...",
+        "..##.",
+        "....#",
+    }));
+}
+
+TEST(DrawLine, DashedPatternStartsAtTheFirstPoint) {
+    ImagePtr image = createImage(40, 2);
+    drawLine(*image, 0, 0, 39, 0, kInk, kDashed);
+    drawLine(*image, 39, 1, 0, 1, kInk, kDashed);  // counted from its own first point
+    EXPECT_EQ(toGrid(*image), (Grid{
+        "####........########........########....",
+        "....########........########........####",
+    }));
+}
+
+TEST(DrawLine, VerticalDiagonalAndSinglePoint) {
+    ImagePtr image = createImage(6, 5);
+    drawLine(*image, 0, 4, 0, 0, kInk);
+    drawLine(*image, 1, 0, 5, 4, 9);
+    drawLine(*image, 4.9f, 0.2f, 4.1f, 0.7f, 2);  // real positions truncate to one pixel
+    EXPECT_EQ(toGrid(*image), (Grid{
+        "#9..2.",
+        "#.9...",
+        "#..9..",
+        "#...9.",
+        "#....9",
+    }));
+}
+
+TEST(DrawLine, ClippingKeepsThePixelsAndThePattern) {
+    // The same lines drawn into a big image and into a window onto it.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(-40, 80);
+    std::uniform_int_distribution<int> styleBits(0, 0xFFFF);
+    for (int n = 0; n < 500; ++n) {
+        int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+        uint16_t style = static_cast<uint16_t>(styleBits(rng));
+        ImagePtr big = createImage(200, 200);
+        drawLine(*big, x1 + 60.0f, y1 + 60.0f, x2 + 60.0f, y2 + 60.0f, kInk, style);
+        ImagePtr small = createImage(37, 23);
+        drawLine(*small, x1, y1, x2, y2, kInk, style);
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x)
+                ASSERT_EQ(small->at(x, y), big->at(x + 60, y + 60))
+                    << x1 << "," << y1 << " - " << x2 << "," << y2 << " at " << x << "," << y;
+    }
+}
+
+TEST(DrawLine, MatchesThePlainWalkOnRandomLines) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-300, 300);
+    for (int n = 0; n < 2000; ++n) {
+        int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+        ImagePtr fast = createImage(31, 17), plain = createImage(31, 17);
+        drawLine(*fast, x1, y1, x2, y2, kInk, kDashed);
+        plainLine(*plain, x1, y1, x2, y2, kInk, kDashed);
+        ASSERT_TRUE(test::sameRaster(*fast, *plain)) << x1 << "," << y1 << " - " << x2 << "," << y2;
+    }
+}
+
+TEST(DrawLine, HostileCoordinatesAreBoundedAndExact) {
+    const float lo = -2147483648.0f, hi = 2147483648.0f;
+    struct Case { float x1, y1, x2, y2; };
+    for (Case c : {Case{lo, lo, hi, hi}, Case{hi, hi, lo, lo}, Case{lo, 3, hi, 5},
+                   Case{lo, lo, 10, 10}, Case{-1e30f, 0, 1e30f, 7}, Case{2, lo, 3, hi},
+                   Case{lo, hi, hi, lo}, Case{1e9f, 1e9f, 1e9f + 128, 1e9f}}) {
+        ImagePtr image = createImage(64, 48);
+        drawLine(*image, c.x1, c.y1, c.x2, c.y2, kInk, 0xF0F0);
+        // The same walk in 64-bit steps, shifted so that the part inside the
+        // target is reached: compare only where the plain walk is affordable.
+        int64_t x1 = toInt(c.x1), y1 = toInt(c.y1), x2 = toInt(c.x2), y2 = toInt(c.y2);
+        if (std::llabs(x2 - x1) < 10'000'000 && std::llabs(y2 - y1) < 10'000'000) {
+            ImagePtr plain = createImage(64, 48);
+            plainLine(*plain, x1, y1, x2, y2, kInk, 0xF0F0);
+            EXPECT_TRUE(test::sameRaster(*image, *plain));
+        }
+    }
+    // A diagonal across the whole int32 plane passes through the target's
+    // diagonal with a pattern counted from -2^31.
+    ImagePtr image = createImage(16, 16);
+    drawLine(*image, lo, lo, hi, hi, kInk);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(image->at(i, i), kInk) << i;
+}
+
+}  // namespace
+}  // namespace skorvin
