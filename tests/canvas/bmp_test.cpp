@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -87,7 +88,10 @@ Bytes makeBmp(const BmpSpec& s) {
 }
 
 std::string writeFile(const Bytes& bytes, const std::string& name = "fixture.bmp") {
-    std::string path = testing::TempDir() + name;
+    // Tests run in parallel processes: keep each one's fixture apart.
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "-" +
+                       (info ? info->name() : "") + "-" + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;

@@ -1,0 +1,205 @@
+// The high-resolution export of a dense schematic: drawing, PNG writing and
+// the whole export, beside the floor that any export of that size pays
+// (clearing the 9600 x 6000 image and writing an all-white PNG of it).
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "model/editor.h"
+#include "render/export.h"
+#include "render/fonts.h"
+#include "render/render.h"
+
+namespace {
+
+using namespace skorvin;
+
+Element element(const char* kind, int32_t x1, int32_t y1, int32_t x2 = 0, int32_t y2 = 0, int32_t param = 0,
+                float a1 = 0, float a2 = 0, std::string text = "") {
+    Element e;
+    e.kind = kind;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+    e.param = param;
+    e.angle1 = a1;
+    e.angle2 = a2;
+    e.text = std::move(text);
+    return e;
+}
+
+// About 2,000 lines, 200 buses, 500 junctions, 300 texts and 200 placed
+// parts (of 10 library parts of a dozen elements each) on the default
+// 1920 x 1200 worksheet, the same every run.
+Editor denseSchematic() {
+    Editor ed;
+    std::mt19937 rng(12345);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto grid = [&](int hi) { return uni(0, hi / 16) * 16; };
+    for (int p = 0; p < 10; ++p) {
+        LibraryPart part;
+        part.handle = "P" + std::to_string(p);
+        part.width = 64;
+        part.height = 32;
+        part.elements.append(element("l", 0, 16, 16, 16));
+        part.elements.append(element("l", 48, 16, 64, 16));
+        part.elements.append(element("l", 16, 8, 48, 8));
+        part.elements.append(element("l", 16, 24, 48, 24));
+        part.elements.append(element("l", 16, 8, 16, 24));
+        part.elements.append(element("l", 48, 8, 48, 24));
+        part.elements.append(element("a", 32, 16, 0, 0, 6, 0.0f, 3.1415927f));
+        part.elements.append(element("c", 8, 16, 0, 0, 3));
+        part.elements.append(element("j", 0, 16));
+        part.elements.append(element("t", 20, 0, 0, 0, 0, 0, 0, "R" + std::to_string(p)));
+        part.elements.append(element("d", 16, 30, 48, 30));
+        part.elements.append(element("b", 56, 4, 56, 28));
+        ed.library.append(part);
+    }
+    ed.schematic.reserve(3200);
+    for (int i = 0; i < 2000; ++i) {
+        const int x = grid(1900), y = grid(1180);
+        if (i % 2) ed.schematic.append(element("l", x, y, std::min(1904, x + grid(160)), y));
+        else ed.schematic.append(element("l", x, y, x, std::min(1184, y + grid(160))));
+    }
+    for (int i = 0; i < 200; ++i) {
+        const int x = grid(1900), y = grid(1180);
+        ed.schematic.append(element("b", x, y, std::min(1904, x + grid(320)), y));
+    }
+    for (int i = 0; i < 500; ++i) ed.schematic.append(element("j", grid(1900), grid(1180)));
+    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
+    for (int i = 0; i < 300; ++i)
+        ed.schematic.append(element(i % 4 ? "t" : "tl", grid(1800), grid(1160), 0, 0, 0, 0, 0, words[i % 8]));
+    for (int i = 0; i < 200; ++i) {
+        Element e = element("p", grid(1840), grid(1160), 0, 0, uni(1, 8));
+        e.text = "p" + std::to_string(i % 10);
+        ed.schematic.append(e);
+    }
+    return ed;
+}
+
+struct Shared {
+    Editor editor = denseSchematic();
+    FontTable fonts;
+    RenderEnv env;
+    std::string pngFile;
+    Shared() {
+        const auto exeDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        if (loadFontTable(fonts, {".", exeDir.string(), exeDir.parent_path().string(), installedDataDir()}) != 0)
+            std::cerr << "export_bench: drawing fonts not found; texts are left out\n";
+        env.fonts = &fonts;
+        env.report = [](const std::string& m) { std::cerr << m << "\n"; };
+        pngFile = (std::filesystem::temp_directory_path() / ("skorvin_export_bench_" + std::to_string(getpid()) + ".png"))
+                      .string();
+    }
+    ~Shared() { std::remove(pngFile.c_str()); }
+};
+Shared& shared() {
+    static Shared s;
+    return s;
+}
+
+ImagePtr drawExport() { return renderExportImage(shared().editor, ExportMode::High, shared().env); }
+
+// The floor: clear the image, write it all white with libpng, one reused row.
+bool writeWhitePng(const Image& image, const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<uint8_t> row((static_cast<size_t>(image.width) + 7) / 8, 0xFF);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < image.height; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+void floorOnce(Image& image) {
+    std::memset(image.pixels, 0, static_cast<size_t>(image.pitch) * static_cast<size_t>(image.height));
+    benchmark::ClobberMemory();
+    writeWhitePng(image, shared().pngFile);
+}
+
+void BM_ExportDraw(benchmark::State& state) {
+    for (auto _ : state) {
+        ImagePtr img = drawExport();
+        benchmark::DoNotOptimize(img->pixels);
+    }
+}
+BENCHMARK(BM_ExportDraw)->Unit(benchmark::kMillisecond);
+
+void BM_ExportPng(benchmark::State& state) {
+    ImagePtr img = drawExport();
+    for (auto _ : state) savePng(*img, shared().pngFile);
+}
+BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond);
+
+void BM_WholeExport(benchmark::State& state) {
+    for (auto _ : state) {
+        ImagePtr img = drawExport();
+        savePng(*img, shared().pngFile);
+    }
+}
+BENCHMARK(BM_WholeExport)->Unit(benchmark::kMillisecond);
+
+void BM_Floor(benchmark::State& state) {
+    ImagePtr img = createImage(9600, 6000);
+    for (auto _ : state) floorOnce(*img);
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+
+double millis(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// One plain timed run of each, printed side by side with the ratio.
+void printSummary() {
+    using clock = std::chrono::steady_clock;
+    double draw = 1e300, png = 1e300, floor = 1e300;
+    ImagePtr clearImg = createImage(9600, 6000);
+    for (int run = 0; run < 3; ++run) {
+        auto t0 = clock::now();
+        ImagePtr img = drawExport();
+        auto t1 = clock::now();
+        savePng(*img, shared().pngFile);
+        auto t2 = clock::now();
+        floorOnce(*clearImg);
+        auto t3 = clock::now();
+        draw = std::min(draw, millis(t1 - t0));
+        png = std::min(png, millis(t2 - t1));
+        floor = std::min(floor, millis(t3 - t2));
+    }
+    std::printf("\nH export of %d elements: draw %.1f ms + PNG %.1f ms = %.1f ms; floor (clear + white PNG) %.1f ms;"
+                " ratio %.2f (target <= 2)\n",
+                shared().editor.schematic.upperBound(), draw, png, draw + png, floor, (draw + png) / floor);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}

@@ -1,0 +1,221 @@
+#include "app/app.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/commands.h"
+#include "files/files.h"
+#include "shell/cursor.h"
+#include "shell/input.h"
+#include "shell/screen.h"
+#include "shell/shell.h"
+#include "shell/text.h"
+
+#ifndef SKORVIN_DATA_DIR
+#define SKORVIN_DATA_DIR "/usr/local/share/skorvin"
+#endif
+#ifndef SKORVIN_VERSION
+#define SKORVIN_VERSION "0.0.0"
+#endif
+
+namespace skorvin {
+
+namespace {
+
+constexpr const char* kDefaultPreviousSchematic = "testcircuit.sks";
+constexpr const char* kStartHint = "If you have no idea how to start, press h for help! ";
+constexpr const char* kSchematicExtension = ".sks";
+
+std::string missingSchematicMessage(const std::string& name) {
+    return "The schematic " + name + " doesn't exist!  Will load previous schematic.";
+}
+
+// Shown when Q could not write every file; a second Q right away quits.
+std::string saveFailedMessage(const std::vector<std::string>& files) {
+    std::string names;
+    for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
+    return "Could not write " + names + "! Press Q again to quit without saving. ";
+}
+
+// The program's whole run on one shell.
+class App {
+public:
+    App(Editor& editor, Platform& platform, const AppOptions& options)
+        : editor_(editor), shell_(editor, platform), options_(options), commands_(schematicCommands()) {}
+
+    int run() {
+        if (!startUp()) return 0;
+        try {
+            return commandLoop();
+        } catch (const TerminationRequest&) {
+            return saveAll().empty() ? 0 : kExitSaveFailed;
+        }
+    }
+
+private:
+    // Steps 1 to 11 of start-up. False when the program ends here (a font
+    // could not be loaded). A termination request during the wait for the
+    // missing-schematic message finishes start-up, then saves and ends.
+    bool startUp() {
+        // 1. The start values.
+        editor_ = Editor();
+        std::string previousSchematic = kDefaultPreviousSchematic;
+        // 2. The configuration, silently absent.
+        readConfig(editor_, previousSchematic);
+        // 3. The schematic's name.
+        editor_.schematicFile = schematicNameFromArgument(options_.schematicArgument, previousSchematic);
+        // 4. - 5. The window.
+        openWorkingWindow(shell_);
+        shell_.screen.clearScreen();
+        setTitle(shell_);
+        // 6. The fonts.
+        const int failed = loadFontTable(shell_.fonts, options_.fontDirs);
+        if (failed != 0) {
+            printText(shell_, kFontLoadFailed[static_cast<size_t>(failed - 1)], TextEnding::LineEnd);
+            try {
+                waitForKey(shell_);
+            } catch (const TerminationRequest&) {
+            }
+            return false;
+        }
+        // 7. The cursor sprite.
+        shell_.cursorSprite = createCursorSprite();
+        // 8. The library; a file that exists but cannot be read is kept.
+        libraryWritable_ = readLibrary(editor_) != LibraryRead::Unreadable;
+        // 9. - 10. The schematic, or the previous one.
+        const int32_t count = loadSchematic(shell_);
+        if (count < 8) {
+            showStatus(shell_, missingSchematicMessage(editor_.schematicFile));
+            bool terminate = false;
+            try {
+                waitForKey(shell_);
+            } catch (const TerminationRequest&) {
+                terminate = true;
+            }
+            editor_.schematicFile = previousSchematic;
+            setTitle(shell_);
+            loadSchematic(shell_);
+            if (terminate) {
+                terminateAfterStartUp_ = true;
+            }
+        }
+        // 11. The schematic, the hint and the cursor.
+        drawWholeSchematic(shell_);
+        showStatus(shell_, kStartHint);
+        if (!libraryWritable_) {
+            locateText(shell_, 2, 1);
+            printText(shell_, kLibraryUnreadableMessage, TextEnding::LineEnd);
+        }
+        centreCursor(shell_);
+        drawCursor(shell_, editor_.cursorX, editor_.cursorY);
+        editor_.inputMode = "sch";
+        return true;
+    }
+
+    int commandLoop() {
+        if (terminateAfterStartUp_) throw TerminationRequest();
+        bool quitArmed = false;  // the last key was a Q whose save failed
+        for (;;) {
+            const int32_t key = readInput(shell_);
+            const bool secondQuit = quitArmed;
+            quitArmed = false;
+            if (key > 255 || key < 1) {
+                if (isCursorKey(key)) cursorKey(key);
+                continue;  // function keys, Home, Delete, the close button
+            }
+            editor_.cmdKey = std::string(1, static_cast<char>(toUpper(key)));
+            if (const Command* command = commands_.find(static_cast<unsigned char>(editor_.cmdKey[0]))) {
+                (*command)(shell_);
+            } else {
+                redraw(shell_);
+            }
+            if (editor_.cmdKey == "Q") {
+                if (secondQuit) return kExitSaveFailed;
+                const std::vector<std::string> failed = saveAll();
+                if (failed.empty()) return 0;
+                showStatus(shell_, saveFailedMessage(failed));
+                quitArmed = true;
+            }
+        }
+    }
+
+    void cursorKey(int32_t key) {
+        moveCursorOrScroll(shell_, key);
+        if (editor_.scrolled) {
+            eraseCursor(shell_);
+            redraw(shell_);
+            editor_.scrolled = false;
+        } else {
+            moveCursor(shell_, editor_.cursorX, editor_.cursorY);
+        }
+    }
+
+    static int32_t toUpper(int32_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+    // Writes the library, the schematic and the configuration, in this
+    // order; returns the names of the files that could not be written. A
+    // library file that could not be read is left as it is.
+    std::vector<std::string> saveAll() {
+        std::vector<std::string> failed;
+        if (libraryWritable_ && !writeLibrary(editor_)) failed.push_back(editor_.libraryFile);
+        if (!writeSchematic(editor_)) failed.push_back(editor_.schematicFile);
+        if (!writeConfig(editor_)) failed.push_back(kConfigFile);
+        return failed;
+    }
+
+    Editor& editor_;
+    Shell shell_;
+    const AppOptions& options_;
+    CommandTable commands_;
+    bool libraryWritable_ = true;
+    bool terminateAfterStartUp_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> defaultFontDirs() {
+    std::vector<std::string> dirs = {""};
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path()) dirs.push_back(exe.parent_path().string());
+    dirs.emplace_back(SKORVIN_DATA_DIR);
+    return dirs;
+}
+
+std::string schematicNameFromArgument(const std::string& argument, const std::string& previousSchematic) {
+    if (argument.empty()) return previousSchematic;
+    if (argument.size() < 5 || upperCase(argument.substr(argument.size() - 4)) != ".SKS")
+        return argument + kSchematicExtension;
+    return argument;
+}
+
+int runApp(Editor& editor, Platform& platform, const AppOptions& options) {
+    App app(editor, platform, options);
+    return app.run();
+}
+
+std::string helpText() {
+    return "Usage: skorvin [SCHEMATIC]\n"
+           "       skorvin --export L|H|F SCHEMATIC [--library FILE]\n"
+           "       skorvin --help | --version\n"
+           "\n"
+           "SKORVIN is a keyboard-driven schematic editor. It opens SCHEMATIC (\".sks\" is\n"
+           "appended unless the name ends in it), or the schematic of the last run, in\n"
+           "its working window. Type h in the window for the list of commands and q to\n"
+           "save everything and quit.\n"
+           "\n"
+           "  --export MODE SCHEMATIC  write SCHEMATIC as a PNG image without a window;\n"
+           "                           MODE L is low resolution, H high resolution,\n"
+           "                           F high resolution with fat lines\n"
+           "  --library FILE           the parts library of the export (default: the\n"
+           "                           one the configuration names)\n"
+           "  --help                   show this help and exit\n"
+           "  --version                show the version and exit\n"
+           "\n"
+           "The files skorvin.cfg, the parts library and the schematics are read from\n"
+           "and written to the working directory.\n";
+}
+
+std::string versionText() { return std::string("skorvin ") + SKORVIN_VERSION + "\n"; }
+
+}  // namespace skorvin

@@ -1,0 +1,45 @@
+#pragma once
+// Start-up, the command loop of schematic drawing mode and quit.
+#include <string>
+#include <vector>
+
+#include "model/editor.h"
+#include "platform/platform.h"
+
+namespace skorvin {
+
+// Exit status when the program ends although a file could not be saved (a
+// second Q after a failed save, or a termination request whose save failed).
+inline constexpr int kExitSaveFailed = 1;
+
+struct AppOptions {
+    // The first command-line argument, "" when there is none: the schematic
+    // to open.
+    std::string schematicArgument;
+    // Where the four drawing fonts are looked for, in order ("" is the
+    // working directory).
+    std::vector<std::string> fontDirs;
+};
+
+// The font directories of an installed program: the working directory,
+// the directory of the executable, then the installed data directory.
+std::vector<std::string> defaultFontDirs();
+
+// The schematic name start-up takes from the argument: an argument that is
+// shorter than 5 characters or does not end in ".sks" (any letter case) gets
+// ".sks" appended; an empty argument gives `previousSchematic`.
+std::string schematicNameFromArgument(const std::string& argument, const std::string& previousSchematic);
+
+// Runs the editor on `platform` with `editor` as its state, from start-up to
+// quit, in the working directory. Returns the exit status: 0 after Q (or
+// after a font that could not be loaded), kExitSaveFailed when it ended
+// without saving everything. A termination request from the desktop saves
+// as Q does and ends. Throws std::runtime_error when the window cannot be
+// opened.
+int runApp(Editor& editor, Platform& platform, const AppOptions& options);
+
+// The text of `skorvin --help` and `skorvin --version`.
+std::string helpText();
+std::string versionText();
+
+}  // namespace skorvin

@@ -1,0 +1,20 @@
+#pragma once
+// The headless export: skorvin --export L|H|F SCHEMATIC [--library FILE]
+#include <ostream>
+#include <string>
+
+namespace skorvin {
+
+// Reads the schematic and the library (libraryFile empty: the library named
+// by the configuration file, as at start-up), renders the export image of
+// mode "L", "H" or "F" (either case) exactly as the X command does, writes
+// it under the PNG name of the schematic and prints
+// "File NAME has been created." on `out`. Placed parts missing from the
+// library are reported on `err`. Returns 0 on success; on failure (bad mode,
+// schematic or given library unreadable, fonts missing, image too large for
+// memory, output not writable) prints one clear line on `err` and returns
+// non-zero (2 for a bad mode, 1 otherwise).
+int exportFromCommandLine(const std::string& mode, const std::string& schematicFile,
+                          const std::string& libraryFile, std::ostream& out, std::ostream& err);
+
+}  // namespace skorvin

@@ -1,0 +1,164 @@
+#include "render/export.h"
+
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace skorvin {
+
+namespace {
+
+// Bit-reversed bytes: the mask of "pixel is ink" comes with the leftmost
+// pixel in the lowest bit, the PNG row wants it in the highest.
+constexpr std::array<uint8_t, 256> makeReversed() {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+        int r = 0;
+        for (int b = 0; b < 8; ++b)
+            if (i & (1 << b)) r |= 0x80 >> b;
+        t[static_cast<size_t>(i)] = static_cast<uint8_t>(r);
+    }
+    return t;
+}
+constexpr std::array<uint8_t, 256> kReversed = makeReversed();
+
+// One image row as PNG samples: bit set (white) for every pixel that is not
+// ink; the last byte's unused bits stay 0.
+void packRow(const uint8_t* pixels, int32_t width, uint8_t* out) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i ink = _mm_set1_epi8(static_cast<char>(kInk));
+    for (; x + 16 <= width; x += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ink)));
+        out[x / 8] = static_cast<uint8_t>(~kReversed[mask & 0xFF]);
+        out[x / 8 + 1] = static_cast<uint8_t>(~kReversed[mask >> 8]);
+    }
+#endif
+    for (; x < width; x += 8) {
+        uint8_t b = 0;
+        const int32_t n = width - x < 8 ? width - x : 8;
+        for (int32_t i = 0; i < n; ++i)
+            if (pixels[x + i] != kInk) b |= static_cast<uint8_t>(0x80 >> i);
+        out[x / 8] = b;
+    }
+}
+
+[[noreturn]] void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
+enum class PngResult { Ok, Failed, WrongDepth };
+
+// libpng returns to the setjmp below on any error; nothing with a destructor
+// lives in this frame.
+PngResult writePng(std::FILE* file, const Image& image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png) return PngResult::Failed;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return PngResult::Failed;
+    }
+    uint8_t* volatile row = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        std::free(row);
+        png_destroy_write_struct(&png, &info);
+        return PngResult::Failed;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+
+    const size_t rowBytes = (static_cast<size_t>(image.width) + 7) / 8;
+    row = static_cast<uint8_t*>(std::calloc(rowBytes, 1));
+    if (!row) png_error(png, "out of memory");
+
+    const ImageInfo ii = imageInfo(image);
+    if (ii.bytesPerPixel != 1) {
+        std::free(row);
+        png_destroy_write_struct(&png, &info);
+        return PngResult::WrongDepth;
+    }
+    for (int32_t y = 0; y < ii.height; ++y) {
+        packRow(ii.pixels + static_cast<size_t>(y) * static_cast<size_t>(ii.pitch), ii.width, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    std::free(row);
+    png_destroy_write_struct(&png, &info);
+    return PngResult::Ok;
+}
+
+}  // namespace
+
+bool savePng(const Image& image, const std::string& fileName,
+             const std::function<void(const std::string&)>& report) {
+    auto fail = [&](const char* message) {
+        if (report) report(message);
+        return false;
+    };
+    // libpng refuses a size of 0; no file is made for such an image.
+    if (image.width <= 0 || image.height <= 0) return fail(kSavePngError);
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file) return fail(kSavePngError);
+    const PngResult result = writePng(file, image);
+    const bool closed = std::fclose(file) == 0;
+    if (result == PngResult::WrongDepth) return fail(kOnly1BppError);
+    if (result != PngResult::Ok || !closed) return fail(kSavePngError);
+    return true;
+}
+
+std::string pngFileName(const std::string& schematicFile) {
+    // The first dot of the file's own name: a dot in a directory name
+    // ("../work/my.sks", "./my.sks") would otherwise put the image elsewhere
+    // under a name of its directory's.
+    const auto slash = schematicFile.find_last_of('/');
+    const auto dot = schematicFile.find('.', slash == std::string::npos ? 0 : slash + 1);
+    return (dot == std::string::npos ? schematicFile : schematicFile.substr(0, dot)) + ".png";
+}
+
+ExportSettings exportSettings(ExportMode mode) {
+    switch (mode) {
+        case ExportMode::Low: return {1, 1.0f};
+        case ExportMode::High: return {5, 1.0f};
+        case ExportMode::Fat: return {5, 1.5f};
+    }
+    return {1, 1.0f};
+}
+
+bool exportModeForKey(int key, ExportMode& mode) {
+    switch (key) {
+        case 'L': case 'l': mode = ExportMode::Low; return true;
+        case 'H': case 'h': mode = ExportMode::High; return true;
+        case 'F': case 'f': mode = ExportMode::Fat; return true;
+        default: return false;
+    }
+}
+
+ImagePtr renderExportImage(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
+                           int32_t worksheetHeight, ExportMode mode, const RenderEnv& env) {
+    const ExportSettings s = exportSettings(mode);
+    const int64_t w = static_cast<int64_t>(worksheetWidth) * s.zoom;
+    const int64_t h = static_cast<int64_t>(worksheetHeight) * s.zoom;
+    if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return nullptr;
+    ImagePtr image = createImage(static_cast<int32_t>(w), static_cast<int32_t>(h));
+    if (!image) return nullptr;
+    const Scene scene{schematic, library, RenderView{s.zoom, s.lineWidth, 0, 0}};
+    drawSchematic(scene, env, Target(*image));
+    return image;
+}
+
+ImagePtr renderExportImage(const Editor& editor, ExportMode mode, const RenderEnv& env) {
+    return renderExportImage(editor.schematic, editor.library, editor.worksheetWidth, editor.worksheetHeight, mode,
+                             env);
+}
+
+}  // namespace skorvin

@@ -1,0 +1,69 @@
+#pragma once
+// The drawing fonts: four proportional bitmap fonts loaded from font-image
+// BMP files, each with two recoloured copies, and the rules that pick a font
+// and place a text for a text element.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+
+namespace skorvin {
+
+// The font files, by size index 1..4 (kFontFiles[0] is size index 1).
+inline constexpr std::array<const char*, 4> kFontFiles = {"arial14.bmp", "arial28.bmp", "arial62.bmp",
+                                                          "arial139.bmp"};
+// Start-up's message when a font file cannot be loaded, by size index 1..4.
+inline constexpr std::array<const char*, 4> kFontLoadFailed = {
+    "Loading Arial14 font failed", "Loading Arial28 font failed", "Loading Arial62 font failed",
+    "Loading Arial139 font failed"};
+
+// Reads a font-image BMP into a new 8-bit image of the bitmap's size; the
+// file's palette is ignored. Null when the file is missing, is not a bitmap
+// that loads into an 8-bit image, or the image cannot be created.
+ImagePtr loadFontImage(const std::string& fileName);
+
+// A copy of the font with the same size and header row in which every glyph
+// pixel other than 0 has `colour` and every 0 stays 0.
+ImagePtr recolourFont(const Image& font, int colour);
+
+// The twelve font images: size index 1..4 (14, 28, 62, 139) by column
+// (as loaded, colour-39 copy, colour-48 copy).
+struct FontTable {
+    enum Column { Loaded = 0, Preview = 1, Moving = 2 };
+    std::array<std::array<ImagePtr, 3>, 4> images;
+
+    // The font of size index 1..4 in a column; null when not loaded.
+    const Image* get(int sizeIndex, Column column) const;
+    bool complete() const;
+};
+
+// Fills the table: loads the four files in size order, each from the first
+// of `searchDirs` that holds a loadable file ("" or "." is the working
+// directory), then makes the colour-39 and colour-48 copies of each size in
+// turn. Returns 0 when all four load, else the size index 1..4 of the first
+// font that failed (its message is kFontLoadFailed[index - 1]); the table is
+// then left without copies.
+int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs);
+
+// The directory the program's data files are installed in.
+const char* installedDataDir();
+
+// The font for a text element: size index 1 ("t") or 2 ("tl") at zoom 1,
+// 3 or 4 at any other zoom; the colour-39 or colour-48 copy for those two
+// colours, the font as loaded for any other. Null when the table lacks it.
+const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour);
+
+// A point with room for zoomed and offset coordinates.
+struct Point64 {
+    int64_t x = 0;
+    int64_t y = 0;
+    bool operator==(const Point64&) const = default;
+};
+
+// Where the top-left corner of a text's glyph box lies for the anchor
+// (x, y): inset by 2 units for a small text "t", at the anchor for "tl".
+Point64 textOrigin(const std::string& kind, int64_t x, int64_t y);
+
+}  // namespace skorvin

@@ -1,0 +1,324 @@
+#include "shell/input.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "shell/cursor.h"
+
+namespace skorvin {
+
+namespace {
+
+// The longest a wait blocks before it looks again. Any input event ends the
+// wait at once, and nothing that is reported depends on the time that
+// passed, so a long timeout changes no behaviour; it only bounds how late a
+// termination request that arrives without an event is noticed.
+constexpr int kIdleWaitMs = 100;
+// After a poll that saw the mouse change, the next poll follows at once:
+// the platform may hold further changes of a quick click for it.
+constexpr int kBusyWaitMs = 1;
+
+int32_t saturate(int64_t v) {
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// grid x floor((v + grid / 2) / grid) with the halving exact: halves round up.
+int32_t snap(int32_t v, int32_t grid) {
+    if (grid < 1) grid = 1;
+    const int64_t g = grid;
+    return saturate(g * floorDiv(2 * static_cast<int64_t>(v) + g, 2 * g));
+}
+
+bool isDragMode(const std::string& mode) {
+    return mode == "lib" || mode == "libcopy" || mode == "schmovetext" || mode == "schcopytext" ||
+           mode == "schmove" || mode == "schcopy";
+}
+
+bool isTextMoveMode(const std::string& mode) { return mode == "schmovetext" || mode == "schcopytext"; }
+
+}  // namespace
+
+bool isCursorKey(int32_t key) {
+    switch (key) {
+        case keys::Up:
+        case keys::Down:
+        case keys::Left:
+        case keys::Right:
+        case keys::CtrlUp:
+        case keys::CtrlDown:
+        case keys::CtrlLeft:
+        case keys::CtrlRight:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void checkTermination(Shell& shell) {
+    if (shell.platform.terminationRequested()) throw TerminationRequest();
+}
+
+int32_t pollInput(Shell& shell) {
+    Editor& editor = shell.editor;
+    PointerState& p = shell.pointer;
+
+    int32_t k = shell.platform.takeKey();
+
+    const MouseState m = shell.platform.mouse();
+    p.mouseX = m.x;
+    p.mouseY = m.y;
+    p.mouseButtons = m.buttons;
+
+    const std::string& mode = editor.inputMode;
+    if (isDragMode(mode)) {
+        const bool textGrid = mode == "lib" || mode == "libcopy" || isTextMoveMode(mode);
+        const int32_t grid = textGrid ? editor.zoom : 16;
+        if (p.mouseButtons == 1 && p.prevButtons == 0) {
+            p.dragX = snap(p.mouseX, grid);
+            p.dragY = snap(p.mouseY, grid);
+            k = 0;  // a key read in the same poll is dropped
+        }
+        if (p.mouseButtons == 1 && p.prevButtons == 1 && (p.mouseX != p.prevMouseX || p.mouseY != p.prevMouseY)) {
+            p.dragDX = 0;
+            p.dragDY = 0;
+            const int32_t sx = snap(p.mouseX, grid);
+            if (sx != p.dragX) {
+                p.dragDX = saturate(static_cast<int64_t>(sx) - p.dragX);
+                p.dragX = sx;
+                k = keys::DragStep;
+            }
+            const int32_t sy = snap(p.mouseY, grid);
+            if (sy != p.dragY) {
+                p.dragDY = saturate(static_cast<int64_t>(sy) - p.dragY);
+                p.dragY = sy;
+                k = keys::DragStep;
+            }
+        }
+        if (p.mouseButtons == 0 && p.prevButtons == 1) k = keys::Enter;
+        if (p.mouseButtons == 2 && p.prevButtons == 0) k = keys::Escape;
+        p.prevMouseX = p.mouseX;
+        p.prevMouseY = p.mouseY;
+    } else {
+        // "sch" clicks on the 16-pixel grid; every other mode on the zoom grid.
+        const int32_t grid = mode == "sch" ? 16 : editor.zoom;
+        if (p.mouseButtons == 1 && p.prevButtons == 0) {
+            editor.cursorX = snap(p.mouseX, grid);
+            editor.cursorY = snap(p.mouseY, grid);
+            moveCursor(shell, editor.cursorX, editor.cursorY);
+            k = keys::Enter;
+        } else if (p.mouseButtons == 2 && p.prevButtons == 0) {
+            k = keys::Escape;
+        }
+    }
+    p.prevButtons = p.mouseButtons;
+    return k;
+}
+
+int32_t readInput(Shell& shell) {
+    for (;;) {
+        const PointerState before = shell.pointer;
+        const int32_t k = pollInput(shell);
+        if (k != 0) return k;
+        checkTermination(shell);
+        const PointerState& now = shell.pointer;
+        const bool mouseChanged = now.mouseX != before.mouseX || now.mouseY != before.mouseY ||
+                                  now.mouseButtons != before.mouseButtons;
+        shell.platform.waitForEvent(mouseChanged ? kBusyWaitMs : kIdleWaitMs);
+    }
+}
+
+int32_t readKeyWaiting(Shell& shell) {
+    for (;;) {
+        const int32_t k = shell.platform.takeKey();
+        if (k != 0) return k;
+        checkTermination(shell);
+        shell.platform.waitForEvent(kIdleWaitMs);
+    }
+}
+
+void waitForKey(Shell& shell) {
+    for (;;) {
+        if (shell.platform.keyWaiting()) return;
+        checkTermination(shell);
+        shell.platform.waitForEvent(kIdleWaitMs);
+    }
+}
+
+void moveCursorOrScroll(Shell& shell, int32_t key) {
+    Editor& e = shell.editor;
+    // The tests look at where the cursor was last drawn.
+    const int64_t x = shell.cursorDrawnX;
+    const int64_t y = shell.cursorDrawnY;
+    const int64_t W = e.windowWidth;
+    const int64_t H = e.windowHeight;
+    const int64_t WW = e.worksheetWidth;
+    const int64_t WH = e.worksheetHeight;
+    const int64_t cx = e.cursorX;
+    const int64_t cy = e.cursorY;
+    const int64_t vx = e.viewX;
+    const int64_t vy = e.viewY;
+
+    auto setCursorX = [&](int64_t v) {
+        shell.cursorDrawnX = e.cursorX;
+        e.cursorX = saturate(v);
+    };
+    auto setCursorY = [&](int64_t v) {
+        shell.cursorDrawnY = e.cursorY;
+        e.cursorY = saturate(v);
+    };
+    auto scrollX = [&](int64_t v) {
+        e.viewX = saturate(v);
+        e.scrolled = true;
+    };
+    auto scrollY = [&](int64_t v) {
+        e.viewY = saturate(v);
+        e.scrolled = true;
+    };
+    // The Ctrl scrolls stop at the worksheet's edges.
+    auto scrollLeft = [&](int64_t step) { scrollX(vx - step < 0 ? 0 : vx - step); };
+    auto scrollUp = [&](int64_t step) { scrollY(vy - step < 0 ? 0 : vy - step); };
+    auto scrollRight = [&](int64_t step) { scrollX(W + vx + step > WW ? WW - W : vx + step); };
+    auto scrollDown = [&](int64_t step) { scrollY(H + vy + step > WH ? WH - H : vy + step); };
+
+    if (isTextMoveMode(e.inputMode)) {
+        // 1-pixel steps; a plain scroll moves the view by 16 and the cursor
+        // back by 15, so the worksheet position changes by one pixel.
+        switch (key) {
+            case keys::Left:
+                if (x > 0) setCursorX(cx - 1);
+                else if (vx > 0) { scrollX(vx - 16); setCursorX(cx + 15); }
+                break;
+            case keys::Right:
+                if (x < W - 1) setCursorX(cx + 1);
+                else if (W + vx < WW) { scrollX(vx + 16); setCursorX(cx - 15); }
+                break;
+            case keys::Up:
+                if (y > 0) setCursorY(cy - 1);
+                else if (vy > 0) { scrollY(vy - 16); setCursorY(cy + 15); }
+                break;
+            case keys::Down:
+                if (y < H - 1) setCursorY(cy + 1);
+                else if (H + vy < WH) { scrollY(vy + 16); setCursorY(cy - 15); }
+                break;
+            case keys::CtrlLeft:
+                if (x > 15) setCursorX(16 * floorDiv(cx - 16, 16));
+                else if (vx > 0) scrollLeft(16);
+                break;
+            case keys::CtrlRight:
+                if (x < W - 16) setCursorX(16 * floorDiv(cx + 16, 16));
+                else if (W + vx < WW) scrollRight(16);
+                break;
+            case keys::CtrlUp:
+                if (y > 15) setCursorY(16 * floorDiv(cy - 16, 16));
+                else if (vy > 0) scrollUp(16);
+                break;
+            case keys::CtrlDown:
+                if (y < H - 16) setCursorY(16 * floorDiv(cy + 16, 16));
+                else if (H + vy < WH) scrollDown(16);
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+
+    // The 16-pixel grid; the cursor keeps its window position when the view
+    // scrolls.
+    switch (key) {
+        case keys::Left:
+            if (x > 0) setCursorX(16 * floorDiv(cx - 1, 16));
+            else if (vx > 0) scrollX(vx - 16);
+            break;
+        case keys::Right:
+            if (x < W - 15) setCursorX(16 * floorDiv(cx + 16, 16));
+            else if (W + vx < WW) scrollX(vx + 16);
+            break;
+        case keys::Up:
+            if (y > 0) setCursorY(16 * floorDiv(cy - 1, 16));
+            else if (vy > 0) scrollY(vy - 16);
+            break;
+        case keys::Down:
+            if (y < H - 15) setCursorY(16 * floorDiv(cy + 16, 16));
+            else if (H + vy < WH) scrollY(vy + 16);
+            break;
+        case keys::CtrlLeft:
+            if (x > 145) setCursorX(16 * floorDiv(cx - 145, 16));
+            else if (vx > 0) scrollLeft(160);
+            break;
+        case keys::CtrlRight:
+            if (x < W - 145) setCursorX(16 * floorDiv(cx + 160, 16));
+            else if (W + vx < WW) scrollRight(160);
+            break;
+        case keys::CtrlUp:
+            if (y > 145) setCursorY(16 * floorDiv(cy - 145, 16));
+            else if (vy > 0) scrollUp(160);
+            break;
+        case keys::CtrlDown:
+            if (y < H - 145) setCursorY(16 * floorDiv(cy + 160, 16));
+            else if (H + vy < WH) scrollDown(160);
+            break;
+        default:
+            break;
+    }
+}
+
+void moveCursorFine(Shell& shell, int32_t key) {
+    Editor& e = shell.editor;
+    const int64_t Z = e.zoom < 1 ? 1 : e.zoom;
+    const int64_t S = 16 * Z;
+    const int64_t x = shell.cursorDrawnX;
+    const int64_t y = shell.cursorDrawnY;
+    const int64_t W = e.windowWidth;
+    const int64_t H = e.windowHeight;
+    const int64_t cx = e.cursorX;
+    const int64_t cy = e.cursorY;
+
+    auto setCursorX = [&](int64_t v) {
+        shell.cursorDrawnX = e.cursorX;
+        e.cursorX = saturate(v);
+    };
+    auto setCursorY = [&](int64_t v) {
+        shell.cursorDrawnY = e.cursorY;
+        e.cursorY = saturate(v);
+    };
+
+    switch (key) {
+        case keys::Left:
+            if (x > 0) setCursorX(Z * floorDiv(cx - Z, Z));
+            break;
+        case keys::Right:
+            if (x < W - Z) setCursorX(Z * floorDiv(cx + Z, Z));
+            break;
+        case keys::Up:
+            if (y > 0) setCursorY(Z * floorDiv(cy - Z, Z));
+            break;
+        case keys::Down:
+            if (y < H - Z) setCursorY(Z * floorDiv(cy + Z, Z));
+            break;
+        case keys::CtrlLeft:
+            if (x > 0) setCursorX(S * floorDiv(cx - 1, S));
+            break;
+        case keys::CtrlRight:
+            if (x < S * floorDiv(W, S)) setCursorX(S * (floorDiv(cx, S) + 1));
+            break;
+        case keys::CtrlUp:
+            if (y > 0) setCursorY(S * floorDiv(cy - 1, S));
+            break;
+        case keys::CtrlDown:
+            if (y < S * floorDiv(H, S)) setCursorY(S * (floorDiv(cy, S) + 1));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace skorvin

@@ -1,0 +1,106 @@
+#include "shell/screen.h"
+
+#include <algorithm>
+
+#include "files/files.h"
+#include "shell/cursor.h"
+#include "shell/input.h"
+#include "shell/text.h"
+
+namespace skorvin {
+
+namespace {
+// Paper white and ink black (packed 6-bit values).
+constexpr uint32_t kPaperColour = 0x3F3F3F;
+constexpr uint32_t kInkColour = 0x000000;
+}  // namespace
+
+RenderEnv renderEnv(Shell& shell) {
+    RenderEnv env;
+    env.fonts = &shell.fonts;
+    env.window = &shell.screen;
+    env.report = [&shell](const std::string& message) {
+        locateText(shell, 2, 1);
+        printText(shell, message, TextEnding::LineEnd);
+    };
+    return env;
+}
+
+WindowSize clampWindowSize(int32_t width, int32_t height, WindowSize largest) {
+    const int32_t maxW = std::max<int32_t>(1, largest.width);
+    const int32_t maxH = std::max<int32_t>(1, largest.height);
+    return {std::clamp<int32_t>(width, 1, maxW), std::clamp<int32_t>(height, 1, maxH)};
+}
+
+void openWorkingWindow(Shell& shell) {
+    Editor& e = shell.editor;
+    WindowSize size = clampWindowSize(e.windowWidth, e.windowHeight, shell.platform.largestWindow());
+    // A size the platform or the memory cannot take shrinks step by step
+    // towards the largest one that opens.
+    while (!(shell.screen.openScreen(size.width, size.height) &&
+             shell.platform.openWindow(shell.screen, size.width, size.height))) {
+        if (size.width == 1 && size.height == 1) throw std::runtime_error("the working window cannot be opened");
+        size.width = std::max<int32_t>(1, size.width - std::max<int32_t>(1, size.width / 8));
+        size.height = std::max<int32_t>(1, size.height - std::max<int32_t>(1, size.height / 8));
+    }
+    e.windowWidth = size.width;
+    e.windowHeight = size.height;
+    shell.screen.setPaletteEntry(kPaper, kPaperColour);
+    shell.screen.setPaletteEntry(kInk, kInkColour);
+    const int64_t scrolls = shell.text.scrolls;
+    shell.text = textGridFor(size.width, size.height);
+    shell.text.scrolls = scrolls;
+}
+
+void setTitle(Shell& shell) { shell.platform.setTitle(kTitlePrefix + shell.editor.schematicFile); }
+
+void drawWholeSchematic(Shell& shell) {
+    ScreenBatch batch(shell.screen);
+    drawSchematic(shell.editor, renderEnv(shell), Target(shell.screen));
+}
+
+void redraw(Shell& shell) {
+    ScreenBatch batch(shell.screen);
+    drawWholeSchematic(shell);
+    drawCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
+}
+
+void centreCursor(Shell& shell) {
+    shell.editor.cursorX = static_cast<int32_t>(shell.editor.windowWidth / 32 * 16);
+    shell.editor.cursorY = static_cast<int32_t>(shell.editor.windowHeight / 32 * 16);
+}
+
+int32_t resizeStep(Shell& shell) {
+    Editor& e = shell.editor;
+    showStatus(shell, kResizeMessage);
+    int32_t k = readKeyWaiting(shell);
+    auto grow = [](int32_t& side, int32_t step) {
+        side = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(side) + step, INT32_MIN, INT32_MAX));
+    };
+    switch (k) {
+        case keys::Left: grow(e.windowWidth, -16); break;
+        case keys::Right: grow(e.windowWidth, 16); break;
+        case keys::Up: grow(e.windowHeight, -16); break;
+        case keys::Down: grow(e.windowHeight, 16); break;
+        case keys::CtrlLeft: grow(e.windowWidth, -160); break;
+        case keys::CtrlRight: grow(e.windowWidth, 160); break;
+        case keys::CtrlUp: grow(e.windowHeight, -160); break;
+        case keys::CtrlDown: grow(e.windowHeight, 160); break;
+        default: k = keys::Escape; break;
+    }
+    openWorkingWindow(shell);
+    shell.screen.clearScreen();
+    return k;
+}
+
+int32_t loadSchematic(Shell& shell) {
+    bool opened = true;
+    const int32_t count = readSchematic(shell.editor, &opened);
+    if (!opened) {
+        shell.screen.clearScreen();
+        showStatus(shell, kSchematicNotFoundMessage);
+    }
+    return count;
+}
+
+}  // namespace skorvin

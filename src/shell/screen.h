@@ -1,0 +1,52 @@
+#pragma once
+// The screen helpers every mode shares: opening the working window, the
+// redraw, the title, one step of the window-size dialogue and centring the
+// cursor.
+#include <cstdint>
+#include <string>
+
+#include "shell/shell.h"
+
+namespace skorvin {
+
+// Title prefix of the working window, followed by the schematic file name.
+inline constexpr const char* kTitlePrefix = "SKORVIN: ";
+// Shown by resizeStep while the window size is being changed.
+inline constexpr const char* kResizeMessage = "Resize window.";
+
+// The window size that openWorkingWindow will try first: each side clamped
+// to 1..the platform's largest window.
+WindowSize clampWindowSize(int32_t width, int32_t height, WindowSize largest);
+
+// Opens (or replaces) the working window at editor.windowWidth x
+// editor.windowHeight: a new 8-bit raster, paper 0 white and ink 15 black,
+// the text grid for that size. A size that cannot be opened (zero, negative,
+// too large) is replaced by the nearest that can, and the editor keeps that
+// size. Throws std::runtime_error when not even a 1 x 1 window opens.
+void openWorkingWindow(Shell& shell);
+
+// Sets the window title to "SKORVIN: " + editor.schematicFile.
+void setTitle(Shell& shell);
+
+// Draws the whole Schematic into the window (the window is cleared first, so
+// the status line is blank afterwards), under one screen lock.
+void drawWholeSchematic(Shell& shell);
+
+// The redraw: the whole Schematic, then the cursor at (cursorX, cursorY).
+void redraw(Shell& shell);
+
+// cursorX, cursorY := the window's centre rounded down to the 16-pixel grid.
+void centreCursor(Shell& shell);
+
+// One step of the window-size dialogue: shows "Resize window.", reads a key
+// (keyboard only), changes the window size by 16 (Ctrl: 160) for the cursor
+// keys, reopens the window and returns the key; any other key leaves the
+// size and returns 27.
+int32_t resizeStep(Shell& shell);
+
+// Reads editor.schematicFile (readSchematic); when it cannot be opened, the
+// window is cleared and "Schematic file could not be found! " shown. Returns
+// the element count of the file's header (0 when it could not be opened).
+int32_t loadSchematic(Shell& shell);
+
+}  // namespace skorvin

@@ -1,0 +1,84 @@
+#pragma once
+// The running program's context: the editor state, the platform, the window
+// raster, the fonts, the cursor sprite and the state that position input and
+// the text overlay keep between calls. Every command talks to the user through
+// the free functions of the shell headers, which take this context:
+//
+//   input.h   readInput, the cursor keys, the key waits
+//   cursor.h  the cross-hair sprite
+//   text.h    the 8 x 16 text overlay and the status line
+//   prompt.h  the item prompt and the line prompt
+//   screen.h  opening the window, redraw, the title, the resize step
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "canvas/canvas.h"
+#include "model/editor.h"
+#include "platform/platform.h"
+#include "render/fonts.h"
+#include "render/render.h"
+
+namespace skorvin {
+
+// Thrown out of every wait of the shell once the platform reports that the
+// desktop asked the program to end. The command loop catches it and saves
+// as Q does before it ends the program.
+class TerminationRequest : public std::runtime_error {
+public:
+    TerminationRequest() : std::runtime_error("termination requested") {}
+};
+
+// Palette indices of all text printed on the status line and text screens.
+inline constexpr int kTextForeground = 15;
+inline constexpr int kTextBackground = 0;
+
+// Mouse and drag state of position input, kept between calls of readInput.
+struct PointerState {
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    int32_t mouseButtons = 0;
+    int32_t prevButtons = 0;
+    int32_t prevMouseX = 0;
+    int32_t prevMouseY = 0;
+    // Snapped pointer position of the last drag event.
+    int32_t dragX = 0;
+    int32_t dragY = 0;
+    // Distance of the last drag step; valid when readInput returned 999999.
+    int32_t dragDX = 0;
+    int32_t dragDY = 0;
+};
+
+// The text grid of the window: cells of 8 x 16 pixels, row 1, column 1 at
+// the top left. The text position itself is the Screen's (clearScreen resets
+// it).
+struct TextGrid {
+    int columns = 100;
+    int rows = 30;
+    // How often printing has moved the window content up one text row; the
+    // line editor follows its echo with it.
+    int64_t scrolls = 0;
+};
+
+struct Shell {
+    Shell(Editor& editor, Platform& platform) : editor(editor), platform(platform) {}
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    Editor& editor;
+    Platform& platform;
+    Screen screen;
+    FontTable fonts;
+    ImagePtr cursorSprite;
+    PointerState pointer;
+    int32_t cursorDrawnX = 0;
+    int32_t cursorDrawnY = 0;
+    TextGrid text;
+};
+
+// What the renderer needs to draw into this program's window: the font
+// table, the window, and the report of a part missing from the library
+// (shown at text row 2, column 1, followed by a line end).
+RenderEnv renderEnv(Shell& shell);
+
+}  // namespace skorvin

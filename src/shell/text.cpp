@@ -1,0 +1,103 @@
+#include "shell/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text_font.inc"
+
+namespace skorvin {
+
+namespace {
+
+constexpr int32_t kCellWidth = 8;
+constexpr int32_t kCellHeight = 16;
+constexpr int kZoneWidth = 14;
+
+// Moves the whole window content up one text row and blanks the bottom.
+void scrollWindowUp(Shell& shell) {
+    ++shell.text.scrolls;
+    Image* raster = shell.screen.raster();
+    if (!raster || !raster->pixels) return;
+    const int64_t pitch = raster->pitch;
+    const int32_t keep = raster->height > kCellHeight ? raster->height - kCellHeight : 0;
+    if (keep > 0) std::memmove(raster->row(0), raster->row(kCellHeight), static_cast<size_t>(keep * pitch));
+    std::memset(raster->row(keep), kTextBackground, static_cast<size_t>((raster->height - keep) * pitch));
+}
+
+// Column 1 of the next row; below the last row the content moves up instead.
+void newLine(Shell& shell) {
+    Screen& s = shell.screen;
+    s.textColumn = 1;
+    ++s.textRow;
+    if (s.textRow > shell.text.rows) {
+        scrollWindowUp(shell);
+        s.textRow = shell.text.rows;
+    }
+}
+
+}  // namespace
+
+TextGrid textGridFor(int32_t width, int32_t height) {
+    TextGrid grid;
+    grid.columns = static_cast<int>(std::max<int64_t>(1, (static_cast<int64_t>(width) + kCellWidth / 2) / kCellWidth));
+    grid.rows = static_cast<int>(std::max<int64_t>(1, (static_cast<int64_t>(height) + kCellHeight / 2) / kCellHeight));
+    return grid;
+}
+
+void locateText(Shell& shell, int row, int column) {
+    shell.screen.textRow = std::max(1, row);
+    shell.screen.textColumn = std::max(1, column);
+}
+
+int textColumn(const Shell& shell) { return shell.screen.textColumn; }
+int textRow(const Shell& shell) { return shell.screen.textRow; }
+
+void drawTextCell(Image& raster, int32_t x, int32_t y, unsigned char byte) {
+    const unsigned char* glyph = kTextFont[byte];
+    for (int32_t row = 0; row < kCellHeight; ++row) {
+        const int64_t py = static_cast<int64_t>(y) + row;
+        if (py < 0 || py >= raster.height) continue;
+        uint8_t* line = raster.row(static_cast<int32_t>(py));
+        for (int32_t col = 0; col < kCellWidth; ++col) {
+            const int64_t px = static_cast<int64_t>(x) + col;
+            if (px < 0 || px >= raster.width) continue;
+            const bool ink = (glyph[row] >> (7 - col)) & 1;
+            line[px] = static_cast<uint8_t>(ink ? kTextForeground : kTextBackground);
+        }
+    }
+}
+
+void printText(Shell& shell, const std::string& text, TextEnding ending) {
+    Screen& s = shell.screen;
+    ScreenBatch batch(s);
+    for (unsigned char c : text) {
+        // The wrap waits for the next character, so a text that fills the row
+        // exactly followed by a line end advances one row, not two.
+        if (s.textColumn > shell.text.columns) newLine(shell);
+        if (Image* raster = s.raster()) {
+            drawTextCell(*raster, static_cast<int32_t>((s.textColumn - 1) * kCellWidth),
+                         static_cast<int32_t>((s.textRow - 1) * kCellHeight), c);
+        }
+        ++s.textColumn;
+    }
+    switch (ending) {
+        case TextEnding::None:
+            break;
+        case TextEnding::LineEnd:
+            newLine(shell);
+            break;
+        case TextEnding::Zone: {
+            const int next = kZoneWidth * ((s.textColumn - 1) / kZoneWidth) + kZoneWidth + 1;
+            if (next > shell.text.columns) newLine(shell);
+            else s.textColumn = next;
+            break;
+        }
+    }
+}
+
+void showStatus(Shell& shell, const std::string& text) {
+    locateText(shell, 1, 1);
+    printText(shell, text, TextEnding::None);
+}
+
+}  // namespace skorvin

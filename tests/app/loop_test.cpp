@@ -1,0 +1,143 @@
+// Command-loop journeys: keys that do nothing, the cursor keys, clicks,
+// letters without a command, quit and its failures, termination.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/commands.h"
+#include "journey.h"
+
+namespace skorvin {
+namespace {
+
+using namespace script;
+using testing::Journey;
+using testing::kFrameSchematic;
+using testing::kHint;
+
+TEST(CommandLoop, F1HomeDeleteAndTheCloseButtonDoNothing) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("", {key(keys::F1), key(keys::Home), key(keys::Delete), key(keys::CloseButton), idle(),
+                         key('q')}),
+              0);
+    // No redraw happened: the hint stayed on the status line until q.
+    ASSERT_FALSE(j.watch.rows.empty());
+    EXPECT_EQ(j.watch.rows.back().compare(0, sizeof kHint - 1, kHint), 0) << j.watch.rows.back();
+    EXPECT_EQ(j.editor.cmdKey, "Q");
+    EXPECT_TRUE(j.platform.scriptDone());
+}
+
+TEST(CommandLoop, LettersWithoutACommandAndEnterRedraw) {
+    for (int32_t k : {int32_t{'z'}, int32_t{'Z'}, int32_t{'1'}, keys::Enter, keys::Escape}) {
+        Journey j;
+        j.put("testcircuit.sks", kFrameSchematic);
+        EXPECT_EQ(j.run("", {key(k), idle(), key('q')}), 0);
+        // The redraw cleared the hint.
+        EXPECT_FALSE(j.watch.rows.back().compare(0, sizeof kHint - 1, kHint) == 0) << k;
+    }
+}
+
+TEST(CommandLoop, TheCommandKeyIsUpperCased) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    j.platform.append(key('g'));
+    j.platform.append(terminate());
+    EXPECT_EQ(j.run("", {}), 0);
+    EXPECT_EQ(j.editor.cmdKey, "G");
+}
+
+TEST(CommandLoop, CursorKeysMoveTheSpriteAndScrollRedraws) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("", {key(keys::Right), key(keys::Down), idle(), key(keys::CtrlRight), key(keys::CtrlRight),
+                         key(keys::CtrlRight), idle(), key('q')}),
+              0);
+    // Right and Down moved the cursor without a redraw (the hint stayed);
+    // the third Ctrl+Right scrolled, which redrew.
+    EXPECT_TRUE(j.watch.sawStatus(kHint));
+    EXPECT_EQ(j.editor.cursorX, 736);
+    EXPECT_EQ(j.editor.cursorY, 256);
+    EXPECT_EQ(j.editor.viewX, 160);
+    EXPECT_FALSE(j.editor.scrolled);
+    EXPECT_EQ(j.platform.framePixel(736, 236), kPreview);
+}
+
+TEST(CommandLoop, AClickSnapsTheCursorAndRedrawsLikeEnter) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("", {click(107, 248), idle(), key('q')}), 0);
+    EXPECT_EQ(j.editor.cursorX, 112);
+    EXPECT_EQ(j.editor.cursorY, 256);
+    EXPECT_EQ(j.platform.framePixel(112, 236), kPreview);
+    EXPECT_EQ(j.platform.framePixel(300, 2), kInk);  // the frame's top line
+    EXPECT_FALSE(j.watch.rows.back().compare(0, sizeof kHint - 1, kHint) == 0);
+}
+
+TEST(Quit, AFailedSaveIsShownAndASecondQQuitsWithoutTryingAgain) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    std::filesystem::create_directory(j.dir.path() / "skorvin.cfg");  // cannot be replaced by a file
+    EXPECT_EQ(j.run("", {key('q'), idle(), key('q')}), kExitSaveFailed);
+    EXPECT_TRUE(j.watch.sawStatus("Could not write skorvin.cfg! Press Q again to quit without saving. "));
+    // The library and the schematic came first and were written.
+    EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
+    EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
+    EXPECT_TRUE(j.platform.scriptDone());
+}
+
+TEST(Quit, AnotherKeyAfterAFailedSaveMakesTheNextQTryAgain) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    std::filesystem::create_directory(j.dir.path() / "skorvin.cfg");
+    EXPECT_EQ(j.run("", {key('q'), idle(), key(keys::Right), idle(), key('q'), idle(), key('Q')}), kExitSaveFailed);
+    // The Q after Right tried again and failed again, so only the last Q
+    // ended the program: the whole script was played.
+    EXPECT_TRUE(j.platform.scriptDone());
+}
+
+TEST(Termination, SavesAsQDoesAndEnds) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    j.put("skorvin.cfg", "\"testcircuit.sks\"\r\n\"skorvinlib.skl\"\r\n816,480\r\n");
+    EXPECT_EQ(j.run("", {key(keys::Right), idle(), terminate()}), 0);
+    EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
+    EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
+    EXPECT_EQ(j.file("skorvin.cfg"), "\"testcircuit.sks\"\r\n\"skorvinlib.skl\"\r\n816,480\r\n");
+}
+
+TEST(Termination, DuringTheFallbackMessageFinishesStartUpThenSaves) {
+    Journey j;
+    j.put("skorvin.cfg", "\"prev.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+    j.put("prev.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("gone", {terminate()}), 0);
+    EXPECT_EQ(j.editor.schematicFile, "prev.sks");
+    EXPECT_FALSE(j.exists("gone.sks"));
+    EXPECT_EQ(j.file("prev.sks"), kFrameSchematic);
+    EXPECT_EQ(j.file("skorvin.cfg"), "\"prev.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+}
+
+TEST(Termination, WhileAFontMessageWaitsEndsWithoutWriting) {
+    Journey j;
+    j.fontDirs = {j.dir.path().string()};
+    EXPECT_EQ(j.run("", {terminate()}), 0);
+    EXPECT_FALSE(j.exists("skorvin.cfg"));
+    EXPECT_FALSE(j.exists("testcircuit.sks"));
+}
+
+TEST(CommandTable, FindsWhatWasAddedAndNothingElse) {
+    CommandTable table;
+    int ran = 0;
+    table.add('L', [&ran](Shell&) { ++ran; });
+    ASSERT_NE(table.find('L'), nullptr);
+    EXPECT_EQ(table.find('l'), nullptr);  // the loop upper-cases before it looks
+    EXPECT_EQ(table.find('Q'), nullptr);
+    Editor editor;
+    ScriptedPlatform platform;
+    Shell shell(editor, platform);
+    (*table.find('L'))(shell);
+    EXPECT_EQ(ran, 1);
+}
+
+}  // namespace
+}  // namespace skorvin

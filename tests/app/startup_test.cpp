@@ -1,0 +1,197 @@
+// Start-up journeys: configuration, the argument, the fallback to the
+// previous schematic, fonts, and the files written at quit.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "journey.h"
+
+namespace skorvin {
+namespace {
+
+using namespace script;
+using testing::Journey;
+using testing::kDefaultConfig;
+using testing::kFrameSchematic;
+using testing::kHint;
+
+TEST(StartUp, NoConfigurationAndNoArgumentOpensTestcircuitAndQWritesItEmpty) {
+    Journey j;
+    EXPECT_EQ(j.run("", {key('q')}), 0);
+    EXPECT_TRUE(j.watch.sawStatus(
+        "The schematic testcircuit.sks doesn't exist!  Will load previous schematic."));
+    EXPECT_EQ(j.platform.title(), "SKORVIN: testcircuit.sks");
+    EXPECT_EQ(j.editor.schematic.upperBound(), 0);
+    EXPECT_EQ(j.editor.worksheetWidth, 1920);
+    EXPECT_EQ(j.editor.worksheetHeight, 1200);
+    EXPECT_EQ(j.file("testcircuit.sks"), "1920,1200,0\r\n");
+    EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
+    EXPECT_EQ(j.file("skorvin.cfg"), kDefaultConfig);
+    EXPECT_TRUE(j.platform.scriptDone());
+}
+
+TEST(StartUp, TheNextStartShowsTheSameMessageAgain) {
+    Journey j;
+    ASSERT_EQ(j.run("", {key('q')}), 0);
+    Journey again;
+    std::filesystem::copy(j.dir.path(), again.dir.path(), std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(again.run("", {key('q')}), 0);
+    EXPECT_TRUE(again.watch.sawStatus("The schematic testcircuit.sks doesn't exist!"));
+}
+
+TEST(StartUp, AnExistingSchematicStartsWithTheHintAndTheCursorInTheCentre) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("", {idle(), key('q')}), 0);
+    EXPECT_FALSE(j.watch.sawStatus("The schematic"));
+    EXPECT_TRUE(j.watch.sawStatus(kHint));
+    EXPECT_EQ(j.editor.cursorX, 400);
+    EXPECT_EQ(j.editor.cursorY, 240);
+    EXPECT_EQ(j.editor.inputMode, "sch");
+    EXPECT_EQ(j.editor.schematic.upperBound(), 8);
+    EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
+}
+
+struct ArgumentCase {
+    const char* argument;
+    const char* file;
+};
+
+class Argument : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(Argument, NamesTheSchematicToOpen) {
+    const ArgumentCase& c = GetParam();
+    Journey j;
+    j.put(c.file, kFrameSchematic);
+    EXPECT_EQ(j.run(c.argument, {key('q')}), 0);
+    EXPECT_EQ(j.platform.title(), std::string("SKORVIN: ") + c.file);
+    EXPECT_FALSE(j.watch.sawStatus("The schematic"));
+    EXPECT_EQ(j.file("skorvin.cfg"), std::string("\"") + c.file + "\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Argument,
+                         ::testing::Values(ArgumentCase{"a.sks", "a.sks"}, ArgumentCase{".sks", ".sks.sks"},
+                                           ArgumentCase{"plan.SKS", "plan.SKS"},
+                                           ArgumentCase{"plan.txt", "plan.txt.sks"},
+                                           ArgumentCase{"plan", "plan.sks"}));
+
+TEST(StartUp, SchematicNameFromArgument) {
+    EXPECT_EQ(schematicNameFromArgument("", "prev.sks"), "prev.sks");
+    EXPECT_EQ(schematicNameFromArgument("a.sks", "p"), "a.sks");
+    EXPECT_EQ(schematicNameFromArgument(".sks", "p"), ".sks.sks");
+    EXPECT_EQ(schematicNameFromArgument("plan.SKS", "p"), "plan.SKS");
+    EXPECT_EQ(schematicNameFromArgument("plan.txt", "p"), "plan.txt.sks");
+    EXPECT_EQ(schematicNameFromArgument("x.sKs", "p"), "x.sKs");
+}
+
+TEST(StartUp, ASevenElementFileFallsBackToTheConfiguredSchematic) {
+    Journey j;
+    j.put("skorvin.cfg", "\"prev.sks\"\r\n\"parts.skl\"\r\n800,480\r\n");
+    j.put("prev.sks", kFrameSchematic);
+    std::string seven = "1920,1200,7\r\n";
+    for (int i = 0; i < 7; ++i) seven += "\"l\",1,2,3,4,0,0,0,\"\"\r\n";
+    j.put("short.sks", seven);
+    EXPECT_EQ(j.run("short", {key('q')}), 0);
+    EXPECT_TRUE(j.watch.sawStatus("The schematic short.sks doesn't exist!  Will load previous schematic."));
+    EXPECT_EQ(j.watch.titles, (std::vector<std::string>{"SKORVIN: short.sks", "SKORVIN: prev.sks"}));
+    EXPECT_EQ(j.editor.schematicFile, "prev.sks");
+    EXPECT_EQ(j.file("short.sks"), seven);
+    EXPECT_EQ(j.file("prev.sks"), kFrameSchematic);
+    EXPECT_EQ(j.file("parts.skl"), "0\r\n");
+    EXPECT_EQ(j.file("skorvin.cfg"), "\"prev.sks\"\r\n\"parts.skl\"\r\n800,480\r\n");
+}
+
+TEST(StartUp, TheKeyThatDismissesTheFallbackMessageIsTheFirstCommand) {
+    Journey j;
+    j.put("skorvin.cfg", "\"prev.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+    j.put("prev.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("gone", {key(keys::Right), key('q')}), 0);
+    EXPECT_EQ(j.editor.cursorX, 416);  // the Right moved the cursor
+    EXPECT_EQ(j.platform.framePixel(416, 220), kPreview);
+    EXPECT_EQ(j.platform.framePixel(400, 220), 0);
+    EXPECT_FALSE(j.exists("gone.sks"));
+}
+
+TEST(StartUp, QDismissingTheFallbackMessageQuitsAndSavesAllThree) {
+    Journey j;
+    j.put("skorvin.cfg", "\"prev.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+    j.put("prev.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("gone", {key('Q')}), 0);
+    EXPECT_EQ(j.file("prev.sks"), kFrameSchematic);
+    EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
+    EXPECT_EQ(j.file("skorvin.cfg"), "\"prev.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+}
+
+TEST(StartUp, TheConfiguredWindowSizeIsUsedAndKept) {
+    Journey j;
+    j.put("skorvin.cfg", "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n808,488\r\n");
+    j.put("c.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("", {key('q')}), 0);
+    EXPECT_EQ(j.platform.windowWidth(), 808);
+    EXPECT_EQ(j.platform.windowHeight(), 488);
+    EXPECT_EQ(j.editor.cursorX, 400);
+    EXPECT_EQ(j.editor.cursorY, 240);
+    EXPECT_EQ(j.file("skorvin.cfg"), "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n808,488\r\n");
+}
+
+TEST(StartUp, AWindowSizeThatCannotBeOpenedIsClamped) {
+    struct Case {
+        const char* size;
+        const char* written;
+    };
+    for (const Case& c : {Case{"0,0", "1,1"}, Case{"-800,480", "1,480"}, Case{"100000,480", "2000,480"}}) {
+        Journey j;
+        j.platform.setLargestWindow({2000, 2000});
+        j.put("skorvin.cfg", std::string("\"c.sks\"\r\n\"skorvinlib.skl\"\r\n") + c.size + "\r\n");
+        j.put("c.sks", kFrameSchematic);
+        EXPECT_EQ(j.run("", {key('q')}), 0) << c.size;
+        EXPECT_EQ(j.file("skorvin.cfg"), std::string("\"c.sks\"\r\n\"skorvinlib.skl\"\r\n") + c.written + "\r\n");
+    }
+}
+
+TEST(StartUp, AFontThatCannotBeLoadedIsReportedAndNothingIsWritten) {
+    Journey j;
+    j.fontDirs = {j.dir.path().string()};
+    j.put("arial14.bmp", testing::readFile(std::filesystem::path(SKORVIN_TEST_FONT_DIR) / "arial14.bmp"));
+    j.put("testcircuit.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("", {key('q')}), 0);
+    EXPECT_TRUE(testing::rowShows(j.platform.frame(), 1, "Loading Arial28 font failed"));
+    EXPECT_EQ(j.platform.keysQueued(), 1u);  // the wait leaves the key
+    EXPECT_FALSE(j.exists("skorvin.cfg"));
+    EXPECT_FALSE(j.exists("skorvinlib.skl"));
+    EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
+}
+
+TEST(StartUp, FontsAreLookedUpInTheWorkingDirectoryBesideTheProgramThenTheDataDirectory) {
+    const std::vector<std::string> dirs = defaultFontDirs();
+    ASSERT_EQ(dirs.size(), 3u);
+    EXPECT_EQ(dirs[0], "");
+    EXPECT_EQ(dirs[1], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+    EXPECT_FALSE(dirs[2].empty());
+}
+
+TEST(StartUp, ALibraryThatCannotBeReadIsNotOverwritten) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    ASSERT_EQ(mkfifo((j.dir.path() / "skorvinlib.skl").c_str(), 0600), 0);
+    EXPECT_EQ(j.run("", {key('q')}), 0);
+    EXPECT_TRUE(j.watch.sawOnRow2("The library file could not be read! It will not be overwritten. "));
+    struct stat st {};
+    ASSERT_EQ(stat((j.dir.path() / "skorvinlib.skl").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(j.file("skorvin.cfg"), kDefaultConfig);
+}
+
+TEST(StartUp, ALibraryIsReadAndWrittenBackAtQ) {
+    Journey j;
+    const std::string library =
+        "1\r\n\"R1\",\"Resistor\",\"Passive\",32,16,1\r\n\"l\",0,8,32,8,0,0,0,\"\"\r\n";
+    j.put("skorvinlib.skl", library);
+    j.put("testcircuit.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("", {key('q')}), 0);
+    EXPECT_EQ(j.editor.library.upperBound(), 1);
+    EXPECT_EQ(j.file("skorvinlib.skl"), library);
+}
+
+}  // namespace
+}  // namespace skorvin

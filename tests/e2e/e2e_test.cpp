@@ -1,0 +1,264 @@
+// End-to-end: the built program in a real X server, driven by real key and
+// mouse events from xdotool. Needs DISPLAY (scripts/test starts Xvfb).
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "text_font.inc"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a program (no shell) and returns its exit status; its standard output
+// goes to `out` when given.
+int runProgram(const std::vector<std::string>& args, std::string* out = nullptr) {
+    int pipeFd[2] = {-1, -1};
+    if (out && pipe(pipeFd) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+    }
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (out) close(pipeFd[1]);
+    if (rc != 0) {
+        if (out) close(pipeFd[0]);
+        return -1;
+    }
+    if (out) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(pipeFd[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<size_t>(n));
+        close(pipeFd[0]);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+    Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool readPng(const fs::path& file, Shot& shot) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return false;
+    shot.width = static_cast<int>(image.width);
+    shot.height = static_cast<int>(image.height);
+    shot.pixels.resize(buf.size() / 3);
+    for (size_t i = 0; i < shot.pixels.size(); ++i)
+        shot.pixels[i] = {buf[3 * i], buf[3 * i + 1], buf[3 * i + 2]};
+    return true;
+}
+
+const Rgb kWhite{255, 255, 255};
+const Rgb kBlack{0, 0, 0};
+const Rgb kCursorRed{255, 0, 64};
+
+class RunningEditor {
+public:
+    ~RunningEditor() { stop(); }
+    pid_t pid = -1;
+    void stop() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    // Waits for the program to end; returns its exit status or -1 on timeout.
+    int wait(std::chrono::seconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+};
+
+// The frame-only schematic of a new 1920 x 1200 worksheet, as the program
+// writes it.
+const char kFrameSchematic[] =
+    "1920,1200,8\r\n"
+    "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
+    "\"a\",1902,18,0,0,0,1.570796,16,\"\"\r\n"
+    "\"a\",1902,1182,0,0,4.712389,6.283185,16,\"\"\r\n"
+    "\"a\",18,1182,0,0,3.141593,4.712389,16,\"\"\r\n"
+    "\"l\",18,2,1902,2,0,0,0,\"\"\r\n"
+    "\"l\",18,1198,1902,1198,0,0,0,\"\"\r\n"
+    "\"l\",2,18,2,1182,0,0,0,\"\"\r\n"
+    "\"l\",1918,18,1918,1182,0,0,0,\"\"\r\n";
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+        if (runProgram({"xdotool", "version"}) != 0) GTEST_SKIP() << "xdotool is missing";
+        dir = fs::temp_directory_path() / ("skorvin-e2e-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        editor.stop();
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    void start(const std::string& schematic) {
+        // SDL must use the X server: with the x11 driver forced it cannot fall
+        // back silently to an off-screen driver.
+        std::string dirArg = dir.string();
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env.emplace_back(*e);
+        env.emplace_back("SDL_VIDEODRIVER=x11");
+        std::vector<char*> envp;
+        for (auto& s : env) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::string program = SKORVIN_BINARY;
+        std::vector<char*> argv = {program.data(), const_cast<char*>(schematic.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dirArg.c_str());
+        ASSERT_EQ(posix_spawn(&editor.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    std::string findWindow(const std::string& title) {
+        for (int i = 0; i < 100; ++i) {
+            std::string out;
+            if (runProgram({"xdotool", "search", "--name", "^" + title + "$"}, &out) == 0 && !out.empty())
+                return out.substr(0, out.find('\n'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return "";
+    }
+
+    bool screenshot(Shot& shot) {
+        fs::path file = dir / "shot.png";
+        fs::remove(file);
+        if (runProgram({"import", "-window", window, file.string()}) != 0) return false;
+        return readPng(file, shot);
+    }
+
+    // Takes screenshots until `ready` holds (or 10 s pass) and returns the last.
+    Shot waitForScreen(const std::function<bool(const Shot&)>& ready) {
+        Shot shot;
+        for (int i = 0; i < 50; ++i) {
+            if (screenshot(shot) && ready(shot)) return shot;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return shot;
+    }
+
+    static bool cursorAt(const Shot& s, int x, int y) {
+        if (s.width < 800 || s.height < 480) return false;
+        // Cross arms 20 pixels out from the centre, on white paper.
+        return s.at(x, y - 20) == kCursorRed && s.at(x, y + 20) == kCursorRed &&
+               s.at(x - 20, y) == kCursorRed && s.at(x + 20, y) == kCursorRed;
+    }
+
+    void key(const std::string& name) { ASSERT_EQ(runProgram({"xdotool", "key", name}), 0); }
+
+    fs::path dir;
+    RunningEditor editor;
+    std::string window;
+};
+
+// The status line as the text overlay draws it: 8 x 16 cells, ink glyph
+// pixels on white.
+bool statusLineShows(const Shot& s, const std::string& text) {
+    if (s.width < static_cast<int>(text.size()) * 8 || s.height < 16) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char* glyph = kTextFont[static_cast<unsigned char>(text[i])];
+        for (int row = 0; row < 16; ++row)
+            for (int col = 0; col < 8; ++col) {
+                bool ink = (glyph[row] >> (7 - col)) & 1;
+                if (s.at(static_cast<int>(i) * 8 + col, row) != (ink ? kBlack : kWhite)) return false;
+            }
+    }
+    return true;
+}
+
+TEST_F(EndToEnd, KeysAndMouseInARealWindowThenQuitSavesAllThreeFiles) {
+    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    start("circuit");
+    window = findWindow("SKORVIN: circuit.sks");
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+
+    const std::string hint = "If you have no idea how to start, press h for help! ";
+    Shot first = waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
+    EXPECT_TRUE(statusLineShows(first, hint)) << "status line does not show the start-up hint";
+    EXPECT_TRUE(cursorAt(first, 400, 240)) << "cursor not centred at (400, 240)";
+    EXPECT_EQ(first.width, 800);
+    EXPECT_EQ(first.height, 480);
+
+    key("Right");
+    key("Right");
+    key("Down");
+    Shot moved = waitForScreen([](const Shot& s) { return cursorAt(s, 432, 256); });
+    EXPECT_TRUE(cursorAt(moved, 432, 256)) << "arrow keys did not move the cursor to (432, 256)";
+    EXPECT_EQ(moved.at(400, 220), kWhite) << "old cursor not erased";
+
+    // A left click snaps the cursor to the nearest grid point and redraws.
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "107", "248", "click", "1"}), 0);
+    Shot clicked = waitForScreen([](const Shot& s) { return cursorAt(s, 112, 256); });
+    EXPECT_TRUE(cursorAt(clicked, 112, 256)) << "click did not move the cursor to (112, 256)";
+    EXPECT_FALSE(statusLineShows(clicked, hint)) << "redraw after the click should clear the status line";
+    // The frame's top line (worksheet y = 2) is drawn in ink.
+    EXPECT_EQ(clicked.at(300, 2), kBlack);
+
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+
+    EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), "0\r\n");
+    EXPECT_EQ(readFile(dir / "skorvin.cfg"), "\"circuit.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+}
+
+}  // namespace

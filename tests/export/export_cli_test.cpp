@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/exportCli.h"
+#include "canvas/canvas.h"
+#include "files/files.h"
+#include "model/editor.h"
+#include "render/export.h"
+#include "render/fonts.h"
+
+namespace skorvin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test runs in a fresh working directory that holds the drawing fonts
+// (linked from the build directory, one folder above the test program).
+class ExportCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+        dir_ = fs::temp_directory_path() /
+               ("skorvin_export_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        for (const char* f : kFontFiles) fs::create_symlink(buildDir / f, dir_ / f);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    // Writes a schematic file: a line, a bus, a small text and a placed part.
+    void writeFiles(const std::string& schematic, const std::string& library, int32_t w = 64, int32_t h = 48,
+                    const std::string& handle = "amp") {
+        Editor ed;
+        ed.schematicFile = schematic;
+        ed.libraryFile = library;
+        ed.worksheetWidth = w;
+        ed.worksheetHeight = h;
+        auto add = [](List<Element>& list, const char* kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      int32_t param = 0, const char* text = "") {
+            Element e;
+            e.kind = kind;
+            e.x1 = x1;
+            e.y1 = y1;
+            e.x2 = x2;
+            e.y2 = y2;
+            e.param = param;
+            e.text = text;
+            list.append(e);
+        };
+        add(ed.schematic, "l", 1, 1, 60, 40);
+        add(ed.schematic, "b", 2, 44, 50, 44);
+        add(ed.schematic, "t", 4, 4, 0, 0, 0, "A1");
+        add(ed.schematic, "p", 30, 10, 46, 26, 2, handle.c_str());
+        LibraryPart part;
+        part.handle = "AMP";
+        part.width = 16;
+        part.height = 16;
+        add(part.elements, "l", 0, 0, 16, 16);
+        add(part.elements, "c", 8, 8, 0, 0, 5);
+        ed.library.clear();
+        ed.library.append(part);
+        ASSERT_TRUE(writeSchematic(ed));
+        ASSERT_TRUE(writeLibrary(ed));
+    }
+
+    int run(const std::string& mode, const std::string& schematic, const std::string& library = "") {
+        out_.str("");
+        err_.str("");
+        return exportFromCommandLine(mode, schematic, library, out_, err_);
+    }
+
+    static std::string bytes(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The PNG's pixels as black (true) or white, row by row.
+    static bool readPng(const std::string& file, int32_t& w, int32_t& h, std::vector<std::vector<bool>>& black) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) return false;
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png))) {
+            png_destroy_read_struct(&png, &info, nullptr);
+            std::fclose(f);
+            return false;
+        }
+        png_init_io(png, f);
+        png_read_info(png, info);
+        w = static_cast<int32_t>(png_get_image_width(png, info));
+        h = static_cast<int32_t>(png_get_image_height(png, info));
+        std::vector<uint8_t> row(png_get_rowbytes(png, info));
+        black.assign(static_cast<size_t>(h), std::vector<bool>(static_cast<size_t>(w)));
+        for (int32_t y = 0; y < h; ++y) {
+            png_read_row(png, row.data(), nullptr);
+            for (int32_t x = 0; x < w; ++x) black[y][x] = !((row[x / 8] >> (7 - x % 8)) & 1);
+        }
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return true;
+    }
+
+    fs::path dir_, old_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(ExportCli, WritesThePixelsOfTheExportImage) {
+    writeFiles("my.circuit.sks", "parts.skl");
+    for (const char* mode : {"L", "h", "F"}) {
+        ASSERT_EQ(run(mode, "my.circuit.sks", "parts.skl"), 0) << err_.str();
+        EXPECT_EQ(out_.str(), "File my.png has been created.\n");
+        EXPECT_EQ(err_.str(), "");
+
+        // The same pixels as the renderer's export image of the files read.
+        Editor ed;
+        ed.schematicFile = "my.circuit.sks";
+        ed.libraryFile = "parts.skl";
+        readSchematic(ed);
+        ASSERT_EQ(readLibrary(ed), LibraryRead::Ok);
+        FontTable fonts;
+        ASSERT_EQ(loadFontTable(fonts, {"."}), 0);
+        RenderEnv env;
+        env.fonts = &fonts;
+        ExportMode m{};
+        ASSERT_TRUE(exportModeForKey(mode[0], m));
+        ImagePtr want = renderExportImage(ed, m, env);
+        ASSERT_TRUE(want);
+
+        int32_t w = 0, h = 0;
+        std::vector<std::vector<bool>> black;
+        ASSERT_TRUE(readPng("my.png", w, h, black));
+        const int32_t zoom = mode[0] == 'L' ? 1 : 5;
+        ASSERT_EQ(w, 64 * zoom);
+        ASSERT_EQ(h, 48 * zoom);
+        int64_t ink = 0, diff = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                ink += black[y][x];
+                diff += black[y][x] != (want->at(x, y) == kInk);
+            }
+        EXPECT_EQ(diff, 0) << mode;
+        EXPECT_GT(ink, 100) << mode;
+    }
+}
+
+TEST_F(ExportCli, SameFilesGiveTheSameBytes) {
+    writeFiles("a.sks", "parts.skl");
+    ASSERT_EQ(run("H", "a.sks", "parts.skl"), 0);
+    const std::string first = bytes("a.png");
+    ASSERT_EQ(run("H", "a.sks", "parts.skl"), 0);
+    EXPECT_EQ(bytes("a.png"), first);
+    EXPECT_FALSE(first.empty());
+}
+
+TEST_F(ExportCli, LibraryFromTheConfiguration) {
+    writeFiles("a.sks", "configured.skl");
+    Editor cfg;
+    cfg.schematicFile = "a.sks";
+    cfg.libraryFile = "configured.skl";
+    ASSERT_TRUE(writeConfig(cfg));
+    ASSERT_EQ(run("L", "a.sks"), 0) << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    // Without the configuration the default library is missing: the part is
+    // reported and the rest is exported.
+    fs::remove("skorvin.cfg");
+    ASSERT_EQ(run("L", "a.sks"), 0);
+    EXPECT_EQ(err_.str(), "Library part amp was not found! \n");
+    EXPECT_EQ(out_.str(), "File a.png has been created.\n");
+}
+
+TEST_F(ExportCli, MissingPartIsReportedOnStandardError) {
+    writeFiles("a.sks", "parts.skl", 64, 48, "nosuch");
+    ASSERT_EQ(run("L", "a.sks", "parts.skl"), 0);
+    EXPECT_EQ(err_.str(), "Library part nosuch was not found! \n");
+    EXPECT_TRUE(fs::exists("a.png"));
+}
+
+TEST_F(ExportCli, Failures) {
+    writeFiles("a.sks", "parts.skl");
+    writeFiles("huge.sks", "parts.skl", 500000000, 10);
+    writeFiles("vast.sks", "parts.skl", 400000000, 400000);  // fits 32 bits, not memory
+    fs::create_directories("blocked.png");
+    writeFiles("blocked.sks", "parts.skl");
+    struct Case {
+        const char* mode;
+        const char* schematic;
+        const char* library;
+        int status;
+        const char* needle;  // part of the message on standard error
+    } cases[] = {
+        {"Q", "a.sks", "parts.skl", 2, "unknown export mode"},
+        {"", "a.sks", "parts.skl", 2, "unknown export mode"},
+        {"LH", "a.sks", "parts.skl", 2, "unknown export mode"},
+        {"L", "missing.sks", "parts.skl", 1, "missing.sks could not be read"},
+        {"L", "a.sks", "missing.skl", 1, "missing.skl could not be read"},
+        {"H", "huge.sks", "parts.skl", 1, "too large for memory"},
+        {"L", "vast.sks", "parts.skl", 1, "too large for memory"},
+        {"H", "vast.sks", "parts.skl", 1, "too large for memory"},
+        {"L", "blocked.sks", "parts.skl", 1, "blocked.png could not be written"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.mode, c.schematic, c.library), c.status) << c.mode << " " << c.schematic;
+        EXPECT_NE(err_.str().find(c.needle), std::string::npos) << err_.str();
+        EXPECT_EQ(out_.str(), "");
+    }
+    EXPECT_FALSE(fs::exists("missing.png"));
+    EXPECT_FALSE(fs::exists("huge.png"));
+}
+
+TEST_F(ExportCli, MissingFontsStopTheExport) {
+    writeFiles("a.sks", "parts.skl");
+    for (const char* f : kFontFiles) fs::remove(f);
+    if (fs::exists(fs::path(installedDataDir()) / kFontFiles[0])) GTEST_SKIP() << "fonts are installed";
+    EXPECT_EQ(run("L", "a.sks", "parts.skl"), 1);
+    EXPECT_NE(err_.str().find("Loading Arial14 font failed"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists("a.png"));
+}
+
+}  // namespace
+}  // namespace skorvin
