@@ -2,14 +2,22 @@
 
 namespace skorvin {
 
+namespace {
+// a - b with two's-complement wrap-around: a damaged part's huge box must
+// not make the subtraction undefined.
+int32_t minus(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+}  // namespace
+
 int32_t orientX(int32_t x, int32_t y, int orientation, int32_t width, int32_t height) {
     switch (orientation) {
         case 1: return x;
-        case 2: return height - y;
-        case 3: return width - x;
+        case 2: return minus(height, y);
+        case 3: return minus(width, x);
         case 4: return y;
-        case 5: return width - x;
-        case 6: return height - y;
+        case 5: return minus(width, x);
+        case 6: return minus(height, y);
         case 7: return x;
         case 8: return y;
         default: return 0;
@@ -20,11 +28,11 @@ int32_t orientY(int32_t x, int32_t y, int orientation, int32_t width, int32_t he
     switch (orientation) {
         case 1: return y;
         case 2: return x;
-        case 3: return height - y;
-        case 4: return width - x;
+        case 3: return minus(height, y);
+        case 4: return minus(width, x);
         case 5: return y;
-        case 6: return width - x;
-        case 7: return height - y;
+        case 6: return minus(width, x);
+        case 7: return minus(height, y);
         case 8: return x;
         default: return 0;
     }

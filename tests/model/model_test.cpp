@@ -139,3 +139,20 @@ TEST(Editor, StartValues) {
 
 }  // namespace
 }  // namespace skorvin
+
+namespace skorvin {
+namespace {
+
+TEST(Orientation, HostileBoxWrapsInsteadOfOverflowing) {
+    const int32_t big = INT32_MAX, small = INT32_MIN;
+    for (int o = 1; o <= 8; ++o) {
+        // Only has to be defined (the sanitizer build checks it) and stay
+        // consistent with two's-complement arithmetic.
+        (void)orientX(small, small, o, big, big);
+        (void)orientY(small, small, o, big, big);
+    }
+    EXPECT_EQ(orientX(0, -1, 2, 0, INT32_MAX), INT32_MIN);
+}
+
+}  // namespace
+}  // namespace skorvin
