@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/exportCli.h"
 #include "model/editor.h"
 #include "platform/sdl_platform.h"
-
-#if __has_include("app/exportCli.h")
-#include "app/exportCli.h"
-#define SKORVIN_HAS_EXPORT_CLI 1
-#endif
 
 namespace {
 
@@ -24,12 +20,8 @@ int usageError(const std::string& message) {
 int runExport(const std::vector<std::string>& args) {
     if (args.size() != 3 && !(args.size() == 5 && args[3] == "--library"))
         return usageError("--export needs MODE SCHEMATIC [--library FILE]");
-#ifdef SKORVIN_HAS_EXPORT_CLI
     const std::string library = args.size() == 5 ? args[4] : std::string();
     return skorvin::exportFromCommandLine(args[1], args[2], library, std::cout, std::cerr);
-#else
-    return usageError("--export is not available in this build");
-#endif
 }
 
 }  // namespace
@@ -46,9 +38,7 @@ int main(int argc, char** argv) {
             std::cout << skorvin::versionText();
             return 0;
         }
-        // --- the headless export ----------------------------------------
         if (first == "--export") return runExport(args);
-        // -----------------------------------------------------------------
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) return usageError("unknown option " + first);
     }
 
