@@ -23,12 +23,6 @@ std::string replaceByte(std::string_view text, char from, char to) {
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 
-int32_t saturate(double v) {
-    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
 // The longest decimal number at the start of `s` (after leading blanks):
 // optional sign, digits with an optional point, an optional exponent. Returns
 // an empty string when there are no digits.
@@ -98,16 +92,52 @@ bool overflows(const std::string& number) {
     return place + (negative ? -exponent : exponent) > 0;
 }
 
-double decimalToDouble(const std::string& number) {
-    if (number.empty()) return 0.0;
-    double v = 0.0;
-    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
-        bool negative = number[0] == '-';
-        if (!overflows(number)) return negative ? -0.0 : 0.0;
-        return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+// A decimal number (as decimalPrefix gives it) rounded to the nearest
+// integer, ties to even, held at the ends of the 32-bit range. Rounded from
+// the digits themselves: going through a double first would round twice, and
+// 2.50000000000000000001 would land on the tie 2.5 and go to 2.
+int32_t nearestInteger(const std::string& number) {
+    if (number.empty()) return 0;
+    std::size_t i = 0;
+    const bool negative = number[0] == '-';
+    if (negative) ++i;
+    // The value is 0.<digits> times 10 to the power `point`.
+    std::string digits;
+    int64_t point = 0;
+    bool afterPoint = false;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+        char c = number[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (digits.empty() && c == '0') {
+            if (afterPoint) --point;  // 0.05 is 0.5 times 10 to the -1
+        } else {
+            digits += c;
+            if (!afterPoint) ++point;
+        }
     }
-    return v;
+    if (i < number.size()) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) negativeExponent = number[i++] == '-';
+        int64_t exponent = 0;
+        for (; i < number.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 100000);
+        point += negativeExponent ? -exponent : exponent;
+    }
+    if (digits.empty() || point < 0) return 0;  // below 0.1
+    if (point > 10) return negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+    const std::size_t whole = static_cast<std::size_t>(point);
+    int64_t v = 0;
+    for (std::size_t k = 0; k < whole; ++k) v = v * 10 + (k < digits.size() ? digits[k] - '0' : 0);
+    if (whole < digits.size()) {
+        const char first = digits[whole];
+        const bool beyondHalf = digits.find_first_not_of('0', whole + 1) != std::string::npos;
+        if (first > '5' || (first == '5' && (beyondHalf || v % 2 == 1))) ++v;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
 }
 
 float decimalToSingle(const std::string& number) {
@@ -322,8 +352,7 @@ int32_t ItemReader::readInt() {
     if (item.text.empty()) return 0;
     if (item.fraction) {
         // Rounded to the nearest integer, ties to even.
-        double v = std::nearbyint(decimalToDouble(decimalPrefix(item.text)));
-        return saturate(v);
+        return nearestInteger(decimalPrefix(item.text));
     }
     std::size_t at = 0;
     if (int radix = radixPrefix(item.text, at)) return radixValue(item.text, at, radix);

@@ -155,6 +155,12 @@ TEST(ItemReader, IntegerConversions) {
         {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
         {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
         {"1e300", INT32_MAX}, {"-1e999", INT32_MIN}, {"1e-999", 0}, {"2147483647.5", INT32_MAX},
+        // Rounded once, from the decimal itself: digits past what a double
+        // holds still decide which way a near-tie goes.
+        {"1.4999999999999999999999999", 1}, {"2.50000000000000000001", 3},
+        {"-2.50000000000000000001", -3}, {"0.50000000000000000001", 1},
+        {"25e-1", 2}, {"35E-1", 4}, {"0.0000000000000000000000015e24", 2},
+        {"1234567890.5", 1234567890}, {"1234567891.5", 1234567892}, {"-2147483648.4", INT32_MIN},
     };
     for (const Case& c : cases) {
         ItemReader r(c.item);
