@@ -1,15 +1,6 @@
 #include "app/commands.h"
 
-#include <utility>
-
 namespace skorvin {
-
-void CommandTable::add(unsigned char key, Command command) { commands_[key] = std::move(command); }
-
-const Command* CommandTable::find(unsigned char key) const {
-    const Command& c = commands_[key];
-    return c ? &c : nullptr;
-}
 
 CommandTable schematicCommands() {
     CommandTable table;
