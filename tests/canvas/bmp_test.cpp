@@ -25,7 +25,7 @@ void put32(Bytes& b, uint32_t v) {
     put16(b, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpLayout {
     uint32_t headerSize = 40;
     uint32_t bits = 8;
     Grid picture;            // top row first; each char a hex pixel value
@@ -37,7 +37,7 @@ struct BmpSpec {
 };
 
 // A bitmap file with the colour table entry i = (blue 4i, green 8i, red 12i).
-Bytes makeBmp(const BmpSpec& s) {
+Bytes makeBmp(const BmpLayout& s) {
     const int32_t w = static_cast<int32_t>(s.picture[0].size());
     const int32_t h = static_cast<int32_t>(s.picture.size());
     const uint32_t colours = s.bits <= 8 ? 1u << s.bits : 0;
@@ -117,7 +117,7 @@ TEST(LoadBmp, EveryHeaderSizeAndBitDepth) {
         for (uint32_t bits : {1u, 4u, 8u}) {
             for (bool topDown : {false, true}) {
                 if (topDown && header == 12) continue;  // 16-bit unsigned heights
-                BmpSpec s;
+                BmpLayout s;
                 s.headerSize = header;
                 s.bits = bits;
                 s.topDown = topDown;
@@ -144,30 +144,30 @@ TEST(LoadBmp, FailureCodes) {
     std::array<uint32_t, 256> palette{};
     EXPECT_EQ(loadBmp(testing::TempDir() + "no such file.bmp", *image, palette), 2);
 
-    struct Case { const char* name; BmpSpec spec; int code; };
-    auto spec = [](auto change) {
-        BmpSpec s;
+    struct Case { const char* name; BmpLayout layout; int code; };
+    auto layout = [](auto change) {
+        BmpLayout s;
         s.picture = kPicture;
         change(s);
         return s;
     };
     const Case cases[] = {
-        {"24 bits", spec([](BmpSpec& s) { s.bits = 24; }), 1},
-        {"32 bits", spec([](BmpSpec& s) { s.bits = 32; }), 1},
-        {"16 bits", spec([](BmpSpec& s) { s.bits = 16; }), 1},
-        {"header 64", spec([](BmpSpec& s) { s.headerSize = 64; }), 3},
-        {"2 planes", spec([](BmpSpec& s) { s.planes = 2; }), 3},
-        {"width 0", spec([](BmpSpec& s) { s.widthOverride = -4; }), 3},
-        {"compression 4", spec([](BmpSpec& s) { s.compression = 4; }), 3},
-        {"run-length data", spec([](BmpSpec& s) { s.compression = 1; }), 3},
-        {"top-down with run lengths", spec([](BmpSpec& s) { s.topDown = true; s.compression = 2; }), 3},
-        {"2 bits", spec([](BmpSpec& s) { s.bits = 2; }), 3},
+        {"24 bits", layout([](BmpLayout& s) { s.bits = 24; }), 1},
+        {"32 bits", layout([](BmpLayout& s) { s.bits = 32; }), 1},
+        {"16 bits", layout([](BmpLayout& s) { s.bits = 16; }), 1},
+        {"header 64", layout([](BmpLayout& s) { s.headerSize = 64; }), 3},
+        {"2 planes", layout([](BmpLayout& s) { s.planes = 2; }), 3},
+        {"width 0", layout([](BmpLayout& s) { s.widthOverride = -4; }), 3},
+        {"compression 4", layout([](BmpLayout& s) { s.compression = 4; }), 3},
+        {"run-length data", layout([](BmpLayout& s) { s.compression = 1; }), 3},
+        {"top-down with run lengths", layout([](BmpLayout& s) { s.topDown = true; s.compression = 2; }), 3},
+        {"2 bits", layout([](BmpLayout& s) { s.bits = 2; }), 3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(loadBmp(writeFile(makeBmp(c.spec)), *image, palette), c.code) << c.name;
+        EXPECT_EQ(loadBmp(writeFile(makeBmp(c.layout)), *image, palette), c.code) << c.name;
         EXPECT_EQ(digits(*image), (Grid{"7....", ".....", "....."})) << c.name << ": untouched";
     }
-    Bytes wrongSignature = makeBmp(spec([](BmpSpec&) {}));
+    Bytes wrongSignature = makeBmp(layout([](BmpLayout&) {}));
     wrongSignature[1] = 'A';
     EXPECT_EQ(loadBmp(writeFile(wrongSignature), *image, palette), 3);
     EXPECT_EQ(loadBmp(writeFile(Bytes{'B'}), *image, palette), 3);
@@ -175,7 +175,7 @@ TEST(LoadBmp, FailureCodes) {
 }
 
 TEST(LoadBmp, LargerBitmapGivesItsTopLeftPart) {
-    BmpSpec s;
+    BmpLayout s;
     s.bits = 4;
     s.picture = {"123456", "789abc", "def123", "456789"};
     for (bool topDown : {false, true}) {
@@ -188,7 +188,7 @@ TEST(LoadBmp, LargerBitmapGivesItsTopLeftPart) {
 }
 
 TEST(LoadBmp, SmallerBitmapLeavesTheRestAtZero) {
-    BmpSpec s;
+    BmpLayout s;
     s.picture = {"12", "34"};
     ImagePtr image = createImage(4, 3);
     std::array<uint32_t, 256> palette{};
@@ -199,7 +199,7 @@ TEST(LoadBmp, SmallerBitmapLeavesTheRestAtZero) {
 TEST(LoadBmp, TruncatedFileKeepsTheRowsReadSoFar) {
     // Bottom-up rows: the bottom row comes first in the file, so cutting the
     // file after two rows keeps the two bottom rows.
-    BmpSpec s;
+    BmpLayout s;
     s.picture = {"1111", "2222", "3333", "4444"};
     Bytes file = makeBmp(s);
     file.resize(file.size() - 4 - 1);  // rows of 4 bytes: one and a bit missing
@@ -210,7 +210,7 @@ TEST(LoadBmp, TruncatedFileKeepsTheRowsReadSoFar) {
 
     // Only the padding of the last row missing is still a short file; the
     // pixels before the cut are kept.
-    BmpSpec odd;
+    BmpLayout odd;
     odd.picture = {"12", "34"};
     file = makeBmp(odd);
     file.pop_back();
@@ -227,7 +227,7 @@ TEST(LoadBmp, TruncatedFileKeepsTheRowsReadSoFar) {
 }
 
 TEST(LoadBmp, ZeroDataOffsetMeansRightAfterTheColourTable) {
-    BmpSpec s;
+    BmpLayout s;
     s.bits = 4;
     s.zeroOffset = true;
     s.picture = {"12", "34"};
@@ -240,7 +240,7 @@ TEST(LoadBmp, ZeroDataOffsetMeansRightAfterTheColourTable) {
 TEST(LoadBmp, HostileSizesDoNotRunAway) {
     // A header claiming a huge picture with no pixel data: nothing past the
     // image is touched and the short file is reported.
-    BmpSpec s;
+    BmpLayout s;
     s.picture = {"12"};
     s.widthOverride = 0x7FFFFFFF;
     s.heightOverride = -0x7FFFFFFF;
