@@ -8,6 +8,7 @@
 #include "app/exportCli.h"
 #include "model/editor.h"
 #include "platform/sdl_platform.h"
+#include "render/fonts.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     skorvin::AppOptions options;
     // Only the first argument is used: the schematic to open.
     if (!args.empty()) options.schematicArgument = args[0];
-    options.fontDirs = skorvin::defaultFontDirs();
+    options.fontDirs = skorvin::fontSearchDirs();
     try {
         return skorvin::runApp(editor, platform, options);
     } catch (const std::exception& e) {

@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <filesystem>
-#include <system_error>
 
 #include "app/commands.h"
 #include "files/files.h"
@@ -11,9 +9,6 @@
 #include "shell/shell.h"
 #include "shell/text.h"
 
-#ifndef SKORVIN_DATA_DIR
-#define SKORVIN_DATA_DIR "/usr/local/share/skorvin"
-#endif
 #ifndef SKORVIN_VERSION
 #define SKORVIN_VERSION "0.0.0"
 #endif
@@ -172,15 +167,6 @@ private:
 };
 
 }  // namespace
-
-std::vector<std::string> defaultFontDirs() {
-    std::vector<std::string> dirs = {""};
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path()) dirs.push_back(exe.parent_path().string());
-    dirs.emplace_back(SKORVIN_DATA_DIR);
-    return dirs;
-}
 
 std::string schematicNameFromArgument(const std::string& argument, const std::string& previousSchematic) {
     if (argument.empty()) return previousSchematic;

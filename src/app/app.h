@@ -21,10 +21,6 @@ struct AppOptions {
     std::vector<std::string> fontDirs;
 };
 
-// The font directories of an installed program: the working directory,
-// the directory of the executable, then the installed data directory.
-std::vector<std::string> defaultFontDirs();
-
 // The schematic name start-up takes from the argument: an argument that is
 // shorter than 5 characters or does not end in ".sks" (any letter case) gets
 // ".sks" appended; an empty argument gives `previousSchematic`.

@@ -4,8 +4,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "files/files.h"
@@ -14,21 +12,6 @@
 #include "render/fonts.h"
 
 namespace skorvin {
-
-namespace {
-
-// Where the fonts are looked for: the working directory, the directory of
-// the running program, the installed data directory.
-std::vector<std::string> fontSearchDirs() {
-    std::vector<std::string> dirs{"."};
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path()) dirs.push_back(exe.parent_path().string());
-    dirs.push_back(installedDataDir());
-    return dirs;
-}
-
-}  // namespace
 
 int exportFromCommandLine(const std::string& mode, const std::string& schematicFile,
                           const std::string& libraryFile, std::ostream& out, std::ostream& err) {

@@ -1,6 +1,8 @@
 #include "render/fonts.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #ifndef SKORVIN_INSTALLED_DATA_DIR
 #define SKORVIN_INSTALLED_DATA_DIR "/usr/local/share/skorvin"
@@ -87,6 +89,15 @@ int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs) 
 }
 
 const char* installedDataDir() { return SKORVIN_INSTALLED_DATA_DIR; }
+
+std::vector<std::string> fontSearchDirs() {
+    std::vector<std::string> dirs{""};
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path()) dirs.push_back(exe.parent_path().string());
+    dirs.emplace_back(installedDataDir());
+    return dirs;
+}
 
 const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour) {
     const bool large = kind == "tl";

@@ -50,6 +50,10 @@ int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs);
 // The directory the program's data files are installed in.
 const char* installedDataDir();
 
+// Where the fonts are looked for, in this order: the working directory, the
+// directory of the running program, the installed data directory.
+std::vector<std::string> fontSearchDirs();
+
 // The font for a text element: size index 1 ("t") or 2 ("tl") at zoom 1,
 // 3 or 4 at any other zoom; the colour-39 or colour-48 copy for those two
 // colours, the font as loaded for any other. Null when the table lacks it.

@@ -163,7 +163,7 @@ TEST(StartUp, AFontThatCannotBeLoadedIsReportedAndNothingIsWritten) {
 }
 
 TEST(StartUp, FontsAreLookedUpInTheWorkingDirectoryBesideTheProgramThenTheDataDirectory) {
-    const std::vector<std::string> dirs = defaultFontDirs();
+    const std::vector<std::string> dirs = fontSearchDirs();
     ASSERT_EQ(dirs.size(), 3u);
     EXPECT_EQ(dirs[0], "");
     EXPECT_EQ(dirs[1], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
