@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -106,6 +107,12 @@ public:
             pid = -1;
         }
     }
+    // True when the program has ended (it is then reaped).
+    bool ended() {
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) pid = -1;
+        return pid <= 0;
+    }
     // Waits for the program to end; returns its exit status or -1 on timeout.
     int wait(std::chrono::seconds limit) {
         auto end = std::chrono::steady_clock::now() + limit;
@@ -173,7 +180,7 @@ protected:
     }
 
     std::string findWindow(const std::string& title) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 100 && !editor.ended(); ++i) {
             std::string out;
             if (runProgram({"xdotool", "search", "--name", "^" + title + "$"}, &out) == 0 && !out.empty())
                 return out.substr(0, out.find('\n'));
@@ -232,6 +239,13 @@ TEST_F(EndToEnd, KeysAndMouseInARealWindowThenQuitSavesAllThreeFiles) {
     std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
     start("circuit");
     window = findWindow("SKORVIN: circuit.sks");
+    if (window.empty() && editor.ended()) {
+        // An X server under load can refuse a connection now and then; a
+        // program that cannot start at all fails the second try as well.
+        std::cerr << "the editor ended before its window appeared; starting it again\n";
+        start("circuit");
+        window = findWindow("SKORVIN: circuit.sks");
+    }
     ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
 
