@@ -17,6 +17,7 @@
 #include "canvas/canvas.h"
 #include "model/editor.h"
 #include "render/export.h"
+#include "support/elements.h"
 #include "render/fonts.h"
 #include "render/render.h"
 
@@ -24,20 +25,7 @@ namespace {
 
 using namespace skorvin;
 
-Element element(const char* kind, int32_t x1, int32_t y1, int32_t x2 = 0, int32_t y2 = 0, int32_t param = 0,
-                float a1 = 0, float a2 = 0, std::string text = "") {
-    Element e;
-    e.kind = kind;
-    e.x1 = x1;
-    e.y1 = y1;
-    e.x2 = x2;
-    e.y2 = y2;
-    e.param = param;
-    e.angle1 = a1;
-    e.angle2 = a2;
-    e.text = std::move(text);
-    return e;
-}
+using testing::element;
 
 // About 2,000 lines, 200 buses, 500 junctions, 300 texts and 200 placed
 // parts (of 10 library parts of a dozen elements each) on the default

@@ -15,6 +15,8 @@
 #include "model/editor.h"
 #include "render/export.h"
 #include "render/fonts.h"
+#include "support/elements.h"
+#include "support/png_read.h"
 
 namespace skorvin {
 namespace {
@@ -51,15 +53,7 @@ protected:
         ed.worksheetHeight = h;
         auto add = [](List<Element>& list, const char* kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int32_t param = 0, const char* text = "") {
-            Element e;
-            e.kind = kind;
-            e.x1 = x1;
-            e.y1 = y1;
-            e.x2 = x2;
-            e.y2 = y2;
-            e.param = param;
-            e.text = text;
-            list.append(e);
+            list.append(testing::element(kind, x1, y1, x2, y2, param, 0, 0, text));
         };
         add(ed.schematic, "l", 1, 1, 60, 40);
         add(ed.schematic, "b", 2, 44, 50, 44);
@@ -88,33 +82,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    // The PNG's pixels as black (true) or white, row by row.
-    static bool readPng(const std::string& file, int32_t& w, int32_t& h, std::vector<std::vector<bool>>& black) {
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        if (!f) return false;
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png))) {
-            png_destroy_read_struct(&png, &info, nullptr);
-            std::fclose(f);
-            return false;
-        }
-        png_init_io(png, f);
-        png_read_info(png, info);
-        w = static_cast<int32_t>(png_get_image_width(png, info));
-        h = static_cast<int32_t>(png_get_image_height(png, info));
-        std::vector<uint8_t> row(png_get_rowbytes(png, info));
-        black.assign(static_cast<size_t>(h), std::vector<bool>(static_cast<size_t>(w)));
-        for (int32_t y = 0; y < h; ++y) {
-            png_read_row(png, row.data(), nullptr);
-            for (int32_t x = 0; x < w; ++x) black[y][x] = !((row[x / 8] >> (7 - x % 8)) & 1);
-        }
-        png_read_end(png, nullptr);
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return true;
-    }
-
     fs::path dir_, old_;
     std::ostringstream out_, err_;
 };
@@ -141,17 +108,17 @@ TEST_F(ExportCli, WritesThePixelsOfTheExportImage) {
         ImagePtr want = renderExportImage(ed, m, env);
         ASSERT_TRUE(want);
 
-        int32_t w = 0, h = 0;
-        std::vector<std::vector<bool>> black;
-        ASSERT_TRUE(readPng("my.png", w, h, black));
+        testing::PngData png;
+        ASSERT_TRUE(testing::readPng("my.png", png));
+        const auto w = static_cast<int32_t>(png.width), h = static_cast<int32_t>(png.height);
         const int32_t zoom = mode[0] == 'L' ? 1 : 5;
         ASSERT_EQ(w, 64 * zoom);
         ASSERT_EQ(h, 48 * zoom);
         int64_t ink = 0, diff = 0;
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x) {
-                ink += black[y][x];
-                diff += black[y][x] != (want->at(x, y) == kInk);
+                ink += png.black(x, y);
+                diff += png.black(x, y) != (want->at(x, y) == kInk);
             }
         EXPECT_EQ(diff, 0) << mode;
         EXPECT_GT(ink, 100) << mode;

@@ -14,6 +14,8 @@
 #include "render/export.h"
 #include "render/render.h"
 #include "render/test_util.h"
+#include "support/elements.h"
+#include "support/png_read.h"
 
 namespace skorvin {
 namespace {
@@ -32,35 +34,8 @@ struct TempDir {
     std::string file(const char* name) const { return (path / name).string(); }
 };
 
-struct PngData {
-    png_uint_32 width = 0, height = 0;
-    int bitDepth = 0, colourType = 0, interlace = 0;
-    size_t rowBytes = 0;
-    std::vector<std::vector<uint8_t>> rows;
-};
-
-// Reads a PNG back with libpng, rows as stored (packed samples).
-bool readPng(const std::string& file, PngData& d) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    png_get_IHDR(png, info, &d.width, &d.height, &d.bitDepth, &d.colourType, &d.interlace, nullptr, nullptr);
-    d.rowBytes = png_get_rowbytes(png, info);
-    d.rows.assign(d.height, std::vector<uint8_t>(d.rowBytes));
-    for (auto& r : d.rows) png_read_row(png, r.data(), nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
-}
+using testing::PngData;
+using testing::readPng;
 
 std::string readBytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -233,15 +208,7 @@ TEST(Export, HighResolutionMatchesTheCanvasDrawnDirectly) {
     const FontTable fonts = test::makeFontTable();
     auto add = [&](const char* kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t param = 0,
                    const char* text = "") {
-        Element e;
-        e.kind = kind;
-        e.x1 = x1;
-        e.y1 = y1;
-        e.x2 = x2;
-        e.y2 = y2;
-        e.param = param;
-        e.text = text;
-        editor.schematic.append(e);
+        editor.schematic.append(testing::element(kind, x1, y1, x2, y2, param, 0, 0, text));
     };
     add("l", 2, 2, 30, 9);
     add("b", 4, 20, 4, 28);
@@ -283,7 +250,7 @@ TEST(Export, HighResolutionMatchesTheCanvasDrawnDirectly) {
     ASSERT_EQ(d.height, 160u);
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 240; ++x)
-            ASSERT_EQ((d.rows[y][x / 8] >> (7 - x % 8)) & 1, want->at(x, y) == kInk ? 0 : 1) << x << "," << y;
+            ASSERT_EQ(d.black(x, y), want->at(x, y) == kInk) << x << "," << y;
 }
 
 }  // namespace

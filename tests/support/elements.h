@@ -1,0 +1,26 @@
+#pragma once
+// Building elements field by field for tests and benchmarks.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "model/model.h"
+
+namespace skorvin::testing {
+
+inline Element element(const char* kind, int32_t x1, int32_t y1, int32_t x2 = 0, int32_t y2 = 0, int32_t param = 0,
+                       float angle1 = 0, float angle2 = 0, std::string text = "") {
+    Element e;
+    e.kind = kind;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+    e.angle1 = angle1;
+    e.angle2 = angle2;
+    e.param = param;
+    e.text = std::move(text);
+    return e;
+}
+
+}  // namespace skorvin::testing
