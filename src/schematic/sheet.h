@@ -1,0 +1,134 @@
+#pragma once
+// The target list of the drawing, text and pick commands. Each command is
+// written once against this interface and works in both modes: on the
+// Schematic in worksheet coordinates (SchematicSheet, schematic drawing
+// mode) or on the current part's elements in part coordinates (PartSheet,
+// library edit mode). A command never asks which mode it is in; where the
+// modes differ, the sheet answers through a hook named for the rule.
+//
+// A sheet holds no element reference between calls: elements() is asked
+// each time, because the library may grow (C, N) while a mode runs.
+#include <cstdint>
+#include <string>
+
+#include "canvas/canvas.h"
+#include "model/model.h"
+#include "shell/shell.h"
+
+namespace skorvin {
+
+struct SheetPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const SheetPoint&) const = default;
+};
+
+// How a command starts.
+enum class SheetStart {
+    // L B D A F J P: schematic: redraw the worksheet and draw the cursor;
+    // library: showPart(false), then the modification guard.
+    WithCursor,
+    // T: schematic: redraw the worksheet without the cursor; library as
+    // WithCursor.
+    WithoutCursor,
+    // U: schematic: nothing; library: showPart(false) and the guard, and a
+    // refusal leaves the question on the status line (no redraw).
+    Undo,
+};
+
+// How a command ends.
+enum class SheetFinish {
+    // L B D A J: schematic: redraw and cursor; library: showPart(true).
+    Plain,
+    // F and T: schematic: the cursor first goes back on the 16-pixel grid
+    // (c := 16 * floor((c + 8) / 16)); library: showPart(true), no snap.
+    SnapToGrid,
+    // P: schematic: inputMode "sch", then moveCursorOrScroll with Down, Up,
+    // Right, Left in that order, then redraw and cursor; library: inputMode
+    // "", showPart(true), no snap.
+    Pick,
+};
+
+// How an arrow key moves the cursor inside a command's loop.
+enum class SheetStep {
+    // L B D A J and picking corners: schematic: moveCursorOrScroll, and a
+    // redraw with the cursor when it scrolled (scrolled cleared), else
+    // moveCursor; library: moveCursorFine, then moveCursor.
+    Grid,
+    // F: moveCursorFine, then moveCursor, in both modes.
+    Fine,
+};
+
+class Sheet {
+public:
+    virtual ~Sheet() = default;
+
+    // False when there is nothing to edit (library edit mode without a
+    // current part): the command then does nothing at all.
+    virtual bool hasTarget(Shell& shell) = 0;
+
+    // The start of a command that may change the list (see SheetStart).
+    // Returns false when the user declined the change in library edit mode;
+    // the sheet has then shown what the refusal shows and the command ends
+    // without finish().
+    virtual bool begin(Shell& shell, SheetStart how) = 0;
+
+    // The end of a command (see SheetFinish).
+    virtual void finish(Shell& shell, SheetFinish how) = 0;
+
+    // The target list: the Schematic, or the current part's elements.
+    virtual List<Element>& elements(Shell& shell) = 0;
+
+    // The first index a command may remove or pick: 9 on the Schematic
+    // (elements 1 to 8 are the worksheet frame), 1 in a part.
+    virtual int firstEditable() const = 0;
+
+    // The cursor's drawing position: (viewX + cursorX, viewY + cursorY) on
+    // the Schematic; (round(cursorX / zoom) - 16, round(cursorY / zoom) - 16)
+    // in a part, halves to even.
+    virtual SheetPoint drawingPosition(Shell& shell) = 0;
+
+    // The reference point of a move or copy: the drawing position on the
+    // Schematic; (round(cursorX / zoom), round(cursorY / zoom)) in a part.
+    virtual SheetPoint referencePosition(Shell& shell) = 0;
+
+    // Moves the cursor for an arrow key inside a command (see SheetStep).
+    // Other keys do nothing.
+    virtual void stepCursor(Shell& shell, int32_t key, SheetStep how) = 0;
+
+    // Shows the list again after an element was added, with the cursor:
+    // schematic: redraw the worksheet and draw the cursor; library:
+    // showPart(false).
+    virtual void refresh(Shell& shell) = 0;
+
+    // Shows a finished segment of L, B or D: schematic: redraw and cursor;
+    // library: the whole part once more in ink 15 at its origin, over the
+    // present picture without clearing it.
+    virtual void showFinishedSegment(Shell& shell) = 0;
+
+    // Every U that passed the guard reports "The last element has been
+    // undone! " (library); the Schematic reports only a real removal.
+    virtual bool reportsEveryUndo() const = 0;
+
+    // The input mode of the mode's command loop: "sch" or "".
+    virtual std::string idleInputMode() const = 0;
+
+    // The input mode while a selection follows the cursor: schematic
+    // "schmove"/"schcopy", or "schmovetext"/"schcopytext" for a selection of
+    // texts only; library "lib"/"libcopy" (no text-only modes).
+    virtual std::string movingInputMode(bool copy, bool textsOnly) const = 0;
+
+    // Draws element `index` of the list in `colour` into `target` (the
+    // window or an image of its size) where the window shows it: schematic
+    // elements at the view (placed parts as their library part in their
+    // orientation, nothing for an unknown handle); part elements at origin
+    // (16 * zoom, 16 * zoom), orientation 1.
+    virtual void drawElement(Shell& shell, int index, int colour, const Target& target) = 0;
+
+    // The window position of list point (0, 0): (-viewX, -viewY) on the
+    // Schematic, (16 * zoom, 16 * zoom) in a part; one list unit is `zoom`
+    // window pixels.
+    virtual SheetPoint windowOrigin(Shell& shell) = 0;
+};
+
+}  // namespace skorvin
