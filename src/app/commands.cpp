@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include "schematic/get_part.h"
+
 namespace skorvin {
 
 CommandTable schematicCommands() {
@@ -11,6 +13,7 @@ CommandTable schematicCommands() {
     //   'R' resize, 'S' save, 'N' new, 'C' copy, 'O' open, 'E' library edit
     //   mode, 'W' worksheet size, 'X' export, 'H' help.
     // Any letter without an entry, Q included, redraws (the command loop).
+    table.add('G', getPart);
     return table;
 }
 
