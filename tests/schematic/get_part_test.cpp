@@ -15,7 +15,7 @@ namespace skorvin {
 namespace {
 
 using namespace script;
-using testing::CommandRig;
+using testing::WatchedRig;
 using testing::element;
 
 // A 32 x 16 resistor-like part: its outline and one diagonal, so that every
@@ -99,7 +99,7 @@ class GetPartTest : public ::testing::TestWithParam<GetPartCase> {};
 
 TEST_P(GetPartTest, PlacesTheExpectedElements) {
     const GetPartCase& c = GetParam();
-    CommandRig rig;
+    WatchedRig rig;
     for (const LibraryEntry& e : c.library) rig.addPart(e.handle, e.width, e.height, resistorDrawing());
     rig.editor.viewX = c.viewX;
     rig.editor.viewY = c.viewY;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetPartTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<GetPartCase>& info) { return info.param.name; });
 
 TEST(GetPart, TheUnknownHandleMessageStaysVisibleWithTheCrossHair) {
-    CommandRig rig;
+    WatchedRig rig;
     rig.addPart("RES", 32, 16, resistorDrawing());
     rig.cursorAt(400, 240);
     rig.play({text("cap"), key(keys::Enter), idle()});
@@ -138,7 +138,7 @@ TEST(GetPart, TheUnknownHandleMessageStaysVisibleWithTheCrossHair) {
 
 // The preview pictures of a 4 x 2 part: its top edge and left edge.
 TEST(GetPart, ThePreviewIsOnePixelLargerThanTheOrientedBox) {
-    CommandRig rig;
+    WatchedRig rig;
     rig.addPart("L", 4, 2, {element("l", 0, 0, 4, 0), element("l", 0, 0, 0, 2)});
     rig.addPart("RES", 32, 16, resistorDrawing());
     using test::toGrid;
@@ -164,7 +164,7 @@ TEST(GetPart, ThePreviewIsOnePixelLargerThanTheOrientedBox) {
 }
 
 TEST(GetPart, DamagedPartSizesGiveNoOrABoundedPreview) {
-    CommandRig rig;
+    WatchedRig rig;
     rig.addPart("NEG", -5, 16);
     rig.addPart("HUGE", 2'000'000'000, 2'000'000'000);
     EXPECT_FALSE(buildPartPreview(rig.shell, 1, 1));
@@ -186,7 +186,7 @@ TEST(GetPart, DamagedPartSizesGiveNoOrABoundedPreview) {
 // After a placement the part stands out: drawn in 36 under the preview in
 // 39, the window shows 36 xor 39 = 3 on its lines until the next movement.
 TEST(GetPart, ThePlacedPartShowsUnderThePreviewUntilTheNextMove) {
-    CommandRig rig;
+    WatchedRig rig;
     rig.addPart("RES", 32, 16, resistorDrawing());
     rig.cursorAt(96, 192);
     rig.watch.keepFrames = true;
@@ -216,7 +216,7 @@ TEST(GetPart, ThePlacedPartShowsUnderThePreviewUntilTheNextMove) {
 }
 
 TEST(GetPart, ATerminationRequestWhilePlacingRestoresTheInputMode) {
-    CommandRig rig;
+    WatchedRig rig;
     rig.addPart("RES", 32, 16, resistorDrawing());
     rig.cursorAt(100, 200);
     rig.play({text("RES"), key(keys::Enter), key(keys::Enter), terminate()});

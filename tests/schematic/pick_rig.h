@@ -61,8 +61,8 @@ private:
     ScriptedPlatform& inner_;
 };
 
-struct CommandRig {
-    explicit CommandRig(int32_t width = 800, int32_t height = 480) : shell(editor, watch) {
+struct WatchedRig {
+    explicit WatchedRig(int32_t width = 800, int32_t height = 480) : shell(editor, watch) {
         editor.windowWidth = width;
         editor.windowHeight = height;
         openWorkingWindow(shell);
