@@ -121,4 +121,8 @@ SheetPoint SchematicSheet::windowOrigin(Shell& shell) {
     return {saturate(-static_cast<int64_t>(e.viewX)), saturate(-static_cast<int64_t>(e.viewY))};
 }
 
+TextPlacing SchematicSheet::textPlacing() const { return {.windowSizedPreview = false, .crossHairFollows = false}; }
+
+void SchematicSheet::showPlacedText(Shell& shell) { drawWholeSchematic(shell); }
+
 }  // namespace skorvin

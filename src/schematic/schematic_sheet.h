@@ -37,6 +37,8 @@ public:
     std::string movingInputMode(bool copy, bool textsOnly) const override;
     void drawElement(Shell& shell, int index, int colour, const Target& target) override;
     SheetPoint windowOrigin(Shell& shell) override;
+    TextPlacing textPlacing() const override;
+    void showPlacedText(Shell& shell) override;
 };
 
 }  // namespace skorvin

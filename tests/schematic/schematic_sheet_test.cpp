@@ -201,5 +201,18 @@ TEST(SchematicSheet, DrawsAPlacedPartInItsOrientationAndNothingForAnUnknownHandl
     EXPECT_FALSE(testing::rowShows(rig.shell.screen.raster(), 2, "Library part"));
 }
 
+TEST(SchematicSheet, PlacesTextsWithASmallPreviewAndNoCrossHair) {
+    CommandRig rig;
+    SchematicSheet sheet;
+    EXPECT_FALSE(sheet.textPlacing().windowSizedPreview);
+    EXPECT_FALSE(sheet.textPlacing().crossHairFollows);
+    rig.editor.cursorX = 400;
+    rig.editor.cursorY = 240;
+    rig.editor.schematic.append(element("j", 100, 100));
+    sheet.showPlacedText(rig.shell);
+    EXPECT_EQ(rig.platform.framePixel(100, 100), kInk);
+    EXPECT_EQ(rig.platform.framePixel(400, 230), kPaper);
+}
+
 }  // namespace
 }  // namespace skorvin
