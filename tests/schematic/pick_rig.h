@@ -4,6 +4,7 @@
 // fonts, and a watcher that notes what the status line showed (and, when
 // asked, keeps the frames) at every wait of the command.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,16 @@
 #include "shell/screen.h"
 #include "shell/test_support.h"
 #include "support/elements.h"
+
+namespace skorvin {
+
+// Elements in test messages: kind, the four coordinates, angles, param, text.
+inline void PrintTo(const Element& e, std::ostream* os) {
+    *os << '"' << e.kind << "\" (" << e.x1 << ", " << e.y1 << ")-(" << e.x2 << ", " << e.y2 << ") angles " << e.angle1
+        << ", " << e.angle2 << " param " << e.param << " \"" << e.text << '"';
+}
+
+}  // namespace skorvin
 
 namespace skorvin::testing {
 
