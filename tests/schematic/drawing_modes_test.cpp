@@ -239,27 +239,27 @@ TEST(SchematicDrawing, AScrollWhileALineIsEnteredRedrawsWithoutTheUnfinishedSegm
     CommandRig rig;
     SchematicSheet sheet;
     rig.editor.viewX = 32;
-    rig.editor.cursorX = 0;
+    rig.editor.cursorX = 400;
     rig.editor.cursorY = 400;
-    // Start at worksheet (32, 400); Right to window 16, then Enter; the
-    // cursor goes back left and scrolls at the edge while the next segment
-    // is entered.
-    rig.play({key(keys::Right), key(keys::Enter), key(keys::Left), key(keys::Left), key(keys::Escape)});
+    // A segment from worksheet (432, 400) to (448, 400); then Ctrl+Left to
+    // window x 256, 96, and at the edge a scroll to view 0 while the next
+    // segment is entered.
+    rig.play({key(keys::Right), key(keys::Enter), key(keys::CtrlLeft), key(keys::CtrlLeft), key(keys::CtrlLeft),
+              key(keys::Escape)});
     bool scrolledRedraw = false;
     rig.watch.onWait = [&](const Image&) {
-        if (rig.editor.viewX != 16) return;
+        if (rig.editor.viewX != 0) return;
         scrolledRedraw = true;
-        // The segment begun at worksheet (48, 400) would run to the
-        // worksheet origin, across this free area of the window.
-        for (int32_t y = 50; y < 380; ++y)
-            for (int32_t x = 50; x < 380; ++x)
-                ASSERT_EQ(rig.platform.framePixel(x, y), kPaper) << x << "," << y;
+        // The segment begun at (448, 400) would run to the worksheet origin
+        // across this free area of the window.
+        for (int32_t y = 50; y < 370; ++y)
+            for (int32_t x = 50; x < 380; ++x) ASSERT_EQ(rig.platform.framePixel(x, y), kPaper) << x << "," << y;
     };
     rig.editor.cmdKey = "L";
     drawPolyline(rig.shell, sheet);
     EXPECT_TRUE(scrolledRedraw);
     ASSERT_EQ(rig.editor.schematic.upperBound(), 9);
-    EXPECT_EQ(rig.editor.schematic[9], element("l", 32, 400, 48, 400));
+    EXPECT_EQ(rig.editor.schematic[9], element("l", 432, 400, 448, 400));
 }
 
 TEST(SchematicDrawing, ASegmentIsDrawnWhenItsEndPointIsTaken) {
