@@ -33,14 +33,10 @@ int32_t radiusOf(SheetPoint centre, SheetPoint p) {
     return static_cast<int32_t>(r);
 }
 
-// An angle below 0 gets 2 pi added, so it lies in [0, 2 pi). A tiny negative
-// angle (a far point just below the axis) would round up to 2 pi itself;
-// that direction is 0.
-float toFullTurn(float a) {
-    if (a < 0.0f) a += kTwoPi;
-    if (a >= kTwoPi) a = 0.0f;
-    return a;
-}
+// An angle below 0 gets 2 pi added, so it lies in [0, 2 pi]: a tiny negative
+// angle (a far point just below the axis) rounds up to 2 pi itself, which
+// the renderer draws as the end of a full turn.
+float toFullTurn(float a) { return a < 0.0f ? a + kTwoPi : a; }
 
 }  // namespace
 

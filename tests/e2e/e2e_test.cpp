@@ -364,4 +364,76 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
 }
 
+// Drawing with real keys and the mouse: a line, an arc and a text, each
+// step awaited on the screen, then q; the saved file holds them as drawn.
+TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
+    std::ofstream(dir / "drawing.sks", std::ios::binary) << kFrameSchematic;
+    start("drawing");
+    window = findWindow("SKORVIN: drawing.sks");
+    if (window.empty() && editor.ended()) {
+        std::cerr << "the editor ended before its window appeared; starting it again\n";
+        start("drawing");
+        window = findWindow("SKORVIN: drawing.sks");
+    }
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: drawing.sks'";
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    waitForScreen([](const Shot& s) { return cursorAt(s, 400, 240); });
+
+    auto clickAt = [&](int x, int y) {
+        ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                              "click", "1"}),
+                  0);
+    };
+    auto awaitStatus = [&](const std::string& text) {
+        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
+        EXPECT_TRUE(statusLineShows(s, text)) << "the status line never showed \"" << text << "\"";
+    };
+    auto awaitCursor = [&](int x, int y) {
+        Shot s = waitForScreen([&](const Shot& shot) { return cursorAt(shot, x, y); });
+        EXPECT_TRUE(cursorAt(s, x, y)) << "the cursor never showed at " << x << "," << y;
+    };
+
+    // A line from (96, 96) to (160, 96), ended by Escape.
+    clickAt(96, 96);
+    awaitCursor(96, 96);
+    key("l");
+    awaitStatus("Drawing line... ");
+    clickAt(160, 96);
+    awaitStatus("Drawing next segment... ");
+    key("Escape");
+    Shot line = waitForScreen([](const Shot& s) { return s.at(128, 96) == kBlack && !statusLineShows(s, "Drawing"); });
+    EXPECT_EQ(line.at(128, 96), kBlack) << "the line is not drawn";
+
+    // An arc around (400, 240) from straight up to the left, radius 48.
+    clickAt(400, 240);
+    awaitCursor(400, 240);
+    key("a");
+    awaitStatus("Radius (and arc start point) ");
+    clickAt(400, 192);
+    awaitStatus("Arc end point, or enter for full circle ");
+    clickAt(352, 240);
+    awaitCursor(352, 240);
+
+    // A small text at (64, 320).
+    clickAt(64, 320);
+    awaitCursor(64, 320);
+    key("t");
+    awaitStatus("Enter text: ");
+    ASSERT_EQ(runProgram({"xdotool", "type", "R1"}), 0);
+    key("Return");
+    awaitStatus("Now place R1. Use R to resize. ");
+    key("Return");
+    awaitStatus("Enter text: ");
+    key("Return");
+    awaitCursor(64, 320);
+
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    const std::string frame = kFrameSchematic;
+    EXPECT_EQ(readFile(dir / "drawing.sks"), "1920,1200,11" + frame.substr(frame.find("\r\n")) +
+                                                 "\"l\",96,96,160,96,0,0,0,\"\"\r\n"
+                                                 "\"a\",400,240,0,0,1.570796,3.141593,48,\"\"\r\n"
+                                                 "\"t\",64,320,78,333,0,0,0,\"R1\"\r\n");
+}
+
 }  // namespace
