@@ -84,8 +84,13 @@ private:
                      *preview_, nullptr, PutOp::Xor);
     }
 
-    // After the cursor moved: the worksheet afresh, the preview on top.
+    // After the cursor moved: the worksheet afresh, the preview on top. The
+    // preview's corner stands in for the cross-hair, so the edge tests of the
+    // next cursor key look at where it is now (the redraw has cleared the
+    // window: no sprite is left to erase).
     void followCursor() {
+        shell_.cursorDrawnX = editor_.cursorX;
+        shell_.cursorDrawnY = editor_.cursorY;
         ScreenBatch batch(shell_.screen);
         drawWholeSchematic(shell_);
         showPreview();

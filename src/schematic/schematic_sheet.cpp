@@ -108,10 +108,15 @@ void SchematicSheet::moveSelectionCursor(Shell& shell, int32_t key) {
     if (key == keys::DragStep) {
         e.cursorX = saturate(static_cast<int64_t>(e.cursorX) + shell.pointer.dragDX);
         e.cursorY = saturate(static_cast<int64_t>(e.cursorY) + shell.pointer.dragDY);
-        return;
+    } else {
+        moveCursorOrScroll(shell, key);
+        e.scrolled = false;
     }
-    moveCursorOrScroll(shell, key);
-    e.scrolled = false;
+    // The cross-hair is not on the window while a selection follows the
+    // cursor (the worksheet was drawn afresh without it); the edge tests of
+    // the next key look at where the cursor is now.
+    shell.cursorDrawnX = e.cursorX;
+    shell.cursorDrawnY = e.cursorY;
 }
 
 SheetPoint SchematicSheet::ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint) {

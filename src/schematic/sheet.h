@@ -151,7 +151,9 @@ public:
     // a key (scrolled cleared: the step redraws anyway); cursorX += dragDX,
     // cursorY += dragDY for a drag. Library: moveCursorFine for a key;
     // cursorX := zoom * floor((cursorX + dragDX + zoom / 2.1) / zoom) for a
-    // drag, cursorY likewise.
+    // drag, cursorY likewise. Where no cross-hair is left on the window,
+    // cursorDrawnX/Y then follow the cursor, so that the edge tests of the
+    // next key see where it is.
     virtual void moveSelectionCursor(Shell& shell, int32_t key) = 0;
 
     // P: the window position of the ghost image's top-left corner, given the

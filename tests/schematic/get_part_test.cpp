@@ -215,6 +215,26 @@ TEST(GetPart, ThePlacedPartShowsUnderThePreviewUntilTheNextMove) {
     EXPECT_EQ(moved.at(144, 200), kPreview);
 }
 
+// The preview's corner takes the cross-hair's place for the edge tests of
+// the cursor keys: at the right edge the view scrolls instead of the
+// preview walking off the window.
+TEST(GetPart, AtTheWindowEdgeTheArrowKeysScrollTheView) {
+    WatchedRig rig;
+    rig.addPart("RES", 32, 16, resistorDrawing());
+    rig.cursorAt(768, 448);
+    // Right from 768 goes to 784, then to 800 (784 < 800 - 15), then the
+    // view scrolls; the same downwards.
+    rig.play({text("RES"), key(keys::Enter), key(keys::Right), key(keys::Right), key(keys::Right), key(keys::Down),
+              key(keys::Down), key(keys::Down), key(keys::Enter), key(keys::Escape)});
+    getPart(rig.shell);
+    EXPECT_EQ(rig.editor.cursorX, 800);
+    EXPECT_EQ(rig.editor.cursorY, 480);
+    EXPECT_EQ(rig.editor.viewX, 16);
+    EXPECT_EQ(rig.editor.viewY, 16);
+    ASSERT_EQ(rig.editor.schematic.upperBound(), 9);
+    EXPECT_EQ(rig.editor.schematic[9], placed(816, 496, 848, 512, 1, "RES"));
+}
+
 TEST(GetPart, ATerminationRequestWhilePlacingRestoresTheInputMode) {
     WatchedRig rig;
     rig.addPart("RES", 32, 16, resistorDrawing());

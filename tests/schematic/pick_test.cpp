@@ -308,6 +308,25 @@ TEST(Pick, TheHighlightAndTheGhostShowWhatIsPicked) {
     EXPECT_EQ(stepped->at(112, 76), 0);
 }
 
+// While a selection follows the cursor the cross-hair is not drawn; the
+// edge tests of the arrow keys still see the cursor where it is, so at the
+// window's edge the view scrolls.
+TEST(Pick, AtTheWindowEdgeAMovingSelectionScrollsTheView) {
+    WatchedRig rig;
+    rig.editor.schematic.append(element("j", 752, 240));
+    rig.cursorAt(400, 240);
+    rig.play(area(736, 224, 768, 256) + Keys{key('m'), key(keys::Right), key(keys::Right), key(keys::Right),
+                                             key(keys::Enter)});
+    SchematicSheet sheet;
+    pickArea(rig.shell, sheet);
+    // Right from 768 went to 784 and 800, then scrolled the view by 16; the
+    // end of P put the cursor back on the grid inside the window (its Right
+    // scrolled once more).
+    EXPECT_EQ(rig.editor.schematic[9], shifted(element("j", 752, 240), 48, 0));
+    EXPECT_EQ(rig.editor.viewX, 32);
+    EXPECT_EQ(rig.editor.cursorX, 784);
+}
+
 TEST(Pick, ATerminationRequestWhileMovingRestoresTheInputMode) {
     WatchedRig rig;
     rig.editor.schematic.append(element("j", 96, 96));
