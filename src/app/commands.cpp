@@ -1,12 +1,36 @@
 #include "app/commands.h"
 
+#include <memory>
+
+#include "schematic/drawing_commands.h"
+#include "schematic/schematic_sheet.h"
+
 namespace skorvin {
+
+namespace {
+
+using SheetCommand = void (*)(Shell&, Sheet&);
+
+// A command of the drawing, text and pick family bound to the Schematic;
+// every binding shares the one sheet, which lives as long as the table.
+Command onSchematic(const std::shared_ptr<SchematicSheet>& sheet, SheetCommand command) {
+    return [sheet, command](Shell& shell) { command(shell, *sheet); };
+}
+
+}  // namespace
 
 CommandTable schematicCommands() {
     CommandTable table;
+    const auto sheet = std::make_shared<SchematicSheet>();
+    table.add('L', onSchematic(sheet, drawPolyline));  // line
+    table.add('B', onSchematic(sheet, drawPolyline));  // bus
+    table.add('D', onSchematic(sheet, drawPolyline));  // dashed line
+    table.add('A', onSchematic(sheet, drawArc));
+    table.add('F', onSchematic(sheet, fillArea));
+    table.add('J', onSchematic(sheet, addJunctions));
+    table.add('U', onSchematic(sheet, undoLast));
+    table.add('T', onSchematic(sheet, placeText));
     // One line per command letter, as each command is built:
-    //   table.add('L', drawPolyline);   line, bus, dashed line: 'L', 'B', 'D'
-    //   'A' arc, 'F' fill, 'J' junction dots, 'U' undo, 'T' text,
     //   'G' get a part, 'P' pick, 'I'/'V' library index and view,
     //   'R' resize, 'S' save, 'N' new, 'C' copy, 'O' open, 'E' library edit
     //   mode, 'W' worksheet size, 'X' export, 'H' help.

@@ -59,6 +59,20 @@ enum class SheetStep {
     Fine,
 };
 
+// How a text follows the cursor while T places it.
+struct TextPlacing {
+    // Schematic (false): the preview is a small image of the text alone, 12
+    // x length by 18 pixels ("t", glyphs at (2, 2)) or 25 x length by 30
+    // ("tl", glyphs at (0, 0)), shown with its top-left corner at the
+    // cursor. Library (true): the preview is an image as large as the
+    // window holding the text at its zoomed size at the cursor, shown
+    // displaced by the cursor's movement since it was built.
+    bool windowSizedPreview = false;
+    // Library (true): the cross-hair follows the cursor's arrow-key steps;
+    // schematic (false): the cross-hair is not shown while a text is placed.
+    bool crossHairFollows = false;
+};
+
 class Sheet {
 public:
     virtual ~Sheet() = default;
@@ -129,6 +143,14 @@ public:
     // Schematic, (16 * zoom, 16 * zoom) in a part; one list unit is `zoom`
     // window pixels.
     virtual SheetPoint windowOrigin(Shell& shell) = 0;
+
+    // How T's preview follows the cursor (see TextPlacing).
+    virtual TextPlacing textPlacing() const = 0;
+
+    // Shows the list after T placed a text, before it asks for the next:
+    // schematic: redraw the worksheet without the cursor; library:
+    // showPart(false).
+    virtual void showPlacedText(Shell& shell) = 0;
 };
 
 }  // namespace skorvin

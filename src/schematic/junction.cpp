@@ -1,0 +1,30 @@
+// J: junction dots, one per Enter, until Escape.
+#include "schematic/drawing_commands.h"
+#include "schematic/pending.h"
+#include "shell/action.h"
+#include "shell/text.h"
+
+namespace skorvin {
+
+void addJunctions(Shell& shell, Sheet& sheet) {
+    if (!sheet.hasTarget(shell)) return;
+    if (!sheet.begin(shell, SheetStart::WithCursor)) return;
+    showStatus(shell, kJunctionMessage);
+    for (;;) {
+        const InputAction in = readAction(shell);
+        if (in.action == Action::Escape) break;
+        if (in.action == Action::Cursor) {
+            sheet.stepCursor(shell, in.key, SheetStep::Grid);
+        } else if (in.action == Action::Enter) {
+            // No look for a junction already there: two Enters on one point
+            // store two.
+            const SheetPoint at = sheet.drawingPosition(shell);
+            sheet.elements(shell).append(elementAt("j", at));
+            sheet.refresh(shell);
+            showStatus(shell, kJunctionMessage);
+        }
+    }
+    sheet.finish(shell, SheetFinish::Plain);
+}
+
+}  // namespace skorvin

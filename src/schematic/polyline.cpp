@@ -1,0 +1,69 @@
+// L, B and D: one polyline command that learns its kind from the letter.
+#include <string>
+
+#include "schematic/drawing_commands.h"
+#include "schematic/pending.h"
+#include "shell/action.h"
+#include "shell/text.h"
+
+namespace skorvin {
+
+namespace {
+
+struct PolylineKind {
+    const char* kind;
+    const char* message;
+};
+
+PolylineKind polylineKindFor(const std::string& letter) {
+    if (letter == "B") return {"b", kDrawingBusMessage};
+    if (letter == "D") return {"d", kDrawingDashedMessage};
+    return {"l", kDrawingLineMessage};
+}
+
+void startSegment(PendingElement& pending, SheetPoint from) {
+    Element& e = pending.start();
+    e.x1 = from.x;
+    e.y1 = from.y;
+}
+
+}  // namespace
+
+void drawPolyline(Shell& shell, Sheet& sheet) {
+    if (!sheet.hasTarget(shell)) return;
+    const PolylineKind kind = polylineKindFor(shell.editor.cmdKey);
+    if (!sheet.begin(shell, SheetStart::WithCursor)) return;
+    showStatus(shell, kind.message);
+
+    PendingElement pending(shell, sheet);
+    startSegment(pending, sheet.drawingPosition(shell));
+    for (bool drawing = true; drawing;) {
+        const InputAction in = readAction(shell);
+        switch (in.action) {
+            case Action::Cursor: sheet.stepCursor(shell, in.key, SheetStep::Grid); break;
+            case Action::Enter: {
+                const SheetPoint at = sheet.drawingPosition(shell);
+                Element& e = pending.get();
+                if (at == SheetPoint{e.x1, e.y1}) {
+                    // A second Enter on the last point ends the polyline.
+                    drawing = false;
+                    break;
+                }
+                e.x2 = at.x;
+                e.y2 = at.y;
+                pending.finish(kind.kind);
+                sheet.showFinishedSegment(shell);
+                startSegment(pending, at);
+                showStatus(shell, kNextSegmentMessage);
+                break;
+            }
+            case Action::Escape: drawing = false; break;
+            case Action::Drag:
+            case Action::Key: break;
+        }
+    }
+    pending.drop();
+    sheet.finish(shell, SheetFinish::Plain);
+}
+
+}  // namespace skorvin

@@ -1,0 +1,128 @@
+#include "schematic/schematic_sheet.h"
+
+#include <limits>
+
+#include "platform/platform.h"
+#include "shell/cursor.h"
+#include "shell/input.h"
+#include "shell/screen.h"
+
+namespace skorvin {
+
+namespace {
+
+int32_t saturate(int64_t v) {
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+int64_t floorDiv16(int64_t v) { return v >= 0 ? v / 16 : -((-v + 15) / 16); }
+
+// The worksheet point under the window pixel (x, y) (zoom is 1 here).
+SheetPoint worksheetPoint(const Editor& e, int32_t x, int32_t y) {
+    return {saturate(static_cast<int64_t>(e.viewX) + x), saturate(static_cast<int64_t>(e.viewY) + y)};
+}
+
+}  // namespace
+
+int32_t snapToGrid16(int32_t c) { return saturate(16 * floorDiv16(static_cast<int64_t>(c) + 8)); }
+
+bool SchematicSheet::hasTarget(Shell&) { return true; }
+
+bool SchematicSheet::begin(Shell& shell, SheetStart how) {
+    switch (how) {
+        case SheetStart::WithCursor: redraw(shell); break;
+        case SheetStart::WithoutCursor: drawWholeSchematic(shell); break;
+        case SheetStart::Undo: break;
+    }
+    return true;
+}
+
+void SchematicSheet::finish(Shell& shell, SheetFinish how) {
+    Editor& e = shell.editor;
+    switch (how) {
+        case SheetFinish::Plain: break;
+        case SheetFinish::SnapToGrid:
+            e.cursorX = snapToGrid16(e.cursorX);
+            e.cursorY = snapToGrid16(e.cursorY);
+            break;
+        case SheetFinish::Pick:
+            // Four grid steps that cancel out put a cursor left between grid
+            // points by the one-pixel text moves back on the grid.
+            e.inputMode = kSchematicIdleMode;
+            for (int32_t key : {keys::Down, keys::Up, keys::Right, keys::Left}) moveCursorOrScroll(shell, key);
+            break;
+    }
+    redraw(shell);
+    e.scrolled = false;
+}
+
+List<Element>& SchematicSheet::elements(Shell& shell) { return shell.editor.schematic; }
+
+int SchematicSheet::firstEditable() const { return kWorksheetFrameElements + 1; }
+
+SheetPoint SchematicSheet::drawingPosition(Shell& shell) {
+    const Editor& e = shell.editor;
+    return worksheetPoint(e, e.cursorX, e.cursorY);
+}
+
+SheetPoint SchematicSheet::referencePosition(Shell& shell) { return drawingPosition(shell); }
+
+void SchematicSheet::stepCursor(Shell& shell, int32_t key, SheetStep how) {
+    if (!isCursorKey(key)) return;
+    Editor& e = shell.editor;
+    if (how == SheetStep::Fine) {
+        moveCursorFine(shell, key);
+        moveCursor(shell, e.cursorX, e.cursorY);
+        return;
+    }
+    moveCursorOrScroll(shell, key);
+    if (e.scrolled) {
+        redraw(shell);
+        e.scrolled = false;
+    } else {
+        moveCursor(shell, e.cursorX, e.cursorY);
+    }
+}
+
+void SchematicSheet::refresh(Shell& shell) { redraw(shell); }
+
+void SchematicSheet::showFinishedSegment(Shell& shell) { redraw(shell); }
+
+bool SchematicSheet::reportsEveryUndo() const { return false; }
+
+std::string SchematicSheet::idleInputMode() const { return kSchematicIdleMode; }
+
+std::string SchematicSheet::movingInputMode(bool copy, bool textsOnly) const {
+    if (textsOnly) return copy ? "schcopytext" : "schmovetext";
+    return copy ? "schcopy" : "schmove";
+}
+
+void SchematicSheet::drawElement(Shell& shell, int index, int colour, const Target& target) {
+    const Editor& e = shell.editor;
+    if (index < 1 || index > e.schematic.upperBound()) return;
+    const Element& el = e.schematic[index];
+    if (el.kind != "p") {
+        drawSchematicElement(e, renderEnv(shell), index, colour, target);
+        return;
+    }
+    // A placed part that matches no library part draws nothing here; the
+    // whole-Schematic redraw is the one that reports it.
+    const int part = findPart(e.library, el.text);
+    if (part == 0) return;
+    const int64_t zoom = e.zoom;
+    drawPart(e, renderEnv(shell), part, (static_cast<int64_t>(el.x1) - e.viewX) * zoom,
+             (static_cast<int64_t>(el.y1) - e.viewY) * zoom, el.param, colour, target);
+}
+
+SheetPoint SchematicSheet::windowOrigin(Shell& shell) {
+    const Editor& e = shell.editor;
+    return {saturate(-static_cast<int64_t>(e.viewX)), saturate(-static_cast<int64_t>(e.viewY))};
+}
+
+TextPlacing SchematicSheet::textPlacing() const { return {.windowSizedPreview = false, .crossHairFollows = false}; }
+
+void SchematicSheet::showPlacedText(Shell& shell) { drawWholeSchematic(shell); }
+
+}  // namespace skorvin

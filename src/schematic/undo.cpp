@@ -1,0 +1,19 @@
+// U: takes back the last element of the list, whatever command added it.
+#include "schematic/drawing_commands.h"
+#include "shell/text.h"
+
+namespace skorvin {
+
+void undoLast(Shell& shell, Sheet& sheet) {
+    if (!sheet.hasTarget(shell)) return;
+    if (!sheet.begin(shell, SheetStart::Undo)) return;
+    List<Element>& list = sheet.elements(shell);
+    // The elements before the first editable one (the worksheet frame) are
+    // never undone.
+    const bool removed = list.upperBound() >= sheet.firstEditable();
+    if (removed) list.dropLast();
+    sheet.refresh(shell);
+    if (removed || sheet.reportsEveryUndo()) showStatus(shell, kUndoneMessage);
+}
+
+}  // namespace skorvin

@@ -1,0 +1,23 @@
+#include "shell/action.h"
+
+#include "platform/platform.h"
+#include "shell/input.h"
+
+namespace skorvin {
+
+Action actionOf(int32_t key) {
+    switch (key) {
+        case keys::Enter:
+        case keys::CtrlEnter: return Action::Enter;
+        case keys::Escape: return Action::Escape;
+        case keys::DragStep: return Action::Drag;
+        default: return isCursorKey(key) ? Action::Cursor : Action::Key;
+    }
+}
+
+InputAction readAction(Shell& shell) {
+    const int32_t key = readInput(shell);
+    return {actionOf(key), key};
+}
+
+}  // namespace skorvin

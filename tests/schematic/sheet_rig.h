@@ -1,0 +1,161 @@
+#pragma once
+// The rig of the command tests: a shell on the scripted platform with the
+// drawing fonts of the build and the cursor sprite, which notes what the
+// status line showed at every wait; and a fake sheet with the answers of
+// library edit mode over a list of its own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "model/frame.h"
+#include "render/fonts.h"
+#include "schematic/sheet.h"
+#include "shell/cursor.h"
+#include "shell/input.h"
+#include "shell/test_support.h"
+
+namespace skorvin {
+// Elements read as their fields in test failures.
+inline void PrintTo(const Element& e, std::ostream* os) {
+    *os << '"' << e.kind << "\" " << e.x1 << ',' << e.y1 << ' ' << e.x2 << ',' << e.y2 << " angles " << e.angle1 << ','
+        << e.angle2 << " param " << e.param << " \"" << e.text << '"';
+}
+}  // namespace skorvin
+
+namespace skorvin::testing {
+
+// Passes everything to the scripted platform; at every wait notes the text
+// of status row 1 and, when asked, keeps a copy of the frame.
+class StatusWatch final : public Platform {
+public:
+    explicit StatusWatch(ScriptedPlatform& inner) : inner_(inner) {}
+
+    bool openWindow(Screen& screen, int32_t width, int32_t height) override {
+        return inner_.openWindow(screen, width, height);
+    }
+    void present(const Screen& screen) override { inner_.present(screen); }
+    void setTitle(const std::string& title) override { inner_.setTitle(title); }
+    int32_t takeKey() override { return inner_.takeKey(); }
+    bool keyWaiting() override { return inner_.keyWaiting(); }
+    MouseState mouse() override { return inner_.mouse(); }
+    void waitForEvent(int milliseconds) override {
+        note();
+        if (onWait && inner_.frame()) onWait(*inner_.frame());
+        inner_.waitForEvent(milliseconds);
+    }
+    // Notes what the status line shows now (a test calls it once a command
+    // has returned, for the message it left).
+    void note() {
+        if (const Image* frame = inner_.frame()) {
+            const std::string shown = textAt(*frame, 1, 1, frame->width / 8);
+            if (statuses.empty() || statuses.back() != shown) statuses.push_back(shown);
+        }
+    }
+    bool terminationRequested() override { return inner_.terminationRequested(); }
+    WindowSize largestWindow() const override { return inner_.largestWindow(); }
+
+    // True when the status line showed each message from column 1, in this
+    // order (other messages may come between them).
+    bool sawInOrder(const std::vector<std::string>& messages) const {
+        size_t next = 0;
+        for (const std::string& s : statuses)
+            if (next < messages.size() && s.compare(0, messages[next].size(), messages[next]) == 0) ++next;
+        return next == messages.size();
+    }
+    bool saw(const std::string& message) const { return sawInOrder({message}); }
+
+    std::vector<std::string> statuses;
+    // Called with the present frame at every wait.
+    std::function<void(const Image&)> onWait;
+
+private:
+    ScriptedPlatform& inner_;
+};
+
+// An editor with a frame-only schematic on the default worksheet, the
+// cursor at the centre, schematic drawing mode's input mode.
+struct CommandRig {
+    explicit CommandRig(int32_t width = 800, int32_t height = 480) : shell(editor, watch) {
+        editor.windowWidth = width;
+        editor.windowHeight = height;
+        openWorkingWindow(shell);
+        shell.screen.clearScreen();
+        const int failed = loadFontTable(shell.fonts, {SKORVIN_TEST_FONT_DIR});
+        EXPECT_EQ(failed, 0) << "the drawing fonts of the build are missing";
+        shell.cursorSprite = createCursorSprite();
+        buildWorksheetFrame(editor);
+        editor.inputMode = "sch";
+        editor.cursorX = 400;
+        editor.cursorY = 240;
+    }
+    void play(const std::vector<ScriptItem>& items) {
+        for (const ScriptItem& item : items) platform.append(item);
+    }
+
+    Editor editor;
+    ScriptedPlatform platform;
+    StatusWatch watch{platform};
+    Shell shell;
+};
+
+// The answers of library edit mode at zoom 1 over a list of its own, with
+// what the commands asked of it counted: the first editable index is 1,
+// the drawing position is the cursor less (16, 16), cursor steps are fine,
+// every undo is reported, the text preview fills the window and the
+// cross-hair follows it. It can refuse the change, or have no target.
+class FakePartSheet : public Sheet {
+public:
+    bool hasTarget(Shell&) override { return target; }
+    bool begin(Shell& shell, SheetStart how) override {
+        ++begins;
+        lastStart = how;
+        drawCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
+        return confirm;
+    }
+    void finish(Shell&, SheetFinish how) override {
+        ++finishes;
+        lastFinish = how;
+    }
+    List<Element>& elements(Shell&) override { return list; }
+    int firstEditable() const override { return 1; }
+    SheetPoint drawingPosition(Shell& shell) override {
+        if (!positions.empty()) {
+            const SheetPoint p = positions.front();
+            positions.erase(positions.begin());
+            return p;
+        }
+        const int32_t z = shell.editor.zoom;
+        return {shell.editor.cursorX / z - 16, shell.editor.cursorY / z - 16};
+    }
+    SheetPoint referencePosition(Shell& shell) override {
+        return {shell.editor.cursorX / shell.editor.zoom, shell.editor.cursorY / shell.editor.zoom};
+    }
+    void stepCursor(Shell& shell, int32_t key, SheetStep) override {
+        if (!isCursorKey(key)) return;
+        moveCursorFine(shell, key);
+        moveCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
+    }
+    void refresh(Shell&) override { ++refreshes; }
+    void showFinishedSegment(Shell&) override { ++segmentsShown; }
+    bool reportsEveryUndo() const override { return true; }
+    std::string idleInputMode() const override { return ""; }
+    std::string movingInputMode(bool copy, bool) const override { return copy ? "libcopy" : "lib"; }
+    void drawElement(Shell&, int, int, const Target&) override {}
+    SheetPoint windowOrigin(Shell& shell) override { return {16 * shell.editor.zoom, 16 * shell.editor.zoom}; }
+    TextPlacing textPlacing() const override { return {.windowSizedPreview = true, .crossHairFollows = true}; }
+    void showPlacedText(Shell&) override { ++textsShown; }
+
+    List<Element> list;
+    // When not empty, the drawing positions given out one by one instead.
+    std::vector<SheetPoint> positions;
+    bool target = true;
+    bool confirm = true;
+    int begins = 0, finishes = 0, refreshes = 0, segmentsShown = 0, textsShown = 0;
+    SheetStart lastStart = SheetStart::Undo;
+    SheetFinish lastFinish = SheetFinish::Pick;
+};
+
+}  // namespace skorvin::testing
