@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include "library/library.h"
+
 namespace skorvin {
 
 CommandTable schematicCommands() {
@@ -11,6 +13,9 @@ CommandTable schematicCommands() {
     //   'R' resize, 'S' save, 'N' new, 'C' copy, 'O' open, 'E' library edit
     //   mode, 'W' worksheet size, 'X' export, 'H' help.
     // Any letter without an entry, Q included, redraws (the command loop).
+    table.add('E', editLibrary);
+    table.add('I', schematicLibraryIndex);
+    table.add('V', schematicLibraryView);
     return table;
 }
 
