@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/exportCli.h"
+#include "app/vectorCli.h"
 #include "model/editor.h"
 #include "platform/sdl_platform.h"
 #include "render/fonts.h"
@@ -17,11 +18,24 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-// skorvin --export MODE SCHEMATIC [--library FILE]
-int runExport(const std::vector<std::string>& args) {
+// skorvin --export MODE SCHEMATIC [--library FILE]; the vector formats
+// also take --fat.
+int runExport(std::vector<std::string> args) {
+    bool fat = false;
+    if (args.size() >= 2 && skorvin::isVectorFormat(args[1])) {
+        for (auto it = args.begin() + 2; it != args.end(); ++it) {
+            if (*it == "--fat") {
+                fat = true;
+                args.erase(it);
+                break;
+            }
+        }
+    }
     if (args.size() != 3 && !(args.size() == 5 && args[3] == "--library"))
         return usageError("--export needs MODE SCHEMATIC [--library FILE]");
     const std::string library = args.size() == 5 ? args[4] : std::string();
+    if (skorvin::isVectorFormat(args[1]))
+        return skorvin::exportVectorFromCommandLine(args[1], args[2], library, fat, std::cout, std::cerr);
     return skorvin::exportFromCommandLine(args[1], args[2], library, std::cout, std::cerr);
 }
 

@@ -183,6 +183,7 @@ int runApp(Editor& editor, Platform& platform, const AppOptions& options) {
 std::string helpText() {
     return "Usage: skorvin [SCHEMATIC]\n"
            "       skorvin --export L|H|F SCHEMATIC [--library FILE]\n"
+           "       skorvin --export svg|pdf SCHEMATIC [--library FILE] [--fat]\n"
            "       skorvin --help | --version\n"
            "\n"
            "SKORVIN is a keyboard-driven schematic editor. It opens SCHEMATIC (\".sks\" is\n"
@@ -193,6 +194,8 @@ std::string helpText() {
            "  --export MODE SCHEMATIC  write SCHEMATIC as a PNG image without a window;\n"
            "                           MODE L is low resolution, H high resolution,\n"
            "                           F high resolution with fat lines\n"
+           "  --export svg|pdf ...     write SCHEMATIC as an SVG or PDF drawing (one\n"
+           "                           unit is 0.4 pt); --fat: the fat-line widths\n"
            "  --library FILE           the parts library of the export (default: the\n"
            "                           one the configuration names)\n"
            "  --help                   show this help and exit\n"

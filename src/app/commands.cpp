@@ -4,6 +4,7 @@
 
 #include "schematic/drawing_commands.h"
 #include "schematic/schematic_sheet.h"
+#include "library/library.h"
 
 namespace skorvin {
 
@@ -35,6 +36,9 @@ CommandTable schematicCommands() {
     //   'R' resize, 'S' save, 'N' new, 'C' copy, 'O' open, 'E' library edit
     //   mode, 'W' worksheet size, 'X' export, 'H' help.
     // Any letter without an entry, Q included, redraws (the command loop).
+    table.add('E', editLibrary);
+    table.add('I', schematicLibraryIndex);
+    table.add('V', schematicLibraryView);
     return table;
 }
 

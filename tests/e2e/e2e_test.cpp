@@ -351,4 +351,59 @@ TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
                                                  "\"t\",64,320,78,333,0,0,0,\"R1\"\r\n");
 }
 
+TEST_F(EndToEnd, LibraryEditModeMakesAPartAndSavesTheLibrary) {
+    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    start("circuit");
+    window = findWindow("SKORVIN: circuit.sks");
+    if (window.empty() && editor.ended()) {
+        std::cerr << "the editor ended before its window appeared; starting it again\n";
+        start("circuit");
+        window = findWindow("SKORVIN: circuit.sks");
+    }
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    const std::string hint = "If you have no idea how to start, press h for help! ";
+    waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
+
+    // Polls the window title until it reads `title` (10 s at most).
+    auto titleBecomes = [&](const std::string& title) {
+        for (int i = 0; i < 100; ++i) {
+            std::string out;
+            if (runProgram({"xdotool", "getwindowname", window}, &out) == 0 && out == title + "\n") return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    auto typeText = [&](const std::string& text) {
+        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
+        key("Return");
+    };
+    auto statusBecomes = [&](const std::string& text) {
+        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
+        return statusLineShows(s, text);
+    };
+
+    key("e");
+    EXPECT_TRUE(titleBecomes("SKORVIN library editor"));
+    key("n");
+    EXPECT_TRUE(statusBecomes("Handle of new part:? "));
+    typeText("R1");
+    EXPECT_TRUE(statusBecomes("Name:? "));
+    typeText("resistor");
+    EXPECT_TRUE(statusBecomes("Group:? "));
+    typeText("passive");
+    EXPECT_TRUE(statusBecomes("Handle:R1   Name:resistor   Group:passive"));
+    key("s");
+    EXPECT_TRUE(statusBecomes("Library file saved!"));
+    const std::string library = "1\r\n\"R1\",\"resistor\",\"passive\",0,0,0\r\n";
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
+
+    key("q");
+    EXPECT_TRUE(titleBecomes("SKORVIN: circuit.sks"));
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
+    EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
+}
+
 }  // namespace
