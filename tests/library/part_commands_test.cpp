@@ -198,7 +198,9 @@ TEST_P(EditPart, ChangesOneFieldOrKeepsIt) {
     rig.type(c.keys);
     editPartFields(rig.shell);
     EXPECT_TRUE(rig.sawStatus("Edit handle, name or group?"));
-    if (*c.question) EXPECT_TRUE(rig.sawStatus(c.question));
+    if (*c.question) {
+        EXPECT_TRUE(rig.sawStatus(c.question));
+    }
     const LibraryPart& p = rig.editor.library[1];
     EXPECT_EQ(p.handle, c.handle);
     EXPECT_EQ(p.name, c.partName);
