@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "schematic/drawing_commands.h"
+#include "schematic/get_part.h"
+#include "schematic/pick.h"
 #include "schematic/schematic_sheet.h"
 #include "library/library.h"
 
@@ -31,8 +33,10 @@ CommandTable schematicCommands() {
     table.add('J', onSchematic(sheet, addJunctions));
     table.add('U', onSchematic(sheet, undoLast));
     table.add('T', onSchematic(sheet, placeText));
+    table.add('G', getPart);
+    table.add('P', onSchematic(sheet, pickArea));
     // One line per command letter, as each command is built:
-    //   'G' get a part, 'P' pick, 'I'/'V' library index and view,
+    //   'I'/'V' library index and view,
     //   'R' resize, 'S' save, 'N' new, 'C' copy, 'O' open, 'E' library edit
     //   mode, 'W' worksheet size, 'X' export, 'H' help.
     // Any letter without an entry, Q included, redraws (the command loop).

@@ -334,4 +334,89 @@ TEST_F(EndToEnd, LibraryEditModeMakesAPartAndSavesTheLibrary) {
     EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
 }
 
+// G places a part from the library with real keys, then P picks it with two
+// mouse clicks and moves it with the arrow keys, and P picks a junction and
+// kills it; the saved schematic holds the moved part and not the junction.
+TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
+    std::string schematic = kFrameSchematic;
+    schematic.replace(schematic.find(",8\r\n"), 4, ",9\r\n");
+    schematic += "\"j\",160,160,0,0,0,0,0,\"\"\r\n";
+    std::ofstream(dir / "parts.sks", std::ios::binary) << schematic;
+    const std::string library =
+        "1\r\n"
+        "\"RES\",\"Resistor\",\"Passive\",32,16,2\r\n"
+        "\"l\",0,0,32,0,0,0,0,\"\"\r\n"
+        "\"l\",0,16,32,16,0,0,0,\"\"\r\n";
+    std::ofstream(dir / "skorvinlib.skl", std::ios::binary) << library;
+    start("parts");
+    window = findWindow("SKORVIN: parts.sks");
+    if (window.empty() && editor.ended()) {
+        std::cerr << "the editor ended before its window appeared; starting it again\n";
+        start("parts");
+        window = findWindow("SKORVIN: parts.sks");
+    }
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: parts.sks'";
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    const std::string hint = "If you have no idea how to start, press h for help! ";
+    waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
+
+    // G, the handle typed in lower case, one R, Enter: the part turned a
+    // quarter at the cursor (400, 240).
+    key("g");
+    ASSERT_TRUE(statusLineShows(waitForScreen([](const Shot& s) { return statusLineShows(s, "Get which symbol? "); }),
+                                "Get which symbol? "));
+    for (const char* k : {"r", "e", "s", "Return"}) key(k);
+    ASSERT_TRUE(statusLineShows(waitForScreen([](const Shot& s) { return statusLineShows(s, "Rotate or place. "); }),
+                                "Rotate or place. "));
+    key("r");
+    key("Return");
+    ASSERT_TRUE(statusLineShows(
+        waitForScreen([](const Shot& s) { return statusLineShows(s, "Place another one, or escape. "); }),
+        "Place another one, or escape. "));
+    key("Escape");
+    // The cross-hair is back (its lower and right arms cross the part's
+    // lines) and the redraw cleared the status line.
+    const Shot ended = waitForScreen([](const Shot& s) {
+        return s.width >= 800 && s.at(400, 220) == kCursorRed && s.at(380, 240) == kCursorRed &&
+               !statusLineShows(s, "Place another one, or escape. ");
+    });
+    EXPECT_EQ(ended.at(400, 220), kCursorRed) << "no cross-hair after G ended";
+
+    // P: an area around the part by two clicks, then M and two steps right.
+    key("p");
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "First corner of area to select? "); });
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "381", "226", "click", "1"}), 0);
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "Second corner of area to select? "); });
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "430", "290", "click", "1"}), 0);
+    ASSERT_TRUE(statusLineShows(
+        waitForScreen([](const Shot& s) { return statusLineShows(s, "Select more elements, or Move, Copy, Kill! "); }),
+        "Select more elements, or Move, Copy, Kill! "));
+    key("m");
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "Moving... "); });
+    key("Right");
+    key("Right");
+    key("Return");
+    waitForScreen([](const Shot& s) { return cursorAt(s, 464, 288); });
+
+    // P: an area around the junction by two clicks, then K.
+    key("p");
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "First corner of area to select? "); });
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "150", "150", "click", "1"}), 0);
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "Second corner of area to select? "); });
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "170", "170", "click", "1"}), 0);
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "Select more elements, or Move, Copy, Kill! "); });
+    key("k");
+    const Shot killed =
+        waitForScreen([](const Shot& s) { return statusLineShows(s, "That poor element has been killed!"); });
+    EXPECT_TRUE(statusLineShows(killed, "That poor element has been killed!"));
+
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    std::string expected = kFrameSchematic;
+    expected.replace(expected.find(",8\r\n"), 4, ",9\r\n");
+    expected += "\"p\",432,240,448,272,0,0,2,\"RES\"\r\n";
+    EXPECT_EQ(readFile(dir / "parts.sks"), expected);
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
+}
+
 }  // namespace
