@@ -43,15 +43,23 @@ int main(int argc, char** argv) {
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) return usageError("unknown option " + first);
     }
 
+    // The window system is not touched, and nothing is written, for a name
+    // that the configuration could not keep.
+    const std::string argument = args.empty() ? std::string() : args[0];
+    if (const std::string problem = skorvin::argumentProblem(argument); !problem.empty()) {
+        std::cerr << "skorvin: " << problem << "\n";
+        return skorvin::kExitBadArgument;
+    }
     skorvin::SdlPlatform platform;
     if (!platform.initError().empty()) {
-        std::cerr << "skorvin: cannot start the window system: " << platform.initError() << "\n";
-        return 1;
+        // Nothing is read or written without a window to show it in.
+        std::cerr << "skorvin: " << skorvin::kNoWindowMessage << platform.initError() << "\n";
+        return skorvin::kExitNoWindow;
     }
     skorvin::Editor editor;
     skorvin::AppOptions options;
     // Only the first argument is used: the schematic to open.
-    if (!args.empty()) options.schematicArgument = args[0];
+    options.schematicArgument = argument;
     options.fontDirs = skorvin::fontSearchDirs();
     try {
         return skorvin::runApp(editor, platform, options);
