@@ -411,7 +411,9 @@ TEST_F(EndToEnd, ALostConnectionToTheXServerSavesAllThreeFiles) {
     start("circuit", &display);
     window = findWindow("SKORVIN: circuit.sks");
     ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks' on " << display;
-    server.stop();
+    // Ended as a desktop session ends it, so it cleans up its socket.
+    ASSERT_EQ(kill(server.pid, SIGTERM), 0);
+    EXPECT_NE(server.wait(std::chrono::seconds(10)), -1);
     EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
     EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
     EXPECT_EQ(readFile(dir / "skorvinlib.skl"), "0\r\n");
