@@ -132,6 +132,19 @@ private:
         locateText(shell_, static_cast<int>(std::max<int64_t>(1, row)), static_cast<int>(column));
     }
 
+    // A character added after a line that fills the last row goes to a row
+    // below the window: the content moves up until that row is the last, as
+    // printing there would do.
+    void scrollToShow(std::size_t i) {
+        const int64_t columns = shell_.text.columns;
+        int64_t row = startRow_ + (startColumn_ - 1 + static_cast<int64_t>(i)) / columns;
+        for (; row > shell_.text.rows; --row) {
+            locateText(shell_, shell_.text.rows, 1);
+            printText(shell_, "", TextEnding::LineEnd);
+            --startRow_;
+        }
+    }
+
     // Prints the line from character `from` on, then `erase` blanks over the
     // cells a shorter line no longer covers, and leaves the text position
     // after the line. Cells that scrolled off the top are skipped.
@@ -146,6 +159,7 @@ private:
         if (from < total) {
             std::string shown = from < line_.size() ? line_.substr(from) : std::string();
             shown.append(total - from - shown.size(), ' ');
+            scrollToShow(from);
             locateCell(from, false);
             const int64_t scrollsBefore = shell_.text.scrolls;
             printText(shell_, shown, TextEnding::None);

@@ -267,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
                                8},
                       MarkCase{"EscapeThenRetyped", 800, 480, {text("abc"), key(keys::Escape), text("d")}, 3},
                       MarkCase{"WrappedOverRows", 80, 96, {text("abcdefghijklmnop"), key(keys::Up)}},
-                      MarkCase{"FillingTheRowExactly", 80, 32, {text("abcd")}}),
+                      MarkCase{"FillingTheRowExactly", 80, 32, {text("abcd")}},
+                      MarkCase{"ScrolledOnTheLastRow", 80, 32, {text("abcdefghijklmnopqrstuvwxyz"), key(keys::Home)}},
+                      MarkCase{"FillingTheLastRowExactly", 80, 32, {text("abcdefghijklmn"), key(keys::Left)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineEditor, APromptCutShortTakesItsInsertionPointAway) {
@@ -277,6 +279,19 @@ TEST(LineEditor, APromptCutShortTakesItsInsertionPointAway) {
     rig.platform.append(terminate());
     EXPECT_THROW(linePrompt(rig.shell), TerminationRequest);
     EXPECT_EQ(testing::textAt(*rig.platform.frame(), 1, 1, 8), "Q: ab   ");
+}
+
+TEST(LineEditor, ALineTypedPastTheLastRowScrollsIntoView) {
+    ShellRig rig(80, 32);  // 10 columns, 2 rows
+    showStatus(rig.shell, "Name: ");
+    rig.platform.append(text("abcdefghijklmnop"));  // rows "Name: abcd", "efghijklmn", "op"
+    rig.platform.append(key(keys::Enter));
+    EXPECT_EQ(linePrompt(rig.shell), "abcdefghijklmnop");
+    // Typing "o" moved the content up once, the line end once more.
+    const Image& frame = *rig.platform.frame();
+    EXPECT_EQ(testing::textAt(frame, 1, 1, 10), "op        ");
+    EXPECT_EQ(testing::textAt(frame, 2, 1, 10), "          ");
+    EXPECT_EQ(rig.shell.text.scrolls, 2);
 }
 
 TEST(LineEditor, TheLineIsCutAtTheLongestStoredText) {
