@@ -317,10 +317,20 @@ TEST_F(EndToEnd, KeysAndMouseInARealWindowThenQuitSavesAllThreeFiles) {
         ASSERT_FALSE((fixture).window.empty()) << "no X window titled '" << (title) << "'";  \
     } while (0)
 
-// Without a display the program must not run on SDL's off-screen fallback,
-// waiting for keys nobody can press: it refuses to start, says why, and
-// writes nothing.
-TEST(EndToEndWithoutADisplay, RefusesToStartAndWritesNothing) {
+// A display number no X server answers on.
+std::string unservedDisplay() {
+    for (int n = 900;; ++n)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            return ":" + std::to_string(n);
+}
+
+class EndToEndWithoutADisplay : public ::testing::TestWithParam<bool> {};
+
+// Without a display (none set, or one that refuses the connection) the
+// program must not run on SDL's off-screen fallback, waiting for keys nobody
+// can press: it refuses to start, says why, and writes nothing.
+TEST_P(EndToEndWithoutADisplay, RefusesToStartAndWritesNothing) {
+    const bool refused = GetParam();
     const fs::path dir = fs::temp_directory_path() / ("skorvin-e2e-nodisplay-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "work");
@@ -334,6 +344,7 @@ TEST(EndToEndWithoutADisplay, RefusesToStartAndWritesNothing) {
             continue;
         env.push_back(v);
     }
+    if (refused) env.emplace_back("DISPLAY=" + unservedDisplay());
     env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
     std::vector<char*> envp;
     for (auto& v : env) envp.push_back(v.data());
@@ -361,6 +372,9 @@ TEST(EndToEndWithoutADisplay, RefusesToStartAndWritesNothing) {
     editor.stop();
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, EndToEndWithoutADisplay, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "ARefusedConnection" : "NoDisplaySet"); });
 
 // Ctrl+C in the terminal the program was started from saves as Q does.
 TEST_F(EndToEnd, CtrlCInTheTerminalSavesAllThreeFilesAndEnds) {
