@@ -1,4 +1,5 @@
 // The program's entry: parses the command line and hands over to the app.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -61,10 +62,18 @@ int main(int argc, char** argv) {
     // Only the first argument is used: the schematic to open.
     options.schematicArgument = argument;
     options.fontDirs = skorvin::fontSearchDirs();
+    int status = 1;
     try {
-        return skorvin::runApp(editor, platform, options);
+        status = skorvin::runApp(editor, platform, options);
     } catch (const std::exception& e) {
         std::cerr << "skorvin: " << e.what() << "\n";
-        return 1;
     }
+    if (platform.windowSystemLost()) {
+        // Everything is saved; the X libraries, cut off from their server,
+        // would crash in their own teardown.
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
+    return status;
 }

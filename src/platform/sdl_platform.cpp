@@ -320,6 +320,8 @@ void SdlPlatform::waitForEvent(int milliseconds) {
 
 bool SdlPlatform::terminationRequested() { return terminationSignalled(); }
 
+bool SdlPlatform::windowSystemLost() const { return x11ConnectionLost(); }
+
 std::string SdlPlatform::windowTitle() const {
     return impl_->window ? SDL_GetWindowTitle(impl_->window) : "";
 }

@@ -50,6 +50,12 @@ public:
     // at most 8192 x 8192.
     WindowSize largestWindow() const override;
 
+    // True once the connection to the X server broke. The window system's
+    // libraries are then left as they are (their worker threads may still
+    // run), so the program must end with std::_Exit after saving rather than
+    // run their teardown.
+    bool windowSystemLost() const;
+
     // The title as the window shows it (UTF-8), for tests.
     std::string windowTitle() const;
     // The colour the window surface holds at (x, y), for tests; black outside.

@@ -422,7 +422,15 @@ TEST_F(EndToEnd, ALostConnectionToTheXServerSavesAllThreeFiles) {
     xdotoolDisplay = display;
 
     std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    // SDL's OpenGL framebuffer (Mesa's software rasteriser) runs worker
+    // threads that crash when the server vanishes in the middle of a frame;
+    // the program shows its raster through the plain X11 framebuffer.
+    const char* acceleration = std::getenv("SDL_FRAMEBUFFER_ACCELERATION");
+    const std::string oldAcceleration = acceleration ? acceleration : "";
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     start("circuit", &display);
+    if (oldAcceleration.empty()) unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    else setenv("SDL_FRAMEBUFFER_ACCELERATION", oldAcceleration.c_str(), 1);
     window = findWindow("SKORVIN: circuit.sks");
     ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks' on " << display;
     // Ended as a desktop session ends it, so it cleans up its socket.
