@@ -1,0 +1,12 @@
+#include "model/file_names.h"
+
+namespace skorvin {
+
+bool storableFileName(const std::string& name) {
+    if (name.size() > kMaxStoredFileName) return false;
+    for (const char c : name)
+        if (c == '"' || c == '\r' || c == '\n' || c == '\x1A') return false;
+    return true;
+}
+
+}  // namespace skorvin
