@@ -1,5 +1,9 @@
 #include "app/commands.h"
 
+#include "schematic/export_command.h"
+#include "schematic/file_commands.h"
+#include "schematic/view_commands.h"
+
 namespace skorvin {
 
 CommandTable schematicCommands() {
@@ -11,6 +15,14 @@ CommandTable schematicCommands() {
     //   'R' resize, 'S' save, 'N' new, 'C' copy, 'O' open, 'E' library edit
     //   mode, 'W' worksheet size, 'X' export, 'H' help.
     // Any letter without an entry, Q included, redraws (the command loop).
+    table.add('R', resizeWindow);
+    table.add('S', saveSchematic);
+    table.add('N', newSchematic);
+    table.add('C', copySchematic);
+    table.add('O', openSchematic);
+    table.add('W', setWorksheetSize);
+    table.add('H', showHelp);
+    table.add('X', exportToPng);
     return table;
 }
 
