@@ -35,7 +35,11 @@ mode_t newFileMode() {
 // Writes the image to a temporary file beside `fileName` and renames it over
 // `fileName` once complete; on failure no file is left and `detail` says why.
 bool writePngFile(const Image& image, const std::string& fileName, std::string& detail) {
-    std::string pattern = fileName + ".tmp-XXXXXX";
+    // A short name in the same directory, so that the rename stays on one
+    // file system and a name near the length limit still works.
+    const std::size_t slash = fileName.rfind('/');
+    const std::string pattern =
+        (slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1)) + ".skorvin-png-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
