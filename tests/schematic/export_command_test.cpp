@@ -1,7 +1,9 @@
 // X: the question, the three renderings, the file name, the view reset, and
 // every way the export can fail.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -184,18 +186,27 @@ const FailureCase kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Failures, ExportFailures, ::testing::ValuesIn(kFailures),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST(Export, AFailedWriteKeepsThePngThatWasThere) {
+TEST(Export, AWriteThatFailsHalfWayKeepsThePngThatWasThere) {
     CommandRig rig;
     rig.put("circuit.png", "old");
-    // The image goes through a temporary file in the same directory; a
-    // directory that takes no new file stops it before the old one is touched.
-    rig.editor.schematicFile = "circuit.sks";
-    if (::geteuid() == 0) GTEST_SKIP() << "a read-only directory stays writable for root";
-    std::filesystem::permissions(rig.dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    runExport(rig, 'L');
-    std::filesystem::permissions(rig.dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_TRUE(rig.statusShows("The file circuit.png could not be written"));
+    // Files may grow to 100 bytes only while X runs, so the PNG writer fails
+    // part way through (root too is bound by this limit).
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    rig.run(exportToPng, {key('L')});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(rig.statusShows("The file circuit.png could not be written (error in save_png)! "))
+        << testing::textAt(*rig.platform.frame(), 1, 1, 100);
     EXPECT_EQ(rig.file("circuit.png"), "old");
+    EXPECT_EQ(rig.names(), std::vector<std::string>{"circuit.png"});
+    EXPECT_EQ(rig.editor.zoom, 1);
+    EXPECT_EQ(rig.editor.lineWidth, 1.0f);
 }
 
 TEST(ExportState, TheGuardRestoresZoomAndLineWidthWhenTheScopeIsLeftByAnException) {
