@@ -1,6 +1,6 @@
 #pragma once
-// A schematic-mode command on the scripted platform: a shell with its window,
-// fonts and cursor in a temporary working directory, a frame schematic named
+// A schematic-mode command on the scripted platform: a shell with its window
+// and cursor in a temporary working directory, a frame schematic named
 // circuit.sks, and a record of every status line the window showed.
 #include <algorithm>
 #include <functional>
@@ -72,11 +72,14 @@ struct CommandRig {
         openWorkingWindow(shell);
         shell.screen.clearScreen();
         shell.cursorSprite = createCursorSprite();
-        fontsLoaded = loadFontTable(shell.fonts, {SKORVIN_TEST_FONT_DIR}) == 0;
         centreCursor(shell);
         drawCursor(shell, editor.cursorX, editor.cursorY);
         editor.inputMode = "sch";
     }
+
+    // Loads the drawing fonts of the build, for texts (they take a while to
+    // load under the sanitizers, so only tests that draw texts load them).
+    bool loadFonts() { return loadFontTable(shell.fonts, {SKORVIN_TEST_FONT_DIR}) == 0; }
 
     // Adds steps to the script: keys, typed answers (text then Enter).
     void script(const std::vector<ScriptItem>& items) {
@@ -115,7 +118,6 @@ struct CommandRig {
     StatusRecorder watch{platform};
     Editor editor;
     Shell shell{editor, watch};
-    bool fontsLoaded = false;
 };
 
 // A typed answer at a prompt: the text, then Enter.

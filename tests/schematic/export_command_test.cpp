@@ -29,7 +29,8 @@ void runExport(CommandRig& rig, int32_t answerKey) {
 
 TEST(Export, LowResolutionWritesTheWorksheetAndShowsItFromTheTopLeft) {
     CommandRig rig;
-    ASSERT_TRUE(rig.fontsLoaded);
+    ASSERT_TRUE(rig.loadFonts());
+    rig.editor.schematic.append(testing::element("t", 40, 40, 0, 0, 0, 0, 0, "R1"));
     rig.editor.viewX = 320;
     rig.editor.viewY = 160;
     bool pngBeforeWorking = true;
@@ -54,6 +55,10 @@ TEST(Export, LowResolutionWritesTheWorksheetAndShowsItFromTheTopLeft) {
     EXPECT_EQ(png.bitDepth, 1);
     EXPECT_TRUE(png.black(2, 100));
     EXPECT_FALSE(png.black(100, 100));
+    int ink = 0;  // the text's glyphs, drawn at (42, 42) onward
+    for (uint32_t y = 42; y < 56; ++y)
+        for (uint32_t x = 42; x < 60; ++x) ink += png.black(x, y);
+    EXPECT_GT(ink, 10);
     EXPECT_EQ(rig.names(), (std::vector<std::string>{"circuit.png"}));
 }
 
