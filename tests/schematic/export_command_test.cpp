@@ -67,7 +67,7 @@ struct ModeCase {
     int32_t key;
     uint32_t zoom;
     // Rows of the bus's cross-section at x = 20 that are ink, in the image
-    // (the bus runs along worksheet y = 20).
+    // (the bus runs along worksheet y = 100).
     int32_t busTop, busBottom;
 };
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
@@ -78,16 +78,16 @@ TEST_P(ExportModes, TheImageSizeAndTheLineWidthOfEachRendering) {
     const ModeCase& c = GetParam();
     CommandRig rig;
     rig.editor.worksheetWidth = 64;
-    rig.editor.worksheetHeight = 48;
+    rig.editor.worksheetHeight = 128;
     rig.editor.schematic.clear();
-    rig.editor.schematic.append(testing::element("b", 8, 20, 56, 20));
+    rig.editor.schematic.append(testing::element("b", 8, 100, 56, 100));
     rig.editor.schematicFile = "my.circuit.sks";
     runExport(rig, c.key);
     EXPECT_TRUE(rig.statusShows("File my.png has been created."));
     testing::PngData png;
     ASSERT_TRUE(testing::readPng("my.png", png));
     EXPECT_EQ(png.width, 64 * c.zoom);
-    EXPECT_EQ(png.height, 48 * c.zoom);
+    EXPECT_EQ(png.height, 128 * c.zoom);
     const uint32_t x = 20 * c.zoom;
     int32_t top = -1, bottom = -1;
     for (uint32_t y = 0; y < png.height; ++y)
@@ -97,13 +97,19 @@ TEST_P(ExportModes, TheImageSizeAndTheLineWidthOfEachRendering) {
         }
     EXPECT_EQ(top, c.busTop);
     EXPECT_EQ(bottom, c.busBottom);
+    // The window is drawn again at zoom 1 with the plain line width, also
+    // after fat lines: the bus there is 3 pixels thick.
+    EXPECT_EQ(rig.pixel(20, 98), kPaper);
+    EXPECT_EQ(rig.pixel(20, 99), kInk);
+    EXPECT_EQ(rig.pixel(20, 101), kInk);
+    EXPECT_EQ(rig.pixel(20, 102), kPaper);
 }
 
 // Bus disc radius: L 1, H 7, F 11 (floor(3 x zoom / 2 x line width)).
 const ModeCase kModes[] = {
-    {"LowResolution", 'L', 1, 19, 21},
-    {"HighResolution", 'h', 5, 93, 107},
-    {"HighResolutionWithFatLines", 'F', 5, 89, 111},
+    {"LowResolution", 'L', 1, 99, 101},
+    {"HighResolution", 'h', 5, 493, 507},
+    {"HighResolutionWithFatLines", 'F', 5, 489, 511},
 };
 INSTANTIATE_TEST_SUITE_P(Modes, ExportModes, ::testing::ValuesIn(kModes),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
