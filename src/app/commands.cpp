@@ -7,6 +7,9 @@
 #include "schematic/pick.h"
 #include "schematic/schematic_sheet.h"
 #include "library/library.h"
+#include "schematic/export_command.h"
+#include "schematic/file_commands.h"
+#include "schematic/view_commands.h"
 
 namespace skorvin {
 
@@ -43,6 +46,14 @@ CommandTable schematicCommands() {
     table.add('E', editLibrary);
     table.add('I', schematicLibraryIndex);
     table.add('V', schematicLibraryView);
+    table.add('R', resizeWindow);
+    table.add('S', saveSchematic);
+    table.add('N', newSchematic);
+    table.add('C', copySchematic);
+    table.add('O', openSchematic);
+    table.add('W', setWorksheetSize);
+    table.add('H', showHelp);
+    table.add('X', exportToPng);
     return table;
 }
 

@@ -9,4 +9,13 @@ bool storableFileName(const std::string& name) {
     return true;
 }
 
+namespace {
+constexpr const char* kTypedNameExtension = ".sks";
+}  // namespace
+
+std::string completeSchematicName(const std::string& typed) {
+    if (typed.empty() || typed.find('.') != std::string::npos) return typed;
+    return typed + kTypedNameExtension;
+}
+
 }  // namespace skorvin

@@ -6,6 +6,10 @@
 // name, and the next start would open another file. Such names are refused
 // where they are typed (N, C, O) or given on the command line.
 #include <cstddef>
+//
+// The name rule of the file commands N, C and O: a typed name without any
+// dot gets ".sks"; a name with a dot anywhere is kept as typed. (Start-up
+// has its own rule for the command-line argument.)
 #include <string>
 
 namespace skorvin {
@@ -22,5 +26,9 @@ inline constexpr const char* kUnstorableFileNameMessage = "A file name cannot co
 // double quote, CR, LF or byte 26, and at most kMaxStoredFileName bytes.
 // The empty name passes; what it means is the caller's rule.
 bool storableFileName(const std::string& name);
+
+// "" stays "" (the user gave up); plan -> plan.sks; plan.txt, my.plans/x and
+// .hidden are kept as typed.
+std::string completeSchematicName(const std::string& typed);
 
 }  // namespace skorvin

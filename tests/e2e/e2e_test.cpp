@@ -582,4 +582,70 @@ TEST_F(EndToEnd, ALostConnectionToTheXServerSavesAllThreeFiles) {
     EXPECT_EQ(readFile(dir / "skorvin.cfg"), "\"circuit.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
 }
 
+// The worksheet size, a new schematic, a save and a low-resolution export,
+// typed into the real window; then the files they wrote.
+TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
+    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    start("circuit");
+    window = findWindow("SKORVIN: circuit.sks");
+    if (window.empty() && editor.ended()) {
+        std::cerr << "the editor ended before its window appeared; starting it again\n";
+        start("circuit");
+        window = findWindow("SKORVIN: circuit.sks");
+    }
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    auto waitForStatus = [&](const std::string& text) {
+        Shot shot = waitForScreen([&](const Shot& s) { return statusLineShows(s, text); });
+        EXPECT_TRUE(statusLineShows(shot, text)) << "the status line never showed \"" << text << "\"";
+    };
+    auto type = [&](const std::string& text) {
+        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
+        key("Return");
+    };
+    waitForStatus("If you have no idea how to start, press h for help! ");
+
+    key("w");
+    waitForStatus("Current worksheet size: 1920*1200 pixels. Enter new size (x,y): ");
+    type("1000,700");
+    waitForStatus("Worksheet size has been set to 992*688 pixels. ");
+
+    key("n");
+    waitForStatus("Enter filename for new schematic: ");
+    type("tst");
+    ASSERT_FALSE(findWindow("SKORVIN: tst.sks").empty()) << "the title did not name tst.sks";
+
+    key("s");
+    waitForStatus("The schematic diagram has been saved to tst.sks.");
+
+    key("x");
+    waitForStatus("Export Low resolution, High resolution, or High resolution with Fat lines image? ");
+    key("l");
+    waitForStatus("File tst.png has been created.");
+
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+
+    const std::string frame992x688 =
+        "992,688,8\r\n"
+        "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
+        "\"a\",974,18,0,0,0,1.570796,16,\"\"\r\n"
+        "\"a\",974,670,0,0,4.712389,6.283185,16,\"\"\r\n"
+        "\"a\",18,670,0,0,3.141593,4.712389,16,\"\"\r\n"
+        "\"l\",18,2,974,2,0,0,0,\"\"\r\n"
+        "\"l\",18,686,974,686,0,0,0,\"\"\r\n"
+        "\"l\",2,18,2,670,0,0,0,\"\"\r\n"
+        "\"l\",990,18,990,670,0,0,0,\"\"\r\n";
+    // N saved the resized circuit first; S wrote the new schematic.
+    EXPECT_EQ(readFile(dir / "circuit.sks"), frame992x688);
+    EXPECT_EQ(readFile(dir / "tst.sks"), frame992x688);
+    EXPECT_EQ(readFile(dir / "skorvin.cfg"), "\"tst.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+    Shot png;
+    ASSERT_TRUE(readPng(dir / "tst.png", png)) << "tst.png is missing or not a PNG";
+    EXPECT_EQ(png.width, 992);
+    EXPECT_EQ(png.height, 688);
+    EXPECT_EQ(png.at(2, 100), kBlack);   // the frame's left side
+    EXPECT_EQ(png.at(100, 100), kWhite);
+}
+
 }  // namespace
