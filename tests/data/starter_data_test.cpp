@@ -18,9 +18,11 @@
 #include "canvas/canvas.h"
 #include "files/files.h"
 #include "model/frame.h"
+#include "render/export.h"
 #include "render/fonts.h"
 #include "render/render.h"
 #include "starter/starter.h"
+#include "support/png_read.h"
 
 namespace skorvin {
 namespace {
@@ -242,7 +244,7 @@ struct Rendering {
 };
 const Rendering kRenderings[] = {{"screen", 1, 1.0f}, {"high", 5, 1.0f}, {"fat", 5, 1.5f}};
 
-class StarterPartDrawing : public testing::TestWithParam<Rendering> {};
+class StarterPartDrawing : public ::testing::TestWithParam<Rendering> {};
 
 // Draws each part alone, in each orientation, with a margin of paper around
 // its (oriented) box: no ink may fall outside the box widened by the disc
@@ -285,8 +287,8 @@ TEST_P(StarterPartDrawing, StaysInsideTheBoxInEveryOrientation) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderings, StarterPartDrawing, testing::ValuesIn(kRenderings),
-                         [](const testing::TestParamInfo<Rendering>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Renderings, StarterPartDrawing, ::testing::ValuesIn(kRenderings),
+                         [](const ::testing::TestParamInfo<Rendering>& info) { return std::string(info.param.name); });
 
 // --- the demo ---------------------------------------------------------------
 
@@ -351,6 +353,23 @@ TEST(StarterDemo, PlacesOnlyPartsThatExistWithTheirBoxes) {
     ImagePtr image = createImage(demo.worksheetWidth, demo.worksheetHeight);
     drawSchematic(demo, env, Target(*image));
     EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST(StarterDemo, TheReadmePictureIsItsLowResolutionExport) {
+    const Editor demo = committedDemo();
+    RenderEnv env;
+    env.fonts = &fonts();
+    ImagePtr image = renderExportImage(demo, ExportMode::Low, env);
+    ASSERT_TRUE(image);
+    testing::PngData png;
+    ASSERT_TRUE(testing::readPng(SKORVIN_DOCS_DIR "/demo.png", png));
+    ASSERT_EQ(png.width, static_cast<png_uint_32>(image->width));
+    ASSERT_EQ(png.height, static_cast<png_uint_32>(image->height));
+    int64_t differing = 0;
+    for (int32_t y = 0; y < image->height; ++y)
+        for (int32_t x = 0; x < image->width; ++x)
+            differing += png.black(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) != (image->at(x, y) == kInk);
+    EXPECT_EQ(differing, 0) << "docs/demo.png is stale: build the target update_readme_picture";
 }
 
 bool onSegment(const Element& l, int64_t x, int64_t y) {
