@@ -251,7 +251,15 @@ std::string helpText() {
            "  --version                show the version and exit\n"
            "\n"
            "The files skorvin.cfg, the parts library and the schematics are read from\n"
-           "and written to the working directory.\n";
+           "and written to the working directory.\n"
+           "\n"
+           "The starter parts library skorvinlib.skl and the demo testcircuit.sks are\n"
+           "installed in " + starterDataDir() + ". To start a folder of your own:\n"
+           "  mkdir ~/circuits && cd ~/circuits\n"
+           "  cp " + starterDataDir() + "/skorvinlib.skl " + starterDataDir() + "/testcircuit.sks .\n"
+           "  skorvin\n"
+           "The manual: man skorvin, or " +
+           starterDataDir().substr(0, starterDataDir().rfind('/') + 1) + "doc/skorvin/SKORVIN.pdf\n";
 }
 
 std::string versionText() { return std::string("skorvin ") + SKORVIN_VERSION + "\n"; }

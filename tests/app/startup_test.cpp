@@ -269,10 +269,12 @@ TEST(StartUp, AFontThatCannotBeLoadedIsReportedAndNothingIsWritten) {
 
 TEST(StartUp, FontsAreLookedUpInTheWorkingDirectoryBesideTheProgramThenTheDataDirectory) {
     const std::vector<std::string> dirs = fontSearchDirs();
-    ASSERT_EQ(dirs.size(), 3u);
+    ASSERT_EQ(dirs.size(), 4u);
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(dirs[0], "");
-    EXPECT_EQ(dirs[1], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-    EXPECT_FALSE(dirs[2].empty());
+    EXPECT_EQ(dirs[1], exe.parent_path().string());
+    EXPECT_EQ(dirs[2], (exe.parent_path().parent_path() / "share" / "skorvin").string());
+    EXPECT_EQ(dirs[3], installedDataDir());
 }
 
 TEST(StartUp, ALibraryThatCannotBeReadIsNotOverwritten) {
