@@ -1,4 +1,5 @@
 // The program's entry: parses the command line and hands over to the app.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -57,20 +58,36 @@ int main(int argc, char** argv) {
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) return usageError("unknown option " + first);
     }
 
+    // The window system is not touched, and nothing is written, for a name
+    // that the configuration could not keep.
+    const std::string argument = args.empty() ? std::string() : args[0];
+    if (const std::string problem = skorvin::argumentProblem(argument); !problem.empty()) {
+        std::cerr << "skorvin: " << problem << "\n";
+        return skorvin::kExitBadArgument;
+    }
     skorvin::SdlPlatform platform;
     if (!platform.initError().empty()) {
-        std::cerr << "skorvin: cannot start the window system: " << platform.initError() << "\n";
-        return 1;
+        // Nothing is read or written without a window to show it in.
+        std::cerr << "skorvin: " << skorvin::kNoWindowMessage << platform.initError() << "\n";
+        return skorvin::kExitNoWindow;
     }
     skorvin::Editor editor;
     skorvin::AppOptions options;
     // Only the first argument is used: the schematic to open.
-    if (!args.empty()) options.schematicArgument = args[0];
+    options.schematicArgument = argument;
     options.fontDirs = skorvin::fontSearchDirs();
+    int status = 1;
     try {
-        return skorvin::runApp(editor, platform, options);
+        status = skorvin::runApp(editor, platform, options);
     } catch (const std::exception& e) {
         std::cerr << "skorvin: " << e.what() << "\n";
-        return 1;
     }
+    if (platform.windowSystemLost()) {
+        // Everything is saved; the X libraries, cut off from their server,
+        // would crash in their own teardown.
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -6,6 +6,7 @@
 #include "library/library.h"
 #include "model/part_rules.h"
 #include "schematic/drawing_commands.h"
+#include "schematic/pick.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/screen.h"
@@ -55,6 +56,7 @@ CommandTable libraryCommands(PartSheet& sheet) {
     table.add('J', onPart(addJunctions));
     table.add('U', onPart(undoLast));
     table.add('T', onPart(placeText));
+    table.add('P', onPart(pickArea));
     table.add('G', getLibraryPart);
     table.add('C', copyLibraryPart);
     table.add('K', killLibraryPart);

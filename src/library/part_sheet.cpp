@@ -1,6 +1,8 @@
 #include "library/part_sheet.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <limits>
 
 #include "render/render.h"
@@ -145,6 +147,36 @@ void PartSheet::showFinishedSegment(Shell& shell) { drawCurrentPart(shell); }
 
 // Each further text starts over the plain part display.
 void PartSheet::showPlacedText(Shell& shell) { showPart(shell, false); }
+
+void PartSheet::showListUnderSelection(Shell& shell) {
+    drawLibraryGrid(shell);
+    drawCurrentPart(shell);
+}
+
+// A drag step lands on the nearest part unit, rounding a little below the
+// half (zoom / 2.1), as the pointer's own snapping does.
+void PartSheet::moveSelectionCursor(Shell& shell, int32_t key) {
+    Editor& e = shell.editor;
+    if (key != keys::DragStep) {
+        moveCursorFine(shell, key);
+        return;
+    }
+    const double zoom = e.zoom < 1 ? 1.0 : static_cast<double>(e.zoom);
+    auto snap = [zoom](int32_t c, int32_t d) {
+        const double v = zoom * std::floor((static_cast<double>(c) + d + zoom / 2.1) / zoom);
+        return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+    };
+    e.cursorX = snap(e.cursorX, shell.pointer.dragDX);
+    e.cursorY = snap(e.cursorY, shell.pointer.dragDY);
+}
+
+SheetPoint PartSheet::ghostPosition(Shell& shell, SheetPoint, SheetPoint reference) {
+    const Editor& e = shell.editor;
+    const int64_t x = static_cast<int64_t>(e.cursorX) - static_cast<int64_t>(reference.x) * e.zoom;
+    const int64_t y = static_cast<int64_t>(e.cursorY) - static_cast<int64_t>(reference.y) * e.zoom;
+    auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return {clamp32(x), clamp32(y)};
+}
 
 std::string PartSheet::movingInputMode(bool copy, bool) const { return copy ? "libcopy" : "lib"; }
 

@@ -66,6 +66,12 @@ public:
     // zoomed size; the cross-hair follows the cursor.
     TextPlacing textPlacing() const override { return {true, true}; }
     void showPlacedText(Shell& shell) override;
+    // A moving selection is put over the grid and the part; the ghost moves
+    // by two exclusive-or puts per step, never by a redraw.
+    void showListUnderSelection(Shell& shell) override;
+    bool ghostFollowsByRedraw() const override { return false; }
+    void moveSelectionCursor(Shell& shell, int32_t key) override;
+    SheetPoint ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint reference) override;
 
 private:
     // What elements() hands out when there is no current part, so that a

@@ -99,6 +99,26 @@ std::string SchematicSheet::movingInputMode(bool copy, bool textsOnly) const {
     return copy ? "schcopy" : "schmove";
 }
 
+void SchematicSheet::showListUnderSelection(Shell& shell) { drawWholeSchematic(shell); }
+
+bool SchematicSheet::ghostFollowsByRedraw() const { return true; }
+
+void SchematicSheet::moveSelectionCursor(Shell& shell, int32_t key) {
+    Editor& e = shell.editor;
+    if (key == keys::DragStep) {
+        e.cursorX = saturate(static_cast<int64_t>(e.cursorX) + shell.pointer.dragDX);
+        e.cursorY = saturate(static_cast<int64_t>(e.cursorY) + shell.pointer.dragDY);
+        return;
+    }
+    moveCursorOrScroll(shell, key);
+    e.scrolled = false;
+}
+
+SheetPoint SchematicSheet::ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint) {
+    const Editor& e = shell.editor;
+    return {saturate(static_cast<int64_t>(e.cursorX) - anchor.x), saturate(static_cast<int64_t>(e.cursorY) - anchor.y)};
+}
+
 void SchematicSheet::drawElement(Shell& shell, int index, int colour, const Target& target) {
     const Editor& e = shell.editor;
     if (index < 1 || index > e.schematic.upperBound()) return;

@@ -35,6 +35,10 @@ public:
     bool reportsEveryUndo() const override;
     std::string idleInputMode() const override;
     std::string movingInputMode(bool copy, bool textsOnly) const override;
+    void showListUnderSelection(Shell& shell) override;
+    bool ghostFollowsByRedraw() const override;
+    void moveSelectionCursor(Shell& shell, int32_t key) override;
+    SheetPoint ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint reference) override;
     void drawElement(Shell& shell, int index, int colour, const Target& target) override;
     SheetPoint windowOrigin(Shell& shell) override;
     TextPlacing textPlacing() const override;

@@ -132,6 +132,35 @@ public:
     // texts only; library "lib"/"libcopy" (no text-only modes).
     virtual std::string movingInputMode(bool copy, bool textsOnly) const = 0;
 
+    // P: shows the list that a moving selection's ghost is put over, without
+    // the cursor: schematic: the whole schematic (the window cleared first);
+    // library: drawLibraryGrid, then the whole current part in ink 15 at its
+    // origin.
+    virtual void showListUnderSelection(Shell& shell) = 0;
+
+    // P: how the ghost follows the cursor. True (schematic): every step shows
+    // the list afresh (showListUnderSelection) and puts the ghost once at its
+    // new place. False (library): nothing is redrawn; the ghost is put by
+    // exclusive-or at its old place, which takes it away, and again at the
+    // new one.
+    virtual bool ghostFollowsByRedraw() const = 0;
+
+    // P: moves the cursor while a selection follows it, for an arrow key or a
+    // drag step (keys::DragStep, its distance in shell.pointer.dragDX and
+    // dragDY); the cross-hair is not drawn. Schematic: moveCursorOrScroll for
+    // a key (scrolled cleared: the step redraws anyway); cursorX += dragDX,
+    // cursorY += dragDY for a drag. Library: moveCursorFine for a key;
+    // cursorX := zoom * floor((cursorX + dragDX + zoom / 2.1) / zoom) for a
+    // drag, cursorY likewise.
+    virtual void moveSelectionCursor(Shell& shell, int32_t key) = 0;
+
+    // P: the window position of the ghost image's top-left corner, given the
+    // anchor ((cursorX, cursorY) when M or C was pressed) and the reference
+    // point (referencePosition() then): schematic (cursorX - anchor.x,
+    // cursorY - anchor.y); library (cursorX - reference.x * zoom, cursorY -
+    // reference.y * zoom).
+    virtual SheetPoint ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint reference) = 0;
+
     // Draws element `index` of the list in `colour` into `target` (the
     // window or an image of its size) where the window shows it: schematic
     // elements at the view (placed parts as their library part in their

@@ -125,7 +125,7 @@ std::set<char> helpLetters() {
 
 // The drawing, text and pick commands, bound to the sheet with their own
 // work; take a letter out here when its line is added to libraryCommands.
-const std::string kBoundLater = "P";
+const std::string kBoundLater = "";
 
 TEST(LibraryCommands, TheTableHasTheLettersOfTheHelpScreen) {
     PartSheet sheet;

@@ -147,6 +147,11 @@ public:
     SheetPoint windowOrigin(Shell& shell) override { return {16 * shell.editor.zoom, 16 * shell.editor.zoom}; }
     TextPlacing textPlacing() const override { return {.windowSizedPreview = true, .crossHairFollows = true}; }
     void showPlacedText(Shell&) override { ++textsShown; }
+    // The hooks of a moving selection, which the drawing commands never ask.
+    void showListUnderSelection(Shell&) override {}
+    bool ghostFollowsByRedraw() const override { return false; }
+    void moveSelectionCursor(Shell&, int32_t) override {}
+    SheetPoint ghostPosition(Shell&, SheetPoint, SheetPoint) override { return {}; }
 
     List<Element> list;
     // When not empty, the drawing positions given out one by one instead.

@@ -1,0 +1,37 @@
+#pragma once
+// The rules of placing a library part on the worksheet: which part a handle
+// fetches, the box a part fills in each orientation, and the placed-part
+// element that records one placement.
+#include <cstdint>
+#include <string>
+
+#include "model/model.h"
+
+namespace skorvin {
+
+// The last part in library order whose handle matches `handle` ignoring
+// letter case, or 0 when none does. The whole library is scanned, so of two
+// parts with one handle the later one is found. Removed parts never match.
+int findLastPart(const Library& library, const std::string& handle);
+
+// The extent of a part's box after orientation: width x height for the odd
+// orientations (1, 3, 5, 7), height x width for the even ones, which turn
+// the part by a quarter. Kept in 64 bits: a damaged library may hold any
+// size.
+struct BoxExtent {
+    int64_t width = 0;
+    int64_t height = 0;
+    bool operator==(const BoxExtent&) const = default;
+};
+BoxExtent orientedExtent(const LibraryPart& part, int orientation);
+
+// The orientation that R steps to: 1 -> 2 -> ... -> 8 -> 1.
+int nextOrientation(int orientation);
+
+// The element of one placement of `part` with the top-left corner of its
+// oriented box at (x, y): kind "p", the far corner (x, y) + the oriented
+// extent (kept within int32), angles 0, param the orientation, text the
+// handle as the library spells it.
+Element placedPartElement(const LibraryPart& part, int32_t x, int32_t y, int orientation);
+
+}  // namespace skorvin

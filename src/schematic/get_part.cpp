@@ -1,0 +1,165 @@
+#include "schematic/get_part.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "model/placement.h"
+#include "platform/platform.h"
+#include "shell/cursor.h"
+#include "shell/input.h"
+#include "shell/prompt.h"
+#include "shell/screen.h"
+#include "shell/text.h"
+
+namespace skorvin {
+
+namespace {
+
+constexpr const char* kPlacingMode = "schcopy";
+constexpr const char* kCommandLoopMode = "sch";
+// A preview side never needs more pixels than this (or the window's side):
+// the rest would lie beyond the window's far edge.
+constexpr int64_t kPreviewSideCap = 4096;
+
+int32_t clampToInt32(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Puts inputMode back to the command loop's value however G ends.
+class CommandLoopModeOnExit {
+public:
+    explicit CommandLoopModeOnExit(Editor& editor) : editor_(editor) {}
+    ~CommandLoopModeOnExit() { editor_.inputMode = kCommandLoopMode; }
+    CommandLoopModeOnExit(const CommandLoopModeOnExit&) = delete;
+    CommandLoopModeOnExit& operator=(const CommandLoopModeOnExit&) = delete;
+
+private:
+    Editor& editor_;
+};
+
+// One G between finding the part and Escape.
+class Placing {
+public:
+    Placing(Shell& shell, int part) : shell_(shell), editor_(shell.editor), part_(part) {}
+
+    void run() {
+        drawWholeSchematic(shell_);
+        orientation_ = 1;
+        preview_ = buildPartPreview(shell_, part_, orientation_);
+        showPreview();
+        showStatus(shell_, kRotateOrPlace);
+        editor_.inputMode = kPlacingMode;
+
+        for (bool placing = true; placing;) {
+            const int32_t key = readInput(shell_);
+            if (isCursorKey(key)) {
+                moveCursorOrScroll(shell_, key);
+                editor_.scrolled = false;
+                followCursor();
+            } else if (key == keys::DragStep) {
+                editor_.cursorX = clampToInt32(int64_t{editor_.cursorX} + shell_.pointer.dragDX);
+                editor_.cursorY = clampToInt32(int64_t{editor_.cursorY} + shell_.pointer.dragDY);
+                followCursor();
+            } else if (key == 'R' || key == 'r') {
+                turn();
+            } else if (key == keys::Enter || key == keys::CtrlEnter) {
+                place();
+            } else if (key == keys::Escape) {
+                placing = false;
+            }
+        }
+        destroyImage(preview_);
+        editor_.inputMode = kCommandLoopMode;
+        redraw(shell_);
+    }
+
+private:
+    // The preview at the cursor by exclusive-or: shows it, or takes it away
+    // when it is shown there already.
+    void showPreview() {
+        if (preview_)
+            putImage(shell_.screen, static_cast<float>(editor_.cursorX), static_cast<float>(editor_.cursorY),
+                     *preview_, nullptr, PutOp::Xor);
+    }
+
+    // After the cursor moved: the worksheet afresh, the preview on top.
+    void followCursor() {
+        ScreenBatch batch(shell_.screen);
+        drawWholeSchematic(shell_);
+        showPreview();
+    }
+
+    // R: the preview taken away, the next orientation, its preview shown.
+    void turn() {
+        ScreenBatch batch(shell_.screen);
+        showPreview();
+        destroyImage(preview_);
+        orientation_ = nextOrientation(orientation_);
+        preview_ = buildPartPreview(shell_, part_, orientation_);
+        showPreview();
+    }
+
+    // Enter: one "p" element at the drawing position; the part just placed
+    // stands out in colour 36 under the preview until the next movement.
+    void place() {
+        const int32_t x = clampToInt32(int64_t{editor_.viewX} + editor_.cursorX);
+        const int32_t y = clampToInt32(int64_t{editor_.viewY} + editor_.cursorY);
+        editor_.schematic.append(placedPartElement(editor_.library[part_], x, y, orientation_));
+        ScreenBatch batch(shell_.screen);
+        drawWholeSchematic(shell_);
+        drawPart(editor_, renderEnv(shell_), part_, editor_.cursorX, editor_.cursorY, orientation_, kPlacing,
+                 Target(shell_.screen));
+        showPreview();
+        showStatus(shell_, kPlaceAnotherPart);
+    }
+
+    Shell& shell_;
+    Editor& editor_;
+    const int part_;
+    int orientation_ = 1;
+    ImagePtr preview_;
+};
+
+}  // namespace
+
+std::string noSuchPartMessage(const std::string& reply) { return "There is no " + reply + " in the library!"; }
+
+ImagePtr buildPartPreview(Shell& shell, int part, int orientation) {
+    const Library& library = shell.editor.library;
+    if (part < 1 || part > library.upperBound()) return nullptr;
+    const BoxExtent box = orientedExtent(library[part], orientation);
+    const int64_t capX = std::max<int64_t>(kPreviewSideCap, shell.editor.windowWidth);
+    const int64_t capY = std::max<int64_t>(kPreviewSideCap, shell.editor.windowHeight);
+    const int64_t width = std::min(box.width + 1, capX);
+    const int64_t height = std::min(box.height + 1, capY);
+    if (width < 1 || height < 1) return nullptr;
+    ImagePtr preview = createImage(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    if (preview) drawPart(shell.editor, renderEnv(shell), part, 0, 0, orientation, kPreview, Target(*preview));
+    return preview;
+}
+
+void getPart(Shell& shell) {
+    Editor& editor = shell.editor;
+    CommandLoopModeOnExit restoreMode(editor);
+
+    // Asking for the handle.
+    drawWholeSchematic(shell);
+    showStatus(shell, kGetWhichSymbol);
+    const std::string reply = itemPrompt(shell).readString();
+    if (reply.empty()) {
+        drawCursor(shell, editor.cursorX, editor.cursorY);
+        return;
+    }
+    const int part = findLastPart(editor.library, reply);
+    if (part == 0) {
+        showStatus(shell, noSuchPartMessage(reply));
+        drawCursor(shell, editor.cursorX, editor.cursorY);
+        return;
+    }
+    // Placing, until Escape.
+    Placing(shell, part).run();
+}
+
+}  // namespace skorvin

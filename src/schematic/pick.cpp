@@ -1,0 +1,213 @@
+#include "schematic/pick.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "model/selection.h"
+#include "platform/platform.h"
+#include "shell/input.h"
+#include "shell/text.h"
+
+namespace skorvin {
+
+namespace {
+
+// The input mode while a move that was just applied winds the command up.
+constexpr const char* kMoveAppliedMode = "ready";
+
+int32_t clampToInt32(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Puts inputMode back to the mode's idle value however P ends.
+class IdleModeOnExit {
+public:
+    IdleModeOnExit(Editor& editor, std::string mode) : editor_(editor), mode_(std::move(mode)) {}
+    ~IdleModeOnExit() { editor_.inputMode = mode_; }
+    IdleModeOnExit(const IdleModeOnExit&) = delete;
+    IdleModeOnExit& operator=(const IdleModeOnExit&) = delete;
+
+private:
+    Editor& editor_;
+    std::string mode_;
+};
+
+bool isKillKey(int32_t key) { return key == 'K' || key == 'k' || key == keys::Delete; }
+
+// One P from its first prompt to its end.
+class Picker {
+public:
+    Picker(Shell& shell, Sheet& sheet) : shell_(shell), editor_(shell.editor), sheet_(sheet) {}
+
+    void run() {
+        showStatus(shell_, kFirstCorner);
+        for (bool running = true; running;) {
+            const int32_t key = readInput(shell_);
+            if (isCursorKey(key) || key == keys::DragStep) {
+                if (phase_ == Phase::Picking) sheet_.stepCursor(shell_, key, SheetStep::Grid);
+                else followCursor(key);
+            } else if (key == keys::Enter || key == keys::CtrlEnter) {
+                switch (phase_) {
+                    case Phase::Picking: takeCorner(); break;
+                    case Phase::Moving:
+                        applyMove();
+                        running = false;
+                        break;
+                    case Phase::Copying: placeCopy(); break;
+                }
+            } else if (key == 'M' || key == 'm') {
+                startFollowing(false);
+            } else if (key == 'C' || key == 'c') {
+                startFollowing(true);
+            } else if (isKillKey(key)) {
+                kill();
+                running = false;
+            } else if (key == keys::Escape) {
+                cancel();
+                running = false;
+            }
+        }
+        selection_.clear();
+        destroyImage(ghost_);
+        sheet_.finish(shell_, SheetFinish::Pick);
+        if (!closingMessage_.empty()) showStatus(shell_, closingMessage_);
+    }
+
+private:
+    enum class Phase { Picking, Moving, Copying };
+
+    List<Element>& list() { return sheet_.elements(shell_); }
+
+    // Enter while picking: the first corner, or the second one, which scans
+    // the area and highlights the selection.
+    void takeCorner() {
+        if (!haveFirstCorner_) {
+            firstCorner_ = sheet_.drawingPosition(shell_);
+            haveFirstCorner_ = true;
+            showStatus(shell_, kSecondCorner);
+            return;
+        }
+        const SheetPoint second = sheet_.drawingPosition(shell_);
+        haveFirstCorner_ = false;
+        showStatus(shell_, kSelectMore);
+        selection_.scan(list(), sheet_.firstEditable(),
+                        Area::between(firstCorner_.x, firstCorner_.y, second.x, second.y));
+        ScreenBatch batch(shell_.screen);
+        for (int i : selection_.indices()) sheet_.drawElement(shell_, i, kPreview, Target(shell_.screen));
+    }
+
+    // M or C: the selection starts following the cursor as a ghost image;
+    // pressed again, it starts over from where the cursor is.
+    void startFollowing(bool copy) {
+        if (selection_.empty()) return;
+        ScreenBatch batch(shell_.screen);
+        sheet_.showListUnderSelection(shell_);
+        destroyImage(ghost_);
+        ghost_ = createImage(editor_.windowWidth, editor_.windowHeight);
+        for (int i : selection_.indices()) {
+            if (ghost_) sheet_.drawElement(shell_, i, kPreview, Target(*ghost_));
+            sheet_.drawElement(shell_, i, kMoving, Target(shell_.screen));
+        }
+        ghostShown_ = false;
+        showStatus(shell_, copy ? kCopyingMessage : kMovingMessage);
+        editor_.inputMode = sheet_.movingInputMode(copy, selection_.textsOnly(list()));
+        reference_ = sheet_.referencePosition(shell_);
+        anchor_ = {editor_.cursorX, editor_.cursorY};
+        phase_ = copy ? Phase::Copying : Phase::Moving;
+    }
+
+    void putGhost() {
+        if (!ghost_) return;
+        const SheetPoint at = sheet_.ghostPosition(shell_, anchor_, reference_);
+        putImage(shell_.screen, static_cast<float>(at.x), static_cast<float>(at.y), *ghost_, nullptr, PutOp::Xor);
+    }
+
+    // A cursor step or drag step while moving or copying. The ghost is taken
+    // away only where it is shown: right after M, C or a copy the window has
+    // just been drawn afresh without it.
+    void followCursor(int32_t key) {
+        ScreenBatch batch(shell_.screen);
+        const bool redraws = sheet_.ghostFollowsByRedraw();
+        if (!redraws && ghostShown_) putGhost();
+        sheet_.moveSelectionCursor(shell_, key);
+        if (redraws) sheet_.showListUnderSelection(shell_);
+        putGhost();
+        ghostShown_ = true;
+    }
+
+    // The cursor's distance from the reference point.
+    void offset(int32_t& dx, int32_t& dy) {
+        const SheetPoint now = sheet_.referencePosition(shell_);
+        dx = clampToInt32(int64_t{now.x} - reference_.x);
+        dy = clampToInt32(int64_t{now.y} - reference_.y);
+    }
+
+    void applyMove() {
+        int32_t dx = 0, dy = 0;
+        offset(dx, dy);
+        moveSelection(list(), selection_, dx, dy);
+        editor_.inputMode = kMoveAppliedMode;
+        selection_.clear();
+        destroyImage(ghost_);
+        sheet_.refresh(shell_);
+    }
+
+    // Enter while copying: one more copy of the picked elements; the copies
+    // just placed are shown in colour 48.
+    void placeCopy() {
+        int32_t dx = 0, dy = 0;
+        offset(dx, dy);
+        const int before = list().upperBound();
+        appendCopies(list(), selection_, dx, dy);
+        ScreenBatch batch(shell_.screen);
+        sheet_.showListUnderSelection(shell_);
+        for (int i = before + 1; i <= list().upperBound(); ++i)
+            sheet_.drawElement(shell_, i, kMoving, Target(shell_.screen));
+        ghostShown_ = false;
+        showStatus(shell_, kPlaceAnotherCopy);
+    }
+
+    void kill() {
+        if (selection_.empty()) return;
+        closingMessage_ = selection_.size() > 1 ? kKilledMany : kKilledOne;
+        killSelection(list(), selection_);
+        selection_.clear();
+        sheet_.refresh(shell_);
+    }
+
+    void cancel() {
+        selection_.clear();
+        destroyImage(ghost_);
+        haveFirstCorner_ = false;
+        editor_.inputMode = sheet_.idleInputMode();
+        sheet_.refresh(shell_);
+    }
+
+    Shell& shell_;
+    Editor& editor_;
+    Sheet& sheet_;
+    Phase phase_ = Phase::Picking;
+    bool haveFirstCorner_ = false;
+    SheetPoint firstCorner_;
+    Selection selection_;
+    ImagePtr ghost_;
+    bool ghostShown_ = false;
+    SheetPoint anchor_;
+    SheetPoint reference_;
+    std::string closingMessage_;
+};
+
+}  // namespace
+
+void pickArea(Shell& shell, Sheet& sheet) {
+    if (!sheet.hasTarget(shell)) return;
+    IdleModeOnExit restoreMode(shell.editor, sheet.idleInputMode());
+    shell.editor.inputMode = sheet.idleInputMode();
+    if (!sheet.begin(shell, SheetStart::WithCursor)) return;
+    Picker(shell, sheet).run();
+}
+
+}  // namespace skorvin
