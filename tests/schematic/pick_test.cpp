@@ -184,7 +184,7 @@ TEST_P(PickTest, ChangesTheSchematicAsTheUserAsked) {
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(after[i], before[i]) << "frame element " << i;
     for (size_t i = 0; i < c.expected.size(); ++i)
         EXPECT_EQ(after[9 + static_cast<int>(i)], c.expected[i]) << "element " << 9 + i;
-    EXPECT_TRUE(rig.watch.sawStatus(c.status) || testing::rowShows(&rig.frame(), 1, c.status)) << c.status;
+    EXPECT_TRUE(rig.showedStatus(c.status)) << c.status;
     EXPECT_EQ(rig.editor.inputMode, "sch");
     // The cursor is back on the grid, drawn.
     EXPECT_EQ(rig.editor.cursorX % 16, 0);
@@ -284,18 +284,18 @@ TEST(Pick, TheHighlightAndTheGhostShowWhatIsPicked) {
     WatchedRig rig;
     rig.editor.schematic.append(element("l", 96, 96, 128, 96));
     rig.cursorAt(400, 240);
-    rig.watch.keepFrames = true;
+    rig.keepFrames();
     rig.play(area(80, 80, 112, 112) + Keys{idle(), key('m'), idle(), key(keys::Right), idle(), key(keys::Escape)});
     SchematicSheet sheet;
     pickArea(rig.shell, sheet);
     const Image* highlighted = nullptr;
     const Image* moving = nullptr;
     const Image* stepped = nullptr;
-    for (const ImagePtr& f : rig.watch.frames) {
+    for (const ImagePtr& f : rig.frames) {
         if (!highlighted && testing::rowShows(f.get(), 1, kSelectMore)) highlighted = f.get();
         if (!moving && testing::rowShows(f.get(), 1, kMovingMessage)) moving = f.get();
     }
-    stepped = rig.watch.frames.back().get();
+    stepped = rig.frames.back().get();
     ASSERT_TRUE(highlighted && moving);
     EXPECT_EQ(highlighted->at(112, 96), kPreview);
     EXPECT_EQ(moving->at(112, 96), kMoving);

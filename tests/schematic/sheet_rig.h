@@ -143,15 +143,17 @@ public:
     bool reportsEveryUndo() const override { return true; }
     std::string idleInputMode() const override { return ""; }
     std::string movingInputMode(bool copy, bool) const override { return copy ? "libcopy" : "lib"; }
+    void showListUnderSelection(Shell&) override {}
+    bool ghostFollowsByRedraw() const override { return false; }
+    void moveSelectionCursor(Shell& shell, int32_t key) override { moveCursorFine(shell, key); }
+    SheetPoint ghostPosition(Shell& shell, SheetPoint, SheetPoint reference) override {
+        return {shell.editor.cursorX - reference.x * shell.editor.zoom,
+                shell.editor.cursorY - reference.y * shell.editor.zoom};
+    }
     void drawElement(Shell&, int, int, const Target&) override {}
     SheetPoint windowOrigin(Shell& shell) override { return {16 * shell.editor.zoom, 16 * shell.editor.zoom}; }
     TextPlacing textPlacing() const override { return {.windowSizedPreview = true, .crossHairFollows = true}; }
     void showPlacedText(Shell&) override { ++textsShown; }
-    // The hooks of a moving selection, which the drawing commands never ask.
-    void showListUnderSelection(Shell&) override {}
-    bool ghostFollowsByRedraw() const override { return false; }
-    void moveSelectionCursor(Shell&, int32_t) override {}
-    SheetPoint ghostPosition(Shell&, SheetPoint, SheetPoint) override { return {}; }
 
     List<Element> list;
     // When not empty, the drawing positions given out one by one instead.
