@@ -1,4 +1,5 @@
 // The program's entry: parses the command line and hands over to the app.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/exportCli.h"
+#include "app/vectorCli.h"
 #include "model/editor.h"
 #include "platform/sdl_platform.h"
 #include "render/fonts.h"
@@ -17,11 +19,24 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-// skorvin --export MODE SCHEMATIC [--library FILE]
-int runExport(const std::vector<std::string>& args) {
+// skorvin --export MODE SCHEMATIC [--library FILE]; the vector formats
+// also take --fat.
+int runExport(std::vector<std::string> args) {
+    bool fat = false;
+    if (args.size() >= 2 && skorvin::isVectorFormat(args[1])) {
+        for (auto it = args.begin() + 2; it != args.end(); ++it) {
+            if (*it == "--fat") {
+                fat = true;
+                args.erase(it);
+                break;
+            }
+        }
+    }
     if (args.size() != 3 && !(args.size() == 5 && args[3] == "--library"))
         return usageError("--export needs MODE SCHEMATIC [--library FILE]");
     const std::string library = args.size() == 5 ? args[4] : std::string();
+    if (skorvin::isVectorFormat(args[1]))
+        return skorvin::exportVectorFromCommandLine(args[1], args[2], library, fat, std::cout, std::cerr);
     return skorvin::exportFromCommandLine(args[1], args[2], library, std::cout, std::cerr);
 }
 
@@ -43,20 +58,36 @@ int main(int argc, char** argv) {
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) return usageError("unknown option " + first);
     }
 
+    // The window system is not touched, and nothing is written, for a name
+    // that the configuration could not keep.
+    const std::string argument = args.empty() ? std::string() : args[0];
+    if (const std::string problem = skorvin::argumentProblem(argument); !problem.empty()) {
+        std::cerr << "skorvin: " << problem << "\n";
+        return skorvin::kExitBadArgument;
+    }
     skorvin::SdlPlatform platform;
     if (!platform.initError().empty()) {
-        std::cerr << "skorvin: cannot start the window system: " << platform.initError() << "\n";
-        return 1;
+        // Nothing is read or written without a window to show it in.
+        std::cerr << "skorvin: " << skorvin::kNoWindowMessage << platform.initError() << "\n";
+        return skorvin::kExitNoWindow;
     }
     skorvin::Editor editor;
     skorvin::AppOptions options;
     // Only the first argument is used: the schematic to open.
-    if (!args.empty()) options.schematicArgument = args[0];
+    options.schematicArgument = argument;
     options.fontDirs = skorvin::fontSearchDirs();
+    int status = 1;
     try {
-        return skorvin::runApp(editor, platform, options);
+        status = skorvin::runApp(editor, platform, options);
     } catch (const std::exception& e) {
         std::cerr << "skorvin: " << e.what() << "\n";
-        return 1;
     }
+    if (platform.windowSystemLost()) {
+        // Everything is saved; the X libraries, cut off from their server,
+        // would crash in their own teardown.
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
+    return status;
 }

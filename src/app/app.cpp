@@ -3,6 +3,8 @@
 
 #include "app/commands.h"
 #include "files/files.h"
+#include "files/items.h"
+#include "model/file_names.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/screen.h"
@@ -25,11 +27,27 @@ std::string missingSchematicMessage(const std::string& name) {
     return "The schematic " + name + " doesn't exist!  Will load previous schematic.";
 }
 
-// Shown when Q could not write every file; a second Q right away quits.
-std::string saveFailedMessage(const std::vector<std::string>& files) {
+static_assert(kMaxStoredFileName == kMaxWrittenString, "a stored name is one string item");
+
+// Shown when Q could not write every file; a second Q while it is shown
+// quits. It names only the files that failed and says whether the others
+// were written.
+std::string saveFailedMessage(const std::vector<std::string>& failed, bool othersSaved) {
     std::string names;
-    for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
+    for (const std::string& f : failed) names += (names.empty() ? "" : ", ") + f;
+    if (othersSaved) return "Could not write " + names + "! The other files were saved. Press Q again to quit. ";
     return "Could not write " + names + "! Press Q again to quit without saving. ";
+}
+
+// What start-up takes for a name or size the configuration left empty (a
+// missing item reads as "" or 0): the value a first start has. An empty name
+// could be neither read nor written, and a size of 0 or less is no window.
+void fillConfigGaps(Editor& editor, std::string& previousSchematic) {
+    const Editor defaults;
+    if (previousSchematic.empty()) previousSchematic = kDefaultPreviousSchematic;
+    if (editor.libraryFile.empty()) editor.libraryFile = defaults.libraryFile;
+    if (editor.windowWidth <= 0) editor.windowWidth = defaults.windowWidth;
+    if (editor.windowHeight <= 0) editor.windowHeight = defaults.windowHeight;
 }
 
 // The program's whole run on one shell.
@@ -39,6 +57,7 @@ public:
         : editor_(editor), shell_(editor, platform), options_(options), commands_(schematicCommands()) {}
 
     int run() {
+        if (!argumentProblem(options_.schematicArgument).empty()) return kExitBadArgument;
         if (!startUp()) return 0;
         try {
             return commandLoop();
@@ -55,11 +74,16 @@ private:
         // 1. The start values.
         editor_ = Editor();
         std::string previousSchematic = kDefaultPreviousSchematic;
-        // 2. The configuration, silently absent.
+        // 2. The configuration, silently absent; its gaps take the defaults.
         readConfig(editor_, previousSchematic);
+        fillConfigGaps(editor_, previousSchematic);
         // 3. The schematic's name.
         editor_.schematicFile = schematicNameFromArgument(options_.schematicArgument, previousSchematic);
-        // 4. - 5. The window.
+        // 4. - 5. The window, at a size a person can use on this desktop.
+        const WindowSize size =
+            usableWindowSize(editor_.windowWidth, editor_.windowHeight, shell_.platform.largestWindow());
+        editor_.windowWidth = size.width;
+        editor_.windowHeight = size.height;
         openWorkingWindow(shell_);
         shell_.screen.clearScreen();
         setTitle(shell_);
@@ -109,15 +133,20 @@ private:
 
     int commandLoop() {
         if (terminateAfterStartUp_) throw TerminationRequest();
-        bool quitArmed = false;  // the last key was a Q whose save failed
+        // A Q whose save failed arms the next Q to quit without saving, for as
+        // long as its message is on the screen: every redraw disarms it.
+        bool quitArmed = false;
         for (;;) {
             const int32_t key = readInput(shell_);
+            if (key > 255 || key < 1) {
+                // Function keys, Home, Delete, the close button: nothing. A
+                // cursor key redraws only when it scrolls.
+                if (isCursorKey(key) && cursorKey(key)) quitArmed = false;
+                continue;
+            }
+            // Every command and the redraw branch redraw the window.
             const bool secondQuit = quitArmed;
             quitArmed = false;
-            if (key > 255 || key < 1) {
-                if (isCursorKey(key)) cursorKey(key);
-                continue;  // function keys, Home, Delete, the close button
-            }
             editor_.cmdKey = std::string(1, static_cast<char>(toUpper(key)));
             if (const Command* command = commands_.find(static_cast<unsigned char>(editor_.cmdKey[0]))) {
                 (*command)(shell_);
@@ -126,35 +155,48 @@ private:
             }
             if (editor_.cmdKey == "Q") {
                 if (secondQuit) return kExitSaveFailed;
-                const std::vector<std::string> failed = saveAll();
+                int written = 0;
+                const std::vector<std::string> failed = saveAll(&written);
                 if (failed.empty()) return 0;
-                showStatus(shell_, saveFailedMessage(failed));
+                showStatus(shell_, saveFailedMessage(failed, written > 0));
                 quitArmed = true;
             }
         }
     }
 
-    void cursorKey(int32_t key) {
+    // Moves the cursor, or scrolls and redraws; true when it redrew.
+    bool cursorKey(int32_t key) {
         moveCursorOrScroll(shell_, key);
         if (editor_.scrolled) {
             eraseCursor(shell_);
             redraw(shell_);
             editor_.scrolled = false;
-        } else {
-            moveCursor(shell_, editor_.cursorX, editor_.cursorY);
+            return true;
         }
+        moveCursor(shell_, editor_.cursorX, editor_.cursorY);
+        return false;
     }
 
     static int32_t toUpper(int32_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
     // Writes the library, the schematic and the configuration, in this
-    // order; returns the names of the files that could not be written. A
-    // library file that could not be read is left as it is.
-    std::vector<std::string> saveAll() {
+    // order, at Q and at a termination request; returns the names of the
+    // files that could not be written and counts in *written those that
+    // were. A library file that could not be read is left as it is, and a
+    // write to an empty name is skipped silently (there is no such file to
+    // write; it is no failure).
+    std::vector<std::string> saveAll(int* written = nullptr) {
         std::vector<std::string> failed;
-        if (libraryWritable_ && !writeLibrary(editor_)) failed.push_back(editor_.libraryFile);
-        if (!writeSchematic(editor_)) failed.push_back(editor_.schematicFile);
-        if (!writeConfig(editor_)) failed.push_back(kConfigFile);
+        int done = 0;
+        auto save = [&](bool ok, const std::string& name) {
+            if (ok) ++done;
+            else failed.push_back(name);
+        };
+        if (libraryWritable_ && !editor_.libraryFile.empty())
+            save(writeLibrary(editor_), editor_.libraryFile);
+        if (!editor_.schematicFile.empty()) save(writeSchematic(editor_), editor_.schematicFile);
+        save(writeConfig(editor_), kConfigFile);
+        if (written) *written = done;
         return failed;
     }
 
@@ -175,6 +217,13 @@ std::string schematicNameFromArgument(const std::string& argument, const std::st
     return argument;
 }
 
+std::string argumentProblem(const std::string& argument) {
+    if (argument.empty() || storableFileName(schematicNameFromArgument(argument, ""))) return "";
+    return "cannot use the file name \"" + argument +
+           "\": skorvin.cfg cannot keep a name with a double quote or a line break, or one longer than " +
+           std::to_string(kMaxStoredFileName) + " bytes";
+}
+
 int runApp(Editor& editor, Platform& platform, const AppOptions& options) {
     App app(editor, platform, options);
     return app.run();
@@ -183,6 +232,7 @@ int runApp(Editor& editor, Platform& platform, const AppOptions& options) {
 std::string helpText() {
     return "Usage: skorvin [SCHEMATIC]\n"
            "       skorvin --export L|H|F SCHEMATIC [--library FILE]\n"
+           "       skorvin --export svg|pdf SCHEMATIC [--library FILE] [--fat]\n"
            "       skorvin --help | --version\n"
            "\n"
            "SKORVIN is a keyboard-driven schematic editor. It opens SCHEMATIC (\".sks\" is\n"
@@ -193,13 +243,23 @@ std::string helpText() {
            "  --export MODE SCHEMATIC  write SCHEMATIC as a PNG image without a window;\n"
            "                           MODE L is low resolution, H high resolution,\n"
            "                           F high resolution with fat lines\n"
+           "  --export svg|pdf ...     write SCHEMATIC as an SVG or PDF drawing (one\n"
+           "                           unit is 0.4 pt); --fat: the fat-line widths\n"
            "  --library FILE           the parts library of the export (default: the\n"
            "                           one the configuration names)\n"
            "  --help                   show this help and exit\n"
            "  --version                show the version and exit\n"
            "\n"
            "The files skorvin.cfg, the parts library and the schematics are read from\n"
-           "and written to the working directory.\n";
+           "and written to the working directory.\n"
+           "\n"
+           "The starter parts library skorvinlib.skl and the demo testcircuit.sks are\n"
+           "installed in " + starterDataDir() + ". To start a folder of your own:\n"
+           "  mkdir ~/circuits && cd ~/circuits\n"
+           "  cp " + starterDataDir() + "/skorvinlib.skl " + starterDataDir() + "/testcircuit.sks .\n"
+           "  skorvin\n"
+           "The manual: man skorvin, or " +
+           starterDataDir().substr(0, starterDataDir().rfind('/') + 1) + "doc/skorvin/SKORVIN.pdf\n";
 }
 
 std::string versionText() { return std::string("skorvin ") + SKORVIN_VERSION + "\n"; }

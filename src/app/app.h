@@ -11,6 +11,14 @@ namespace skorvin {
 // Exit status when the program ends although a file could not be saved (a
 // second Q after a failed save, or a termination request whose save failed).
 inline constexpr int kExitSaveFailed = 1;
+// Exit status when no window can be shown (no display, a refused
+// connection); nothing is read or written then.
+inline constexpr int kExitNoWindow = 1;
+// Exit status for a command line the program cannot use.
+inline constexpr int kExitBadArgument = 2;
+// The start of the message on standard error when no window can be shown;
+// the reason follows.
+inline constexpr const char* kNoWindowMessage = "cannot open a window: ";
 
 struct AppOptions {
     // The first command-line argument, "" when there is none: the schematic
@@ -26,10 +34,17 @@ struct AppOptions {
 // ".sks" appended; an empty argument gives `previousSchematic`.
 std::string schematicNameFromArgument(const std::string& argument, const std::string& previousSchematic);
 
+// Why the schematic argument cannot be used, for standard error; "" when it
+// can. A name the configuration file could not keep (storableFileName) is
+// refused before anything is opened, rather than lost track of at the next
+// start.
+std::string argumentProblem(const std::string& argument);
+
 // Runs the editor on `platform` with `editor` as its state, from start-up to
 // quit, in the working directory. Returns the exit status: 0 after Q (or
 // after a font that could not be loaded), kExitSaveFailed when it ended
-// without saving everything. A termination request from the desktop saves
+// without saving everything, kExitBadArgument (nothing opened or written)
+// when argumentProblem refuses the argument. A termination request from the desktop saves
 // as Q does and ends. Throws std::runtime_error when the window cannot be
 // opened.
 int runApp(Editor& editor, Platform& platform, const AppOptions& options);

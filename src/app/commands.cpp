@@ -6,6 +6,10 @@
 #include "schematic/get_part.h"
 #include "schematic/pick.h"
 #include "schematic/schematic_sheet.h"
+#include "library/library.h"
+#include "schematic/export_command.h"
+#include "schematic/file_commands.h"
+#include "schematic/view_commands.h"
 
 namespace skorvin {
 
@@ -39,6 +43,17 @@ CommandTable schematicCommands() {
     //   'R' resize, 'S' save, 'N' new, 'C' copy, 'O' open, 'E' library edit
     //   mode, 'W' worksheet size, 'X' export, 'H' help.
     // Any letter without an entry, Q included, redraws (the command loop).
+    table.add('E', editLibrary);
+    table.add('I', schematicLibraryIndex);
+    table.add('V', schematicLibraryView);
+    table.add('R', resizeWindow);
+    table.add('S', saveSchematic);
+    table.add('N', newSchematic);
+    table.add('C', copySchematic);
+    table.add('O', openSchematic);
+    table.add('W', setWorksheetSize);
+    table.add('H', showHelp);
+    table.add('X', exportToPng);
     return table;
 }
 

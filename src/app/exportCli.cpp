@@ -1,14 +1,12 @@
 #include "app/exportCli.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "files/files.h"
 #include "model/editor.h"
 #include "render/export.h"
+#include "render/export_file.h"
 #include "render/fonts.h"
 
 namespace skorvin {
@@ -48,34 +46,21 @@ int exportFromCommandLine(const std::string& mode, const std::string& schematicF
         return 1;
     }
 
-    // An image beyond the machine's memory would be granted by the system
-    // and fail only while it is drawn; refuse it first.
-    const ExportSettings settings = exportSettings(exportMode);
-    const int64_t width = static_cast<int64_t>(settings.zoom) * editor.worksheetWidth;
-    const int64_t height = static_cast<int64_t>(settings.zoom) * editor.worksheetHeight;
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    const bool fits = width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX &&
-                      (pages <= 0 || pageSize <= 0 ||
-                       static_cast<double>(width) * static_cast<double>(height) <
-                           static_cast<double>(pages) * static_cast<double>(pageSize));
-    ImagePtr image;
     RenderEnv env;
     env.fonts = &fonts;
     env.report = [&err](const std::string& message) { err << message << "\n"; };
-    if (fits) image = renderExportImage(editor, exportMode, env);
-    if (!image) {
-        err << "skorvin: the export image of " << width << " x " << height
+    // The same export as the X command's, byte for byte.
+    const ExportResult result = exportPng(editor, exportMode, env);
+    if (result.status == ExportStatus::ImageTooLarge) {
+        err << "skorvin: the export image of " << result.width << " x " << result.height
             << " pixels cannot be made (too large for memory, or empty)\n";
         return 1;
     }
-
-    const std::string pngFile = pngFileName(schematicFile);
-    std::string pngMessage;
-    if (!savePng(*image, pngFile, [&pngMessage](const std::string& m) { pngMessage = m; })) {
-        err << "skorvin: " << pngFile << " could not be written (" << pngMessage << ")\n";
+    if (result.status == ExportStatus::NotWritten) {
+        err << "skorvin: " << result.fileName << " could not be written (" << result.detail << ")\n";
         return 1;
     }
-    out << "File " << pngFile << " has been created.\n";
+    out << "File " << result.fileName << " has been created.\n";
     return 0;
 }
 

@@ -81,11 +81,13 @@ public:
     // second.
     virtual void waitForEvent(int milliseconds) = 0;
 
-    // True once the desktop asked the program to end (SIGTERM, SIGHUP).
+    // True once the desktop asked the program to end (SIGTERM, SIGHUP,
+    // SIGINT, or the window system went away).
     virtual bool terminationRequested() { return false; }
 
-    // The largest window openWindow accepts; sizes below 1 are never accepted.
-    // A caller clamps a configured size to 1..largestWindow() before opening.
+    // The largest window openWindow accepts: the size of the desktop the
+    // window opens on. Sizes below 1 are never accepted. A caller clamps a
+    // configured size to 1..largestWindow() before opening.
     virtual WindowSize largestWindow() const { return {8192, 8192}; }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/mouse_tracker.h"
 #include "platform/sdl_keys.h"
 #include "platform/termination.h"
+#include "platform/x11_connection.h"
 
 namespace skorvin {
 namespace {
@@ -20,6 +21,28 @@ namespace {
 // The longest single block in a wait, so a termination signal is noticed
 // soon even when SDL retries its poll after the interruption.
 constexpr uint32_t kWaitSliceMs = 100;
+
+// The drivers on which SDL shows nothing on any screen. SDL falls back to
+// them when no display can be reached; a program waiting there for keys
+// nobody can press would hang invisibly, so they are used only when asked
+// for by name (SDL_VIDEODRIVER, as the tests do).
+bool showsNothing(const char* driver) {
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+                      SDL_strcasecmp(driver, "evdev") == 0);
+}
+
+// Why no window can be shown, for the refusal to start.
+std::string noDisplayReason() {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) return "no display (DISPLAY is not set)";
+    std::string which = display && *display ? std::string("the X display ") + display
+                                            : std::string("the Wayland display ") + wayland;
+    return which + " cannot be reached";
+}
+
+// The largest window SDL may make, whatever the desktop.
+constexpr int32_t kLargestSurface = 8192;
 
 std::string cp437ToUtf8(const std::string& bytes) {
     std::string out;
@@ -63,6 +86,9 @@ struct SdlPlatform::Impl {
     SDL_Surface* source = nullptr;  // the raster as an 8-bit SDL surface
 
     ~Impl() {
+        // After the X server went away every call would fail or block; the
+        // program is ending anyway.
+        if (x11ConnectionLost()) return;
         if (source) SDL_FreeSurface(source);
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -87,7 +113,7 @@ struct SdlPlatform::Impl {
 
     // Handles every event that has arrived; true when there was one.
     bool pump() {
-        if (!videoStarted) return false;
+        if (!videoStarted || x11ConnectionLost()) return false;
         bool any = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -110,7 +136,7 @@ struct SdlPlatform::Impl {
 
     void present(const Screen& s) {
         const Image* image = s.raster();
-        if (!window || !image || !image->pixels) return;
+        if (!window || !image || !image->pixels || x11ConnectionLost()) return;
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface || !wrapRaster(*image)) return;
 
@@ -163,10 +189,17 @@ SdlPlatform::SdlPlatform() : impl_(std::make_shared<Impl>()) {
     // SIGINT into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-        impl_->videoStarted = true;
-    else
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         impl_->initError = SDL_GetError();
+        return;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (showsNothing(SDL_GetCurrentVideoDriver()) && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        impl_->initError = noDisplayReason();
+        return;
+    }
+    impl_->videoStarted = true;
 }
 
 SdlPlatform::~SdlPlatform() = default;
@@ -178,11 +211,23 @@ std::string SdlPlatform::videoDriver() const {
     return name ? name : "";
 }
 
-WindowSize SdlPlatform::largestWindow() const { return {8192, 8192}; }
+WindowSize SdlPlatform::largestWindow() const {
+    const Impl& im = *impl_;
+    WindowSize limit{kLargestSurface, kLargestSurface};
+    if (!im.videoStarted || x11ConnectionLost()) return limit;
+    int display = im.window ? SDL_GetWindowDisplayIndex(im.window) : 0;
+    if (display < 0) display = 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        limit.width = std::min<int32_t>(limit.width, mode.w);
+        limit.height = std::min<int32_t>(limit.height, mode.h);
+    }
+    return limit;
+}
 
 bool SdlPlatform::openWindow(Screen& screen, int32_t width, int32_t height) {
     Impl& im = *impl_;
-    if (!im.videoStarted) return false;
+    if (!im.videoStarted || x11ConnectionLost()) return false;
     const WindowSize limit = largestWindow();
     if (width < 1 || height < 1 || width > limit.width || height > limit.height) return false;
 
@@ -201,6 +246,7 @@ bool SdlPlatform::openWindow(Screen& screen, int32_t width, int32_t height) {
         im.window = SDL_CreateWindow(cp437ToUtf8(im.title).c_str(), SDL_WINDOWPOS_UNDEFINED,
                                      SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_SHOWN);
         if (!im.window) return false;
+        watchX11Connection(im.window);
     }
     if (!SDL_GetWindowSurface(im.window)) {
         SDL_DestroyWindow(im.window);
@@ -229,7 +275,7 @@ void SdlPlatform::present(const Screen& screen) { impl_->present(screen); }
 
 void SdlPlatform::setTitle(const std::string& title) {
     impl_->title = title;
-    if (impl_->window) SDL_SetWindowTitle(impl_->window, cp437ToUtf8(title).c_str());
+    if (impl_->window && !x11ConnectionLost()) SDL_SetWindowTitle(impl_->window, cp437ToUtf8(title).c_str());
 }
 
 int32_t SdlPlatform::takeKey() {
@@ -256,7 +302,7 @@ void SdlPlatform::waitForEvent(int milliseconds) {
         const uint64_t now = SDL_GetTicks64();
         if (now >= deadline) return;
         const auto slice = static_cast<uint32_t>(std::min<uint64_t>(deadline - now, kWaitSliceMs));
-        if (!im.videoStarted) {
+        if (!im.videoStarted || x11ConnectionLost()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(slice));
             continue;
         }
@@ -273,6 +319,8 @@ void SdlPlatform::waitForEvent(int milliseconds) {
 }
 
 bool SdlPlatform::terminationRequested() { return terminationSignalled(); }
+
+bool SdlPlatform::windowSystemLost() const { return x11ConnectionLost(); }
 
 std::string SdlPlatform::windowTitle() const {
     return impl_->window ? SDL_GetWindowTitle(impl_->window) : "";

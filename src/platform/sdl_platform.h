@@ -10,8 +10,11 @@ namespace skorvin {
 
 class SdlPlatform final : public Platform {
 public:
-    // Starts SDL's video subsystem and installs the SIGTERM/SIGHUP handlers.
-    // When video cannot start, initError() says why and openWindow fails.
+    // Starts SDL's video subsystem and installs the SIGTERM/SIGHUP/SIGINT
+    // handlers. When video cannot start, initError() says why and openWindow
+    // fails. Video that would reach no screen (SDL's off-screen and dummy
+    // drivers, its fallback when no display can be reached) counts as not
+    // started unless that driver was asked for by name (SDL_VIDEODRIVER).
     SdlPlatform();
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
@@ -40,8 +43,18 @@ public:
     // Blocks on SDL's event queue (no busy loop); returns at the first event,
     // after `milliseconds`, or soon after a termination signal.
     void waitForEvent(int milliseconds) override;
+    // True after SIGTERM, SIGHUP, SIGINT, or once the connection to the X
+    // server broke.
     bool terminationRequested() override;
+    // The size of the desktop the window is on (SDL's desktop display mode),
+    // at most 8192 x 8192.
     WindowSize largestWindow() const override;
+
+    // True once the connection to the X server broke. The window system's
+    // libraries are then left as they are (their worker threads may still
+    // run), so the program must end with std::_Exit after saving rather than
+    // run their teardown.
+    bool windowSystemLost() const;
 
     // The title as the window shows it (UTF-8), for tests.
     std::string windowTitle() const;

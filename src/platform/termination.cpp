@@ -9,7 +9,15 @@ namespace {
 // process-wide by nature, as signals are.
 volatile std::sig_atomic_t gTerminationSignalled = 0;
 
-extern "C" void onTerminationSignal(int) { gTerminationSignalled = 1; }
+extern "C" void onTerminationSignal(int signal) {
+    if (signal == SIGINT && gTerminationSignalled) {
+        // The second Ctrl+C: the user does not want to wait for the save.
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+        return;
+    }
+    gTerminationSignalled = 1;
+}
 
 }  // namespace
 
@@ -20,9 +28,12 @@ void installTerminationHandlers() {
     action.sa_flags = 0;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 bool terminationSignalled() { return gTerminationSignalled != 0; }
+
+void requestTermination() { gTerminationSignalled = 1; }
 
 void clearTerminationSignal() { gTerminationSignalled = 0; }
 

@@ -1,15 +1,23 @@
 #pragma once
 // The request to end the program from outside: the desktop session ending
-// (SIGTERM) or the terminal closing (SIGHUP).
+// (SIGTERM), the terminal closing (SIGHUP), Ctrl+C in the terminal (SIGINT),
+// or the window system going away under the program.
 
 namespace skorvin {
 
-// Installs SIGTERM and SIGHUP handlers that only set a flag (with sigaction,
-// no restart flag, so blocking calls return early). Safe to call repeatedly.
+// Installs SIGTERM, SIGHUP and SIGINT handlers that only set a flag (with
+// sigaction, no restart flag, so blocking calls return early). A second
+// SIGINT while the first is still being handled ends the program at once,
+// as Ctrl+C does elsewhere, so a program that cannot finish can still be
+// stopped from the terminal. Safe to call repeatedly.
 void installTerminationHandlers();
-// True once one of the signals arrived since the start or the last clear.
+// True once one of the signals arrived, or requestTermination was called,
+// since the start or the last clear.
 bool terminationSignalled();
-// Forgets an earlier signal (for tests).
+// Asks the program to end as the signals do (safe in a signal handler and
+// in a window-system error handler).
+void requestTermination();
+// Forgets an earlier request (for tests).
 void clearTerminationSignal();
 
 }  // namespace skorvin

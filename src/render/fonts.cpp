@@ -90,11 +90,27 @@ int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs) 
 
 const char* installedDataDir() { return SKORVIN_INSTALLED_DATA_DIR; }
 
+std::string dataDirBesideProgram() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.has_parent_path()) return "";
+    return (exe.parent_path().parent_path() / "share" / "skorvin").string();
+}
+
+std::string starterDataDir() {
+    const std::string beside = dataDirBesideProgram();
+    std::error_code ec;
+    if (!beside.empty() && std::filesystem::exists(beside + "/skorvinlib.skl", ec)) return beside;
+    return installedDataDir();
+}
+
 std::vector<std::string> fontSearchDirs() {
     std::vector<std::string> dirs{""};
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && exe.has_parent_path()) dirs.push_back(exe.parent_path().string());
+    // An installed tree works under any prefix and when moved: bin/../share/skorvin.
+    if (const std::string beside = dataDirBesideProgram(); !beside.empty()) dirs.push_back(beside);
     dirs.emplace_back(installedDataDir());
     return dirs;
 }

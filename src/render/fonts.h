@@ -50,8 +50,18 @@ int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs);
 // The directory the program's data files are installed in.
 const char* installedDataDir();
 
+// The data directory of an installed tree as seen from the running program:
+// share/skorvin beside the directory that holds it (bin/); "" when the
+// program's own path is not known.
+std::string dataDirBesideProgram();
+
+// Where the starter library and the demo are installed: dataDirBesideProgram()
+// when it holds them, else the installed data directory.
+std::string starterDataDir();
+
 // Where the fonts are looked for, in this order: the working directory, the
-// directory of the running program, the installed data directory.
+// directory of the running program, dataDirBesideProgram(), the installed
+// data directory.
 std::vector<std::string> fontSearchDirs();
 
 // The font for a text element: size index 1 ("t") or 2 ("tl") at zoom 1,

@@ -11,18 +11,32 @@ namespace {
 
 constexpr const char* kItemPromptMark = "? ";
 constexpr std::size_t kTabStop = 8;
+constexpr int32_t kCellWidth = 8;
+constexpr int32_t kCellHeight = 16;
+// The insertion point inverts its cell: ink and paper swap.
+constexpr uint8_t kInsertionPointXor = kTextForeground ^ kTextBackground;
 
 // The typed line and where its echo starts on the window.
 class LineEditor {
 public:
     explicit LineEditor(Shell& shell)
         : shell_(shell), startRow_(textRow(shell)), startColumn_(textColumn(shell)) {}
+    // A prompt cut short (a termination request) takes its mark away too.
+    ~LineEditor() { hideInsertionPoint(); }
+    LineEditor(const LineEditor&) = delete;
+    LineEditor& operator=(const LineEditor&) = delete;
 
     std::string run() {
+        showInsertionPoint();
         for (;;) {
             const int32_t key = readKeyWaiting(shell_);
+            // One update of the window per key: the mark off, the echo, the
+            // mark at its new place.
+            ScreenBatch batch(shell_.screen);
+            hideInsertionPoint();
             if (key == keys::Enter || key == keys::CtrlEnter) break;
             handle(key);
+            showInsertionPoint();
         }
         echo(line_.size(), 0);
         printText(shell_, "", TextEnding::LineEnd);
@@ -30,6 +44,40 @@ public:
     }
 
 private:
+    // The insertion point is shown by inverting the cell it stands in (the
+    // character after it, or the blank cell after the line) with an
+    // exclusive-or, so that inverting it again brings back exactly the
+    // pixels that were there. Nothing else draws while it is shown: every
+    // change of the line takes it away first.
+    void showInsertionPoint() {
+        if (markShown_) return;
+        const int64_t columns = shell_.text.columns;
+        const int64_t cell = startColumn_ - 1 + static_cast<int64_t>(pos_);
+        markRow_ = startRow_ + cell / columns;
+        markColumn_ = cell % columns + 1;
+        invertCell(markRow_, markColumn_);
+        markShown_ = true;
+    }
+
+    void hideInsertionPoint() {
+        if (!markShown_) return;
+        invertCell(markRow_, markColumn_);
+        markShown_ = false;
+    }
+
+    // Cells outside the window (scrolled off, or past the last row) stay as
+    // they are.
+    void invertCell(int64_t row, int64_t column) {
+        Image* raster = shell_.screen.raster();
+        if (!raster || row < 1 || column < 1 || row > shell_.text.rows || column > shell_.text.columns) return;
+        ScreenBatch batch(shell_.screen);
+        const int64_t x0 = (column - 1) * kCellWidth;
+        const int64_t y0 = (row - 1) * kCellHeight;
+        for (int64_t y = y0; y < y0 + kCellHeight && y < raster->height; ++y)
+            for (int64_t x = x0; x < x0 + kCellWidth && x < raster->width; ++x)
+                raster->at(static_cast<int32_t>(x), static_cast<int32_t>(y)) ^= kInsertionPointXor;
+    }
+
     void handle(int32_t key) {
         const std::size_t before = line_.size();
         const std::size_t columns = static_cast<std::size_t>(shell_.text.columns);
@@ -84,6 +132,19 @@ private:
         locateText(shell_, static_cast<int>(std::max<int64_t>(1, row)), static_cast<int>(column));
     }
 
+    // A character added after a line that fills the last row goes to a row
+    // below the window: the content moves up until that row is the last, as
+    // printing there would do.
+    void scrollToShow(std::size_t i) {
+        const int64_t columns = shell_.text.columns;
+        int64_t row = startRow_ + (startColumn_ - 1 + static_cast<int64_t>(i)) / columns;
+        for (; row > shell_.text.rows; --row) {
+            locateText(shell_, shell_.text.rows, 1);
+            printText(shell_, "", TextEnding::LineEnd);
+            --startRow_;
+        }
+    }
+
     // Prints the line from character `from` on, then `erase` blanks over the
     // cells a shorter line no longer covers, and leaves the text position
     // after the line. Cells that scrolled off the top are skipped.
@@ -98,6 +159,7 @@ private:
         if (from < total) {
             std::string shown = from < line_.size() ? line_.substr(from) : std::string();
             shown.append(total - from - shown.size(), ' ');
+            scrollToShow(from);
             locateCell(from, false);
             const int64_t scrollsBefore = shell_.text.scrolls;
             printText(shell_, shown, TextEnding::None);
@@ -111,6 +173,9 @@ private:
     int64_t startColumn_;
     std::string line_;
     std::size_t pos_ = 0;
+    bool markShown_ = false;
+    int64_t markRow_ = 0;
+    int64_t markColumn_ = 0;
 };
 
 }  // namespace

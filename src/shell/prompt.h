@@ -12,7 +12,10 @@
 //   Escape            clears the whole line
 //   Enter, Ctrl+Enter ends the input
 //
-// The editor reads keys only; the mouse has no effect at a prompt.
+// The editor reads keys only; the mouse has no effect at a prompt. While a
+// line is edited its insertion point shows as an inverted cell (ink and
+// paper swapped); when the prompt ends, or is cut short, the cell is as it
+// would be without it.
 #include <cstddef>
 #include <string>
 

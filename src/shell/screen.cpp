@@ -32,6 +32,12 @@ WindowSize clampWindowSize(int32_t width, int32_t height, WindowSize largest) {
     return {std::clamp<int32_t>(width, 1, maxW), std::clamp<int32_t>(height, 1, maxH)};
 }
 
+WindowSize usableWindowSize(int32_t width, int32_t height, WindowSize desktop) {
+    const int32_t maxW = desktop.width >= 1 ? desktop.width : kMinWindowWidth;
+    const int32_t maxH = desktop.height >= 1 ? desktop.height : kMinWindowHeight;
+    return {std::min(std::max(width, kMinWindowWidth), maxW), std::min(std::max(height, kMinWindowHeight), maxH)};
+}
+
 void openWorkingWindow(Shell& shell) {
     Editor& e = shell.editor;
     WindowSize size = clampWindowSize(e.windowWidth, e.windowHeight, shell.platform.largestWindow());
@@ -39,7 +45,7 @@ void openWorkingWindow(Shell& shell) {
     // towards the largest one that opens.
     while (!(shell.screen.openScreen(size.width, size.height) &&
              shell.platform.openWindow(shell.screen, size.width, size.height))) {
-        if (size.width == 1 && size.height == 1) throw std::runtime_error("the working window cannot be opened");
+        if (size.width == 1 && size.height == 1) throw std::runtime_error("cannot open a window: the window system refused every size");
         size.width = std::max<int32_t>(1, size.width - std::max<int32_t>(1, size.width / 8));
         size.height = std::max<int32_t>(1, size.height - std::max<int32_t>(1, size.height / 8));
     }
@@ -88,6 +94,9 @@ int32_t resizeStep(Shell& shell) {
         case keys::CtrlDown: grow(e.windowHeight, 160); break;
         default: k = keys::Escape; break;
     }
+    const WindowSize usable = usableWindowSize(e.windowWidth, e.windowHeight, shell.platform.largestWindow());
+    e.windowWidth = usable.width;
+    e.windowHeight = usable.height;
     openWorkingWindow(shell);
     shell.screen.clearScreen();
     return k;

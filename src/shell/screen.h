@@ -14,6 +14,17 @@ inline constexpr const char* kTitlePrefix = "SKORVIN: ";
 // Shown by resizeStep while the window size is being changed.
 inline constexpr const char* kResizeMessage = "Resize window.";
 
+// The smallest window a person can use: the status line and a few grid
+// cells.
+inline constexpr int32_t kMinWindowWidth = 320;
+inline constexpr int32_t kMinWindowHeight = 200;
+
+// The window size a person can use on a desktop of size `desktop`: each side
+// held at kMinWindowWidth x kMinWindowHeight at least and at the desktop's
+// size at most (the desktop wins when it is smaller still). Every size in
+// between is kept exactly. Start-up and resizeStep apply it.
+WindowSize usableWindowSize(int32_t width, int32_t height, WindowSize desktop);
+
 // The window size that openWorkingWindow will try first: each side clamped
 // to 1..the platform's largest window.
 WindowSize clampWindowSize(int32_t width, int32_t height, WindowSize largest);
@@ -22,7 +33,8 @@ WindowSize clampWindowSize(int32_t width, int32_t height, WindowSize largest);
 // editor.windowHeight: a new 8-bit raster, paper 0 white and ink 15 black,
 // the text grid for that size. A size that cannot be opened (zero, negative,
 // too large) is replaced by the nearest that can, and the editor keeps that
-// size. Throws std::runtime_error when not even a 1 x 1 window opens.
+// size. Throws std::runtime_error ("cannot open a window: ...") when not
+// even a 1 x 1 window opens.
 void openWorkingWindow(Shell& shell);
 
 // Sets the window title to "SKORVIN: " + editor.schematicFile.
@@ -41,7 +53,7 @@ void centreCursor(Shell& shell);
 // One step of the window-size dialogue: shows "Resize window.", reads a key
 // (keyboard only), changes the window size by 16 (Ctrl: 160) for the cursor
 // keys, reopens the window and returns the key; any other key leaves the
-// size and returns 27.
+// size and returns 27. The size stays usable (usableWindowSize).
 int32_t resizeStep(Shell& shell);
 
 // Reads editor.schematicFile (readSchematic); when it cannot be opened, the

@@ -2,7 +2,11 @@
 // letters without a command, quit and its failures, termination.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ostream>
 
 #include "app/commands.h"
 #include "journey.h"
@@ -14,6 +18,15 @@ using namespace script;
 using testing::Journey;
 using testing::kFrameSchematic;
 using testing::kHint;
+
+// The same key `count` times.
+ScriptItem repeated(int32_t code, int count) {
+    std::vector<ScriptStep> steps;
+    for (int i = 0; i < count; ++i) steps.push_back(key(code).steps.front());
+    return ScriptItem(steps);
+}
+
+bool rowShowsPrefix(const std::string& row, const std::string& text) { return row.compare(0, text.size(), text) == 0; }
 
 TEST(CommandLoop, F1HomeDeleteAndTheCloseButtonDoNothing) {
     Journey j;
@@ -79,22 +92,69 @@ TEST(Quit, AFailedSaveIsShownAndASecondQQuitsWithoutTryingAgain) {
     j.put("testcircuit.sks", kFrameSchematic);
     std::filesystem::create_directory(j.dir.path() / "skorvin.cfg");  // cannot be replaced by a file
     EXPECT_EQ(j.run("", {key('q'), idle(), key('q')}), kExitSaveFailed);
-    EXPECT_TRUE(j.watch.sawStatus("Could not write skorvin.cfg! Press Q again to quit without saving. "));
-    // The library and the schematic came first and were written.
+    // Only the file that failed is named; the others were written.
+    EXPECT_TRUE(
+        j.watch.sawStatus("Could not write skorvin.cfg! The other files were saved. Press Q again to quit. "));
     EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
     EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
     EXPECT_TRUE(j.platform.scriptDone());
 }
 
-TEST(Quit, AnotherKeyAfterAFailedSaveMakesTheNextQTryAgain) {
+TEST(Quit, WhenNoFileCouldBeWrittenTheMessageSaysSo) {
+    Journey j;
+    // Directories cannot be read as files nor replaced by them; a library
+    // that cannot be read is not written at all.
+    for (const char* name : {"testcircuit.sks", "skorvinlib.skl", "skorvin.cfg"})
+        std::filesystem::create_directory(j.dir.path() / name);
+    EXPECT_EQ(j.run("", {key('q'), idle(), key('q')}), kExitSaveFailed);
+    EXPECT_TRUE(
+        j.watch.sawStatus("Could not write testcircuit.sks, skorvin.cfg! Press Q again to quit without saving. "));
+}
+
+struct DisarmCase {
+    const char* name;
+    ScriptItem between;  // typed after the failed Q
+    bool redraws;        // it takes the message away and disarms the next Q
+};
+
+void PrintTo(const DisarmCase& c, std::ostream* os) { *os << c.name; }
+
+class AfterAFailedSave : public ::testing::TestWithParam<DisarmCase> {};
+
+// The message and the armed Q go together: a key that leaves the message on
+// the screen leaves the next Q armed; a key that redraws takes both away, so
+// the next Q tries to save again.
+TEST_P(AfterAFailedSave, TheSecondQIsArmedExactlyWhileTheMessageIsShown) {
+    const DisarmCase& c = GetParam();
+    const std::string message = "Could not write skorvin.cfg! The other files were saved. Press Q again to quit. ";
     Journey j;
     j.put("testcircuit.sks", kFrameSchematic);
     std::filesystem::create_directory(j.dir.path() / "skorvin.cfg");
-    EXPECT_EQ(j.run("", {key('q'), idle(), key(keys::Right), idle(), key('q'), idle(), key('Q')}), kExitSaveFailed);
-    // The Q after Right tried again and failed again, so only the last Q
-    // ended the program: the whole script was played.
-    EXPECT_TRUE(j.platform.scriptDone());
+    EXPECT_EQ(j.run("", {key('q'), idle(), c.between, idle(), key('q'), idle(), key('Q')}), kExitSaveFailed);
+    // How often the message appeared on the status line: once more after
+    // every redraw that had taken it away.
+    const auto shown = std::count_if(j.watch.rows.begin(), j.watch.rows.end(),
+                                     [&](const std::string& r) { return rowShowsPrefix(r, message); });
+    if (c.redraws) {
+        // The second q tried again (and failed again): only the Q after it ended.
+        EXPECT_EQ(shown, 2);
+        EXPECT_TRUE(j.platform.scriptDone());
+    } else {
+        // The message stayed until the second q, which ended the program;
+        // the last Q was never read.
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(rowShowsPrefix(j.watch.rows.back(), message)) << j.watch.rows.back();
+        EXPECT_FALSE(j.platform.scriptDone());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, AfterAFailedSave,
+                         ::testing::Values(DisarmCase{"ACursorMoveKeepsBoth", key(keys::Right), false},
+                                           DisarmCase{"AFunctionKeyKeepsBoth", key(keys::F1), false},
+                                           DisarmCase{"ALetterRedrawsAndDisarms", key('z'), true},
+                                           DisarmCase{"EnterRedrawsAndDisarms", key(keys::Enter), true},
+                                           DisarmCase{"AScrollRedrawsAndDisarms", repeated(keys::CtrlRight, 3), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Termination, SavesAsQDoesAndEnds) {
     Journey j;

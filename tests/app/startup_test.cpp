@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "journey.h"
 
 namespace skorvin {
@@ -134,19 +136,122 @@ TEST(StartUp, TheConfiguredWindowSizeIsUsedAndKept) {
     EXPECT_EQ(j.file("skorvin.cfg"), "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n808,488\r\n");
 }
 
-TEST(StartUp, AWindowSizeThatCannotBeOpenedIsClamped) {
-    struct Case {
-        const char* size;
-        const char* written;
-    };
-    for (const Case& c : {Case{"0,0", "1,1"}, Case{"-800,480", "1,480"}, Case{"100000,480", "2000,480"}}) {
-        Journey j;
-        j.platform.setLargestWindow({2000, 2000});
-        j.put("skorvin.cfg", std::string("\"c.sks\"\r\n\"skorvinlib.skl\"\r\n") + c.size + "\r\n");
-        j.put("c.sks", kFrameSchematic);
-        EXPECT_EQ(j.run("", {key('q')}), 0) << c.size;
-        EXPECT_EQ(j.file("skorvin.cfg"), std::string("\"c.sks\"\r\n\"skorvinlib.skl\"\r\n") + c.written + "\r\n");
-    }
+struct WindowSizeCase {
+    const char* name;
+    const char* configured;  // the third record of the configuration
+    const char* opened;      // the window size, as written back at Q
+};
+
+void PrintTo(const WindowSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfiguredWindowSize : public ::testing::TestWithParam<WindowSizeCase> {};
+
+// On a desktop of 2000 x 1500: the window shows at least the status line
+// and a few grid cells and fits on the desktop; every size in between is
+// kept exactly.
+TEST_P(ConfiguredWindowSize, IsKeptWhenUsableAndBoundedOtherwise) {
+    const WindowSizeCase& c = GetParam();
+    Journey j;
+    j.platform.setLargestWindow({2000, 1500});
+    j.put("skorvin.cfg", std::string("\"c.sks\"\r\n\"skorvinlib.skl\"\r\n") + c.configured + "\r\n");
+    j.put("c.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("", {key('q')}), 0);
+    EXPECT_EQ(std::to_string(j.platform.windowWidth()) + "," + std::to_string(j.platform.windowHeight()), c.opened);
+    EXPECT_EQ(j.file("skorvin.cfg"), std::string("\"c.sks\"\r\n\"skorvinlib.skl\"\r\n") + c.opened + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfiguredWindowSize,
+    ::testing::Values(WindowSizeCase{"ZeroIsTheDefault", "0,0", "800,480"},
+                      WindowSizeCase{"NegativeIsTheDefault", "-800,480", "800,480"},
+                      WindowSizeCase{"MissingIsTheDefault", "", "800,480"},
+                      WindowSizeCase{"TinyGrowsToTheSmallestUsable", "1,1", "320,200"},
+                      WindowSizeCase{"JustBelowTheSmallest", "319,199", "320,200"},
+                      WindowSizeCase{"TheSmallestIsKept", "320,200", "320,200"},
+                      WindowSizeCase{"AnOddSizeIsKept", "1001,333", "1001,333"},
+                      WindowSizeCase{"TheDesktopSizeIsKept", "2000,1500", "2000,1500"},
+                      WindowSizeCase{"HugeShrinksToTheDesktop", "99999,99999", "2000,1500"},
+                      WindowSizeCase{"OneSideTooWide", "100000,480", "2000,480"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ConfigGapCase {
+    const char* name;
+    const char* config;
+    const char* written;  // the configuration written back at Q
+};
+
+void PrintTo(const ConfigGapCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfigurationGap : public ::testing::TestWithParam<ConfigGapCase> {};
+
+// A name or size the configuration leaves empty takes its default, so Q
+// saves everything (and the next start is no different).
+TEST_P(ConfigurationGap, TakesTheDefaultAndQSavesEverything) {
+    const ConfigGapCase& c = GetParam();
+    Journey j;
+    j.put("skorvin.cfg", c.config);
+    j.put("c.sks", kFrameSchematic);
+    j.put("testcircuit.sks", kFrameSchematic);
+    EXPECT_EQ(j.run("", {key('q')}), 0);
+    EXPECT_FALSE(j.watch.sawStatus("Could not write"));
+    EXPECT_EQ(j.platform.windowWidth(), 800);
+    EXPECT_EQ(j.platform.windowHeight(), 480);
+    EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
+    EXPECT_EQ(j.file("skorvin.cfg"), c.written);
+    // The next start reads what was written and saves again.
+    Journey again;
+    std::filesystem::copy(j.dir.path(), again.dir.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(again.file("skorvin.cfg"), c.written);
+    EXPECT_EQ(again.run("", {key('q')}), 0);
+    EXPECT_FALSE(again.watch.sawStatus("Could not write"));
+    EXPECT_EQ(again.file("skorvin.cfg"), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfigurationGap,
+    ::testing::Values(
+        ConfigGapCase{"AnEmptyLibraryName", "\"c.sks\"\r\n\"\"\r\n800,480\r\n",
+                      "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n"},
+        ConfigGapCase{"OnlyTheSchematicName", "\"c.sks\"\r\n", "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n"},
+        ConfigGapCase{"NoSizes", "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n",
+                      "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n"},
+        ConfigGapCase{"AnEmptySchematicName", "\"\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n", kDefaultConfig},
+        ConfigGapCase{"AnEmptyFile", "", kDefaultConfig}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadArgumentCase {
+    const char* name;
+    std::string argument;
+};
+
+void PrintTo(const BadArgumentCase& c, std::ostream* os) { *os << c.name; }
+
+class UnstorableArgument : public ::testing::TestWithParam<BadArgumentCase> {};
+
+// A name that the configuration would turn into another name is refused
+// before anything is opened, read or written.
+TEST_P(UnstorableArgument, IsRefusedAndNothingIsWritten) {
+    const BadArgumentCase& c = GetParam();
+    EXPECT_NE(argumentProblem(c.argument), "");
+    Journey j;
+    EXPECT_EQ(j.run(c.argument, {key('q')}), kExitBadArgument);
+    EXPECT_EQ(j.platform.openCount(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(j.dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnstorableArgument,
+                         ::testing::Values(BadArgumentCase{"ADoubleQuote", "my \"best\" plan"},
+                                           BadArgumentCase{"ALineEnd", "plan\nb"},
+                                           BadArgumentCase{"ACarriageReturn", "plan\r"},
+                                           BadArgumentCase{"TooLongWithItsExtension", std::string(4092, 'a')}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartUp, ArgumentsTheConfigurationCanKeepAreAccepted) {
+    for (const std::string& a : {std::string(), std::string("plan"), std::string("a,b c.sks"),
+                                 std::string("\x81" "ber"), std::string(4091, 'a')})
+        EXPECT_EQ(argumentProblem(a), "") << a.size();
+    EXPECT_NE(argumentProblem("say \"hi\"").find("double quote"), std::string::npos);
 }
 
 TEST(StartUp, AFontThatCannotBeLoadedIsReportedAndNothingIsWritten) {
@@ -164,10 +269,12 @@ TEST(StartUp, AFontThatCannotBeLoadedIsReportedAndNothingIsWritten) {
 
 TEST(StartUp, FontsAreLookedUpInTheWorkingDirectoryBesideTheProgramThenTheDataDirectory) {
     const std::vector<std::string> dirs = fontSearchDirs();
-    ASSERT_EQ(dirs.size(), 3u);
+    ASSERT_EQ(dirs.size(), 4u);
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(dirs[0], "");
-    EXPECT_EQ(dirs[1], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-    EXPECT_FALSE(dirs[2].empty());
+    EXPECT_EQ(dirs[1], exe.parent_path().string());
+    EXPECT_EQ(dirs[2], (exe.parent_path().parent_path() / "share" / "skorvin").string());
+    EXPECT_EQ(dirs[3], installedDataDir());
 }
 
 TEST(StartUp, ALibraryThatCannotBeReadIsNotOverwritten) {

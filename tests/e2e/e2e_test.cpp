@@ -4,6 +4,7 @@
 #include <png.h>
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ namespace {
 
 // Runs a program (no shell) and returns its exit status; its standard output
 // goes to `out` when given.
-int runProgram(const std::vector<std::string>& args, std::string* out = nullptr) {
+int runProgram(const std::vector<std::string>& args, std::string* out = nullptr, const std::string& display = "") {
     int pipeFd[2] = {-1, -1};
     if (out && pipe(pipeFd) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -42,8 +43,16 @@ int runProgram(const std::vector<std::string>& args, std::string* out = nullptr)
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The same environment, with DISPLAY replaced when one is given.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (display.empty() || std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+    if (!display.empty()) env.emplace_back("DISPLAY=" + display);
+    std::vector<char*> envp;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (out) close(pipeFd[1]);
     if (rc != 0) {
@@ -155,14 +164,24 @@ protected:
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    void start(const std::string& schematic) {
+    // `display` replaces DISPLAY ("" removes it); `errors` receives the
+    // program's standard error.
+    void start(const std::string& schematic, const std::string* display = nullptr,
+               const fs::path* errors = nullptr) {
         // SDL must use the X server: with the x11 driver forced it cannot fall
         // back silently to an off-screen driver.
         std::string dirArg = dir.string();
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env.emplace_back(*e);
-        env.emplace_back("SDL_VIDEODRIVER=x11");
+        for (char** e = environ; *e; ++e) {
+            const std::string v(*e);
+            if (v.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
+            if (display && v.rfind("DISPLAY=", 0) == 0) continue;
+            env.emplace_back(*e);
+        }
+        if (display && !display->empty()) env.emplace_back("DISPLAY=" + *display);
+        // Without a display the driver is left to SDL, which would fall back
+        // to one that shows nothing.
+        if (!display || !display->empty()) env.emplace_back("SDL_VIDEODRIVER=x11");
         // In a sanitizer build, the X libraries that SDL loads and unloads at
         // run time leave small allocations behind that no suppression can
         // name; the scripted journeys check our own code for leaks.
@@ -175,6 +194,8 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, dirArg.c_str());
+        if (errors)
+            posix_spawn_file_actions_addopen(&actions, 2, errors->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_EQ(posix_spawn(&editor.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -182,7 +203,8 @@ protected:
     std::string findWindow(const std::string& title) {
         for (int i = 0; i < 100 && !editor.ended(); ++i) {
             std::string out;
-            if (runProgram({"xdotool", "search", "--name", "^" + title + "$"}, &out) == 0 && !out.empty())
+            if (runProgram({"xdotool", "search", "--name", "^" + title + "$"}, &out, xdotoolDisplay) == 0 &&
+                !out.empty())
                 return out.substr(0, out.find('\n'));
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -218,6 +240,8 @@ protected:
     fs::path dir;
     RunningEditor editor;
     std::string window;
+    // The display xdotool talks to ("" for DISPLAY).
+    std::string xdotoolDisplay;
 };
 
 // The status line as the text overlay draws it: 8 x 16 cells, ink glyph
@@ -277,6 +301,133 @@ TEST_F(EndToEnd, KeysAndMouseInARealWindowThenQuitSavesAllThreeFiles) {
     EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
     EXPECT_EQ(readFile(dir / "skorvinlib.skl"), "0\r\n");
     EXPECT_EQ(readFile(dir / "skorvin.cfg"), "\"circuit.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+}
+
+// Drawing with real keys and the mouse: a line, an arc and a text, each
+// step awaited on the screen, then q; the saved file holds them as drawn.
+TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
+    std::ofstream(dir / "drawing.sks", std::ios::binary) << kFrameSchematic;
+    start("drawing");
+    window = findWindow("SKORVIN: drawing.sks");
+    if (window.empty() && editor.ended()) {
+        std::cerr << "the editor ended before its window appeared; starting it again\n";
+        start("drawing");
+        window = findWindow("SKORVIN: drawing.sks");
+    }
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: drawing.sks'";
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    waitForScreen([](const Shot& s) { return cursorAt(s, 400, 240); });
+
+    auto clickAt = [&](int x, int y) {
+        ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                              "click", "1"}),
+                  0);
+    };
+    auto awaitStatus = [&](const std::string& text) {
+        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
+        EXPECT_TRUE(statusLineShows(s, text)) << "the status line never showed \"" << text << "\"";
+    };
+    auto awaitCursor = [&](int x, int y) {
+        Shot s = waitForScreen([&](const Shot& shot) { return cursorAt(shot, x, y); });
+        EXPECT_TRUE(cursorAt(s, x, y)) << "the cursor never showed at " << x << "," << y;
+    };
+
+    // A line from (96, 96) to (160, 96), ended by Escape.
+    clickAt(96, 96);
+    awaitCursor(96, 96);
+    key("l");
+    awaitStatus("Drawing line... ");
+    clickAt(160, 96);
+    awaitStatus("Drawing next segment... ");
+    key("Escape");
+    Shot line = waitForScreen([](const Shot& s) { return s.at(128, 96) == kBlack && !statusLineShows(s, "Drawing"); });
+    EXPECT_EQ(line.at(128, 96), kBlack) << "the line is not drawn";
+
+    // An arc around (400, 240) from straight up to the left, radius 48.
+    clickAt(400, 240);
+    awaitCursor(400, 240);
+    key("a");
+    awaitStatus("Radius (and arc start point) ");
+    clickAt(400, 192);
+    awaitStatus("Arc end point, or enter for full circle ");
+    clickAt(352, 240);
+    awaitCursor(352, 240);
+
+    // A small text at (64, 320).
+    clickAt(64, 320);
+    awaitCursor(64, 320);
+    key("t");
+    awaitStatus("Enter text: ");
+    ASSERT_EQ(runProgram({"xdotool", "type", "R1"}), 0);
+    key("Return");
+    awaitStatus("Now place R1. Use R to resize. ");
+    key("Return");
+    awaitStatus("Enter text: ");
+    key("Return");
+    awaitCursor(64, 320);
+
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    const std::string frame = kFrameSchematic;
+    EXPECT_EQ(readFile(dir / "drawing.sks"), "1920,1200,11" + frame.substr(frame.find("\r\n")) +
+                                                 "\"l\",96,96,160,96,0,0,0,\"\"\r\n"
+                                                 "\"a\",400,240,0,0,1.570796,3.141593,48,\"\"\r\n"
+                                                 "\"t\",64,320,78,333,0,0,0,\"R1\"\r\n");
+}
+
+TEST_F(EndToEnd, LibraryEditModeMakesAPartAndSavesTheLibrary) {
+    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    start("circuit");
+    window = findWindow("SKORVIN: circuit.sks");
+    if (window.empty() && editor.ended()) {
+        std::cerr << "the editor ended before its window appeared; starting it again\n";
+        start("circuit");
+        window = findWindow("SKORVIN: circuit.sks");
+    }
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    const std::string hint = "If you have no idea how to start, press h for help! ";
+    waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
+
+    // Polls the window title until it reads `title` (10 s at most).
+    auto titleBecomes = [&](const std::string& title) {
+        for (int i = 0; i < 100; ++i) {
+            std::string out;
+            if (runProgram({"xdotool", "getwindowname", window}, &out) == 0 && out == title + "\n") return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    auto typeText = [&](const std::string& text) {
+        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
+        key("Return");
+    };
+    auto statusBecomes = [&](const std::string& text) {
+        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
+        return statusLineShows(s, text);
+    };
+
+    key("e");
+    EXPECT_TRUE(titleBecomes("SKORVIN library editor"));
+    key("n");
+    EXPECT_TRUE(statusBecomes("Handle of new part:? "));
+    typeText("R1");
+    EXPECT_TRUE(statusBecomes("Name:? "));
+    typeText("resistor");
+    EXPECT_TRUE(statusBecomes("Group:? "));
+    typeText("passive");
+    EXPECT_TRUE(statusBecomes("Handle:R1   Name:resistor   Group:passive"));
+    key("s");
+    EXPECT_TRUE(statusBecomes("Library file saved!"));
+    const std::string library = "1\r\n\"R1\",\"resistor\",\"passive\",0,0,0\r\n";
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
+
+    key("q");
+    EXPECT_TRUE(titleBecomes("SKORVIN: circuit.sks"));
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
+    EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
 }
 
 // G places a part from the library with real keys, then P picks it with two
@@ -364,76 +515,209 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
 }
 
-// Drawing with real keys and the mouse: a line, an arc and a text, each
-// step awaited on the screen, then q; the saved file holds them as drawn.
-TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
-    std::ofstream(dir / "drawing.sks", std::ios::binary) << kFrameSchematic;
-    start("drawing");
-    window = findWindow("SKORVIN: drawing.sks");
+// Starts the editor on `schematic` and waits for its window; a second try
+// covers an X server under load that refuses a connection now and then.
+#define START_AND_FIND_WINDOW(fixture, schematic, title)                                   \
+    do {                                                                                    \
+        (fixture).start(schematic);                                                         \
+        (fixture).window = (fixture).findWindow(title);                                     \
+        if ((fixture).window.empty() && (fixture).editor.ended()) {                         \
+            std::cerr << "the editor ended before its window appeared; starting it again\n"; \
+            (fixture).start(schematic);                                                     \
+            (fixture).window = (fixture).findWindow(title);                                 \
+        }                                                                                   \
+        ASSERT_FALSE((fixture).window.empty()) << "no X window titled '" << (title) << "'";  \
+    } while (0)
+
+// A display number no X server answers on.
+std::string unservedDisplay() {
+    for (int n = 900;; ++n)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            return ":" + std::to_string(n);
+}
+
+class EndToEndWithoutADisplay : public ::testing::TestWithParam<bool> {};
+
+// Without a display (none set, or one that refuses the connection) the
+// program must not run on SDL's off-screen fallback, waiting for keys nobody
+// can press: it refuses to start, says why, and writes nothing.
+TEST_P(EndToEndWithoutADisplay, RefusesToStartAndWritesNothing) {
+    const bool refused = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("skorvin-e2e-nodisplay-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "work");
+    std::ofstream(dir / "work" / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    const fs::path errors = dir / "stderr.txt";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v(*e);
+        if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+            v.rfind("SDL_VIDEODRIVER=", 0) == 0)
+            continue;
+        env.push_back(v);
+    }
+    if (refused) env.emplace_back("DISPLAY=" + unservedDisplay());
+    env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string program = SKORVIN_BINARY;
+    std::string argument = "circuit";
+    std::vector<char*> argv = {program.data(), argument.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string work = (dir / "work").string();
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    RunningEditor editor;
+    ASSERT_EQ(posix_spawn(&editor.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const int status = editor.wait(std::chrono::seconds(15));
+    EXPECT_NE(status, -1) << "the program kept running without a display";
+    EXPECT_NE(status, 0);
+    const std::string said = readFile(errors);
+    EXPECT_NE(said.find("skorvin: cannot open a window: "), std::string::npos) << said;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir / "work")) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"circuit.sks"});
+    EXPECT_EQ(readFile(dir / "work" / "circuit.sks"), kFrameSchematic);
+    editor.stop();
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, EndToEndWithoutADisplay, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "ARefusedConnection" : "NoDisplaySet"); });
+
+// Ctrl+C in the terminal the program was started from saves as Q does.
+TEST_F(EndToEnd, CtrlCInTheTerminalSavesAllThreeFilesAndEnds) {
+    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    std::ofstream(dir / "skorvin.cfg", std::ios::binary) << "\"other.sks\"\r\n\"skorvinlib.skl\"\r\n816,496\r\n";
+    START_AND_FIND_WINDOW(*this, "circuit", "SKORVIN: circuit.sks");
+    const std::string hint = "If you have no idea how to start, press h for help! ";
+    Shot first = waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
+    ASSERT_TRUE(statusLineShows(first, hint));
+    ASSERT_EQ(kill(editor.pid, SIGINT), 0);
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), "0\r\n");
+    EXPECT_EQ(readFile(dir / "skorvin.cfg"), "\"circuit.sks\"\r\n\"skorvinlib.skl\"\r\n816,496\r\n");
+}
+
+// When the X server goes away under the program, it saves as on SIGTERM and
+// ends, instead of Xlib ending it with nothing written. The test runs its
+// own X server, as it ends it.
+TEST_F(EndToEnd, ALostConnectionToTheXServerSavesAllThreeFiles) {
+    if (runProgram({"sh", "-c", "command -v Xvfb >/dev/null"}) != 0) GTEST_SKIP() << "Xvfb is missing";
+    // Xvfb writes its display number to a pipe once it accepts connections.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                     "-noreset"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    RunningEditor server;  // any child process that is killed at the end
+    ASSERT_EQ(posix_spawnp(&server.pid, "Xvfb", &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::string display = ":" + number;
+    xdotoolDisplay = display;
+
+    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    // SDL's OpenGL framebuffer (Mesa's software rasteriser) runs worker
+    // threads that crash when the server vanishes in the middle of a frame;
+    // the program shows its raster through the plain X11 framebuffer.
+    const char* acceleration = std::getenv("SDL_FRAMEBUFFER_ACCELERATION");
+    const std::string oldAcceleration = acceleration ? acceleration : "";
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    start("circuit", &display);
+    if (oldAcceleration.empty()) unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    else setenv("SDL_FRAMEBUFFER_ACCELERATION", oldAcceleration.c_str(), 1);
+    window = findWindow("SKORVIN: circuit.sks");
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks' on " << display;
+    // Ended as a desktop session ends it, so it cleans up its socket.
+    ASSERT_EQ(kill(server.pid, SIGTERM), 0);
+    EXPECT_NE(server.wait(std::chrono::seconds(10)), -1);
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), "0\r\n");
+    EXPECT_EQ(readFile(dir / "skorvin.cfg"), "\"circuit.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+}
+
+// The worksheet size, a new schematic, a save and a low-resolution export,
+// typed into the real window; then the files they wrote.
+TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
+    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    start("circuit");
+    window = findWindow("SKORVIN: circuit.sks");
     if (window.empty() && editor.ended()) {
         std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("drawing");
-        window = findWindow("SKORVIN: drawing.sks");
+        start("circuit");
+        window = findWindow("SKORVIN: circuit.sks");
     }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: drawing.sks'";
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    waitForScreen([](const Shot& s) { return cursorAt(s, 400, 240); });
+    auto waitForStatus = [&](const std::string& text) {
+        Shot shot = waitForScreen([&](const Shot& s) { return statusLineShows(s, text); });
+        EXPECT_TRUE(statusLineShows(shot, text)) << "the status line never showed \"" << text << "\"";
+    };
+    auto type = [&](const std::string& text) {
+        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
+        key("Return");
+    };
+    waitForStatus("If you have no idea how to start, press h for help! ");
 
-    auto clickAt = [&](int x, int y) {
-        ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
-                              "click", "1"}),
-                  0);
-    };
-    auto awaitStatus = [&](const std::string& text) {
-        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
-        EXPECT_TRUE(statusLineShows(s, text)) << "the status line never showed \"" << text << "\"";
-    };
-    auto awaitCursor = [&](int x, int y) {
-        Shot s = waitForScreen([&](const Shot& shot) { return cursorAt(shot, x, y); });
-        EXPECT_TRUE(cursorAt(s, x, y)) << "the cursor never showed at " << x << "," << y;
-    };
+    key("w");
+    waitForStatus("Current worksheet size: 1920*1200 pixels. Enter new size (x,y): ");
+    type("1000,700");
+    waitForStatus("Worksheet size has been set to 992*688 pixels. ");
 
-    // A line from (96, 96) to (160, 96), ended by Escape.
-    clickAt(96, 96);
-    awaitCursor(96, 96);
+    key("n");
+    waitForStatus("Enter filename for new schematic: ");
+    type("tst");
+    ASSERT_FALSE(findWindow("SKORVIN: tst.sks").empty()) << "the title did not name tst.sks";
+
+    key("s");
+    waitForStatus("The schematic diagram has been saved to tst.sks.");
+
+    key("x");
+    waitForStatus("Export Low resolution, High resolution, or High resolution with Fat lines image? ");
     key("l");
-    awaitStatus("Drawing line... ");
-    clickAt(160, 96);
-    awaitStatus("Drawing next segment... ");
-    key("Escape");
-    Shot line = waitForScreen([](const Shot& s) { return s.at(128, 96) == kBlack && !statusLineShows(s, "Drawing"); });
-    EXPECT_EQ(line.at(128, 96), kBlack) << "the line is not drawn";
-
-    // An arc around (400, 240) from straight up to the left, radius 48.
-    clickAt(400, 240);
-    awaitCursor(400, 240);
-    key("a");
-    awaitStatus("Radius (and arc start point) ");
-    clickAt(400, 192);
-    awaitStatus("Arc end point, or enter for full circle ");
-    clickAt(352, 240);
-    awaitCursor(352, 240);
-
-    // A small text at (64, 320).
-    clickAt(64, 320);
-    awaitCursor(64, 320);
-    key("t");
-    awaitStatus("Enter text: ");
-    ASSERT_EQ(runProgram({"xdotool", "type", "R1"}), 0);
-    key("Return");
-    awaitStatus("Now place R1. Use R to resize. ");
-    key("Return");
-    awaitStatus("Enter text: ");
-    key("Return");
-    awaitCursor(64, 320);
+    waitForStatus("File tst.png has been created.");
 
     key("q");
     EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
-    const std::string frame = kFrameSchematic;
-    EXPECT_EQ(readFile(dir / "drawing.sks"), "1920,1200,11" + frame.substr(frame.find("\r\n")) +
-                                                 "\"l\",96,96,160,96,0,0,0,\"\"\r\n"
-                                                 "\"a\",400,240,0,0,1.570796,3.141593,48,\"\"\r\n"
-                                                 "\"t\",64,320,78,333,0,0,0,\"R1\"\r\n");
+
+    const std::string frame992x688 =
+        "992,688,8\r\n"
+        "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
+        "\"a\",974,18,0,0,0,1.570796,16,\"\"\r\n"
+        "\"a\",974,670,0,0,4.712389,6.283185,16,\"\"\r\n"
+        "\"a\",18,670,0,0,3.141593,4.712389,16,\"\"\r\n"
+        "\"l\",18,2,974,2,0,0,0,\"\"\r\n"
+        "\"l\",18,686,974,686,0,0,0,\"\"\r\n"
+        "\"l\",2,18,2,670,0,0,0,\"\"\r\n"
+        "\"l\",990,18,990,670,0,0,0,\"\"\r\n";
+    // N saved the resized circuit first; S wrote the new schematic.
+    EXPECT_EQ(readFile(dir / "circuit.sks"), frame992x688);
+    EXPECT_EQ(readFile(dir / "tst.sks"), frame992x688);
+    EXPECT_EQ(readFile(dir / "skorvin.cfg"), "\"tst.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n");
+    Shot png;
+    ASSERT_TRUE(readPng(dir / "tst.png", png)) << "tst.png is missing or not a PNG";
+    EXPECT_EQ(png.width, 992);
+    EXPECT_EQ(png.height, 688);
+    EXPECT_EQ(png.at(2, 100), kBlack);   // the frame's left side
+    EXPECT_EQ(png.at(100, 100), kWhite);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -173,6 +175,52 @@ TEST_F(SdlPlatformTest, WaitEndsAtAnEventAndAfterATerminationSignal) {
 TEST_F(SdlPlatformTest, TitleAcceptsCodePage437Bytes) {
     platform_->setTitle("SKORVIN: \x81" "ber.sks");  // 0x81 is u-umlaut
     EXPECT_EQ(platform_->windowTitle(), "SKORVIN: \xC3\xBC" "ber.sks");
+}
+
+// Without a display SDL falls back to a driver that shows nothing; the
+// program would then wait for keys nobody can press. Unless such a driver is
+// asked for by name, the backend refuses to start instead.
+TEST(SdlPlatformWithoutADisplay, RefusesTheDriversThatShowNothing) {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string asked = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    {
+        SdlPlatform platform;
+        if (platform.initError().empty()) {
+            // A driver that reaches a screen without a display server (a
+            // console's) is fine; the fallbacks are not.
+            EXPECT_NE(platform.videoDriver(), "offscreen");
+            EXPECT_NE(platform.videoDriver(), "dummy");
+        } else {
+            EXPECT_EQ(platform.initError(), "no display (DISPLAY is not set)");
+            Screen screen;
+            ASSERT_TRUE(screen.openScreen(32, 16));
+            EXPECT_FALSE(platform.openWindow(screen, 32, 16));
+        }
+    }
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!asked.empty()) setenv("SDL_VIDEODRIVER", asked.c_str(), 1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+}
+
+TEST_F(SdlPlatformTest, TheLargestWindowIsTheDesktop) {
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    EXPECT_EQ(platform_->largestWindow(), (WindowSize{mode.w, mode.h}));
+    EXPECT_TRUE(screen_.openScreen(mode.w, mode.h));
+    EXPECT_TRUE(platform_->openWindow(screen_, mode.w, mode.h));
+    EXPECT_FALSE(platform_->openWindow(screen_, mode.w + 1, mode.h));
+}
+
+TEST_F(SdlPlatformTest, CtrlCInTheTerminalRequestsTermination) {
+    clearTerminationSignal();
+    std::raise(SIGINT);
+    EXPECT_TRUE(platform_->terminationRequested());
+    platform_->waitForEvent(60'000);  // returns at once
+    clearTerminationSignal();
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The item prompt, the line prompt and the line editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
 #include "shell/prompt.h"
 #include "shell/text.h"
 #include "test_support.h"
@@ -124,6 +128,170 @@ TEST(LineEditor, ALongLineWrapsOverRowsAndScrollsOnTheLastRow) {
     const Image& frame = *rig.platform.frame();
     EXPECT_EQ(textAt(frame, 1, 1, 10), "hijklmnop ");
     EXPECT_EQ(textAt(frame, 2, 1, 10), "          ");
+}
+
+// Passes everything to the scripted platform and keeps a copy of the frame
+// as it was at every wait, so a test sees what the user saw while typing.
+class FrameRecorder final : public Platform {
+public:
+    explicit FrameRecorder(ScriptedPlatform& inner) : inner_(inner) {}
+    bool openWindow(Screen& screen, int32_t width, int32_t height) override {
+        return inner_.openWindow(screen, width, height);
+    }
+    void present(const Screen& screen) override { inner_.present(screen); }
+    void setTitle(const std::string& title) override { inner_.setTitle(title); }
+    int32_t takeKey() override { return inner_.takeKey(); }
+    bool keyWaiting() override { return inner_.keyWaiting(); }
+    MouseState mouse() override { return inner_.mouse(); }
+    void waitForEvent(int milliseconds) override {
+        if (const Image* f = inner_.frame()) {
+            std::vector<uint8_t> copy;
+            for (int32_t y = 0; y < f->height; ++y) copy.insert(copy.end(), f->row(y), f->row(y) + f->width);
+            if (frames.empty() || frames.back() != copy) frames.push_back(copy);
+        }
+        inner_.waitForEvent(milliseconds);
+    }
+    bool terminationRequested() override { return inner_.terminationRequested(); }
+    WindowSize largestWindow() const override { return inner_.largestWindow(); }
+    std::vector<std::vector<uint8_t>> frames;
+
+private:
+    ScriptedPlatform& inner_;
+};
+
+// The whole raster of the last frame, row after row.
+std::vector<uint8_t> framePixels(const ScriptedPlatform& platform) {
+    const Image& f = *platform.frame();
+    std::vector<uint8_t> out;
+    for (int32_t y = 0; y < f.height; ++y) out.insert(out.end(), f.row(y), f.row(y) + f.width);
+    return out;
+}
+
+// The cell (row, column) of a recorded frame of a `width`-pixel window, as
+// ink '#' and paper '.'.
+std::vector<std::string> cellOf(const std::vector<uint8_t>& frame, int32_t width, int row, int column) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < 16; ++y) {
+        std::string r;
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t v = frame[static_cast<size_t>(((row - 1) * 16 + y) * width + (column - 1) * 8 + x)];
+            r += v == kTextForeground ? '#' : v == kTextBackground ? '.' : '?';
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The same cell with ink and paper swapped.
+std::vector<std::string> inverted(std::vector<std::string> cell) {
+    for (std::string& r : cell)
+        for (char& c : r) c = c == '#' ? '.' : c == '.' ? '#' : c;
+    return cell;
+}
+
+TEST(LineEditor, ShowsTheInsertionPointAsAnInvertedCell) {
+    Editor editor;
+    editor.windowWidth = 800;
+    editor.windowHeight = 480;
+    ScriptedPlatform platform;
+    FrameRecorder recorder(platform);
+    Shell shell(editor, recorder);
+    openWorkingWindow(shell);
+    shell.screen.clearScreen();
+    showStatus(shell, "Q: ");
+    // Before typing, after "ab", after Left: the mark is at columns 4, 6, 5.
+    platform.append(idle());
+    platform.append(text("ab"));
+    platform.append(key(keys::Left));
+    platform.append(key(keys::Enter));
+    EXPECT_EQ(linePrompt(shell), "ab");
+    ASSERT_GE(recorder.frames.size(), 4u);
+    const std::vector<uint8_t>& start = recorder.frames[0];
+    const std::vector<uint8_t>& typed = recorder.frames[recorder.frames.size() - 2];
+    const std::vector<uint8_t>& left = recorder.frames.back();
+    const std::vector<std::string> blank(16, "........");
+    EXPECT_EQ(cellOf(start, 800, 1, 4), inverted(blank));
+    EXPECT_EQ(cellOf(typed, 800, 1, 6), inverted(blank));
+    EXPECT_EQ(cellOf(left, 800, 1, 5), inverted(cellOf(typed, 800, 1, 5)));  // "b" inverted
+    EXPECT_EQ(cellOf(left, 800, 1, 6), blank);
+    // Gone once the prompt ended.
+    EXPECT_EQ(testing::textAt(*platform.frame(), 1, 1, 8), "Q: ab   ");
+}
+
+struct MarkCase {
+    const char* name;
+    int32_t width, height;         // of the window
+    std::vector<ScriptItem> keys;  // Enter follows
+    std::size_t covered = 0;       // cells the line covered at its longest, when more than the answer
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class InsertionPoint : public ::testing::TestWithParam<MarkCase> {};
+
+// After the prompt every pixel is what printing the answer would have left:
+// the mark leaves nothing behind, over text, over blank cells, over a
+// drawing, and across wrapped and scrolled rows.
+TEST_P(InsertionPoint, LeavesNoPixelBehind) {
+    const MarkCase& c = GetParam();
+    auto prepare = [&](ShellRig& rig) {
+        drawLine(rig.shell.screen, 0, 5, static_cast<float>(c.width - 1), 5, kInk);  // under the status line
+        drawLine(rig.shell.screen, 0, 20, static_cast<float>(c.width - 1), 40, 39);
+        showStatus(rig.shell, "Name: ");
+    };
+    ShellRig edited(c.width, c.height);
+    prepare(edited);
+    for (const ScriptItem& item : c.keys) edited.platform.append(item);
+    edited.platform.append(key(keys::Enter));
+    const std::string answer = linePrompt(edited.shell);
+
+    // The editor blanks the cells a shorter line no longer covers.
+    ShellRig printed(c.width, c.height);
+    prepare(printed);
+    printText(printed.shell, answer + std::string(std::max(c.covered, answer.size()) - answer.size(), ' '),
+              TextEnding::LineEnd);
+    EXPECT_EQ(framePixels(edited.platform), framePixels(printed.platform));
+    EXPECT_EQ(textRow(edited.shell), textRow(printed.shell));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InsertionPoint,
+    ::testing::Values(MarkCase{"NothingTyped", 800, 480, {}},
+                      MarkCase{"TypedAtTheEnd", 800, 480, {text("plan.sks")}},
+                      MarkCase{"MovedIntoTheLine", 800, 480, {text("plan.sks"), key(keys::Home), key(keys::Right)}},
+                      MarkCase{"EditedInTheMiddle",
+                               800,
+                               480,
+                               {text("plan.sks"), key(keys::Left), key(keys::Left), key(keys::Backspace),
+                                key(keys::Delete), text("X")},
+                               8},
+                      MarkCase{"EscapeThenRetyped", 800, 480, {text("abc"), key(keys::Escape), text("d")}, 3},
+                      MarkCase{"WrappedOverRows", 80, 96, {text("abcdefghijklmnop"), key(keys::Up)}},
+                      MarkCase{"FillingTheRowExactly", 80, 32, {text("abcd")}},
+                      MarkCase{"ScrolledOnTheLastRow", 80, 32, {text("abcdefghijklmnopqrstuvwxyz"), key(keys::Home)}},
+                      MarkCase{"FillingTheLastRowExactly", 80, 32, {text("abcdefghijklmn"), key(keys::Left)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineEditor, APromptCutShortTakesItsInsertionPointAway) {
+    ShellRig rig;
+    showStatus(rig.shell, "Q: ");
+    rig.platform.append(text("ab"));
+    rig.platform.append(terminate());
+    EXPECT_THROW(linePrompt(rig.shell), TerminationRequest);
+    EXPECT_EQ(testing::textAt(*rig.platform.frame(), 1, 1, 8), "Q: ab   ");
+}
+
+TEST(LineEditor, ALineTypedPastTheLastRowScrollsIntoView) {
+    ShellRig rig(80, 32);  // 10 columns, 2 rows
+    showStatus(rig.shell, "Name: ");
+    rig.platform.append(text("abcdefghijklmnop"));  // rows "Name: abcd", "efghijklmn", "op"
+    rig.platform.append(key(keys::Enter));
+    EXPECT_EQ(linePrompt(rig.shell), "abcdefghijklmnop");
+    // Typing "o" moved the content up once, the line end once more.
+    const Image& frame = *rig.platform.frame();
+    EXPECT_EQ(testing::textAt(frame, 1, 1, 10), "op        ");
+    EXPECT_EQ(testing::textAt(frame, 2, 1, 10), "          ");
+    EXPECT_EQ(rig.shell.text.scrolls, 2);
 }
 
 TEST(LineEditor, TheLineIsCutAtTheLongestStoredText) {

@@ -158,14 +158,47 @@ TEST(ResizeStep, ShowsItsMessageAndIgnoresTheMouse) {
     EXPECT_EQ(rig.editor.windowWidth, 816);
 }
 
-TEST(ResizeStep, ShrinkingBelowOnePixelStopsAtOne) {
-    ShellRig rig(16, 480);
+TEST(ResizeStep, ShrinkingStopsAtTheSmallestUsableWindow) {
+    ShellRig rig(400, 208);
     rig.platform.append(key(keys::CtrlLeft));
+    rig.platform.append(key(keys::Up));
     rig.platform.append(key(keys::Right));
     EXPECT_EQ(resizeStep(rig.shell), keys::CtrlLeft);
-    EXPECT_EQ(rig.editor.windowWidth, 1);
+    EXPECT_EQ(rig.editor.windowWidth, 320);
+    EXPECT_EQ(resizeStep(rig.shell), keys::Up);
+    EXPECT_EQ(rig.editor.windowHeight, 200);
     EXPECT_EQ(resizeStep(rig.shell), keys::Right);
-    EXPECT_EQ(rig.editor.windowWidth, 17);
+    EXPECT_EQ(rig.editor.windowWidth, 336);
+    EXPECT_EQ(rig.platform.windowWidth(), 336);
+}
+
+TEST(ResizeStep, GrowingStopsAtTheDesktop) {
+    ShellRig rig(800, 480);
+    rig.platform.setLargestWindow({900, 500});
+    rig.platform.append(key(keys::CtrlRight));
+    rig.platform.append(key(keys::Down));
+    rig.platform.append(key(keys::Down));
+    EXPECT_EQ(resizeStep(rig.shell), keys::CtrlRight);
+    EXPECT_EQ(rig.editor.windowWidth, 900);
+    EXPECT_EQ(resizeStep(rig.shell), keys::Down);
+    EXPECT_EQ(rig.editor.windowHeight, 496);
+    EXPECT_EQ(resizeStep(rig.shell), keys::Down);
+    EXPECT_EQ(rig.editor.windowHeight, 500);
+    EXPECT_EQ(rig.platform.windowHeight(), 500);
+}
+
+TEST(UsableWindowSize, KeepsEverySizeBetweenTheSmallestAndTheDesktop) {
+    struct Case {
+        int32_t w, h;
+        WindowSize desktop, want;
+    };
+    for (const Case& c : {Case{320, 200, {1920, 1080}, {320, 200}}, Case{1920, 1080, {1920, 1080}, {1920, 1080}},
+                          Case{803, 487, {1920, 1080}, {803, 487}}, Case{0, 0, {1920, 1080}, {320, 200}},
+                          Case{INT32_MIN, INT32_MAX, {1920, 1080}, {320, 1080}},
+                          Case{5000, 100, {1920, 1080}, {1920, 200}},
+                          Case{800, 480, {300, 150}, {300, 150}}, Case{800, 480, {0, 0}, {320, 200}}}) {
+        EXPECT_EQ(usableWindowSize(c.w, c.h, c.desktop), c.want) << c.w << "x" << c.h;
+    }
 }
 
 TEST(LoadSchematic, AMissingFileClearsTheWindowAndSaysSo) {

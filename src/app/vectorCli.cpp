@@ -1,0 +1,119 @@
+#include "app/vectorCli.h"
+
+#include "files/files.h"
+#include "model/editor.h"
+#include "render/export.h"
+#include "render/fonts.h"
+#include "vector/vector.h"
+
+namespace skorvin {
+
+namespace {
+
+// The Schematic and Library with every fill taken out (its slot kept), for
+// the raster the fills are told apart by.
+void withoutFills(Schematic& schematic, Library& library) {
+    for (int i = 1; i <= schematic.upperBound(); ++i)
+        if (schematic[i].kind == "f") schematic[i].kind.clear();
+    for (int p = 1; p <= library.upperBound(); ++p) {
+        List<Element>& elements = library[p].elements;
+        for (int i = 1; i <= elements.upperBound(); ++i)
+            if (elements[i].kind == "f") elements[i].kind.clear();
+    }
+}
+
+}  // namespace
+
+bool isVectorFormat(const std::string& mode) {
+    const std::string m = upperCase(mode);
+    return m == "SVG" || m == "PDF";
+}
+
+int exportVectorFromCommandLine(const std::string& format, const std::string& schematicFile,
+                                const std::string& libraryFile, bool fat, std::ostream& out, std::ostream& err) {
+    if (!isVectorFormat(format)) {
+        err << "skorvin: unknown export format \"" << format << "\": use svg or pdf\n";
+        return 2;
+    }
+    const bool pdf = upperCase(format) == "PDF";
+
+    Editor editor;
+    if (libraryFile.empty()) {
+        std::string previousSchematic;
+        readConfig(editor, previousSchematic);  // no configuration: the default library
+    } else {
+        editor.libraryFile = libraryFile;
+    }
+    editor.schematicFile = schematicFile;
+    bool opened = false;
+    readSchematic(editor, &opened);
+    if (!opened) {
+        err << "skorvin: the schematic file " << schematicFile << " could not be read\n";
+        return 1;
+    }
+    const LibraryRead lib = readLibrary(editor);
+    if (lib == LibraryRead::Unreadable || (lib == LibraryRead::Missing && !libraryFile.empty())) {
+        err << "skorvin: the library file " << editor.libraryFile << " could not be read\n";
+        return 1;
+    }
+    if (editor.worksheetWidth <= 0 || editor.worksheetHeight <= 0) {
+        err << "skorvin: the worksheet of " << editor.worksheetWidth << " x " << editor.worksheetHeight
+            << " units is empty\n";
+        return 1;
+    }
+
+    const ExportMode mode = fat ? ExportMode::Fat : ExportMode::High;
+    VectorDrawing drawing = buildVectorDrawing(editor.schematic, editor.library, editor.worksheetWidth,
+                                               editor.worksheetHeight, exportSettings(mode).lineWidth);
+
+    // A flood fill has no outline of its own: the area it fills in the
+    // high-resolution raster, ink that the drawing without fills lacks, is
+    // traced into a path. Texts bound fills too, so the fonts are needed.
+    if (hasFills(editor.schematic, editor.library)) {
+        FontTable fonts;
+        if (const int failed = loadFontTable(fonts, fontSearchDirs()); failed != 0) {
+            err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
+            return 1;
+        }
+        RenderEnv env;
+        env.fonts = &fonts;
+        ImagePtr with = renderExportImage(editor, mode, env);
+        Editor bare = editor;
+        withoutFills(bare.schematic, bare.library);
+        ImagePtr without = with ? renderExportImage(bare, mode, env) : nullptr;
+        if (!with || !without) {
+            err << "skorvin: the fills of a " << 5 * static_cast<int64_t>(editor.worksheetWidth) << " x "
+                << 5 * static_cast<int64_t>(editor.worksheetHeight)
+                << " pixel worksheet cannot be traced (too large for memory)\n";
+            return 1;
+        }
+        traceFills(drawing, *with, *without, exportSettings(mode).zoom);
+    }
+
+    // Placed parts missing from the library are reported as the PNG export
+    // reports them.
+    for (int i = 1; i <= editor.schematic.upperBound(); ++i) {
+        const Element& el = editor.schematic[i];
+        if (el.kind == "p" && findPart(editor.library, el.text) == 0) err << partNotFoundMessage(el.text) << "\n";
+    }
+
+    std::string bytes;
+    if (pdf) {
+        std::string error;
+        if (!pdfDocument(drawing, vectorFontFile(), bytes, error)) {
+            err << "skorvin: the PDF could not be made (" << error << ")\n";
+            return 1;
+        }
+    } else {
+        bytes = svgDocument(drawing);
+    }
+    const std::string file = vectorFileName(schematicFile, pdf ? ".pdf" : ".svg");
+    if (!writeFileAtomically(file, bytes)) {
+        err << "skorvin: " << file << " could not be written\n";
+        return 1;
+    }
+    out << "File " << file << " has been created.\n";
+    return 0;
+}
+
+}  // namespace skorvin

@@ -1,0 +1,20 @@
+#pragma once
+// The vector export: skorvin --export svg|pdf SCHEMATIC [--library FILE] [--fat]
+#include <ostream>
+#include <string>
+
+namespace skorvin {
+
+// True for the vector formats "svg" and "pdf" (either case).
+bool isVectorFormat(const std::string& mode);
+
+// Reads the schematic and the library as the PNG export does, draws the
+// worksheet as vector strokes, arcs, dots, traced fills and texts with the
+// stroke widths of the high-resolution export (`fat`: those of the fat-line
+// export), writes NAME.svg or NAME.pdf by the PNG's name rule and prints
+// "File NAME has been created." on `out`. Failures get one clear line on
+// `err` and the PNG export's exit codes (2 for a bad format, 1 otherwise).
+int exportVectorFromCommandLine(const std::string& format, const std::string& schematicFile,
+                                const std::string& libraryFile, bool fat, std::ostream& out, std::ostream& err);
+
+}  // namespace skorvin

@@ -1,0 +1,162 @@
+#include "schematic/file_commands.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "files/files.h"
+#include "model/file_names.h"
+#include "model/frame.h"
+#include "shell/cursor.h"
+#include "shell/prompt.h"
+#include "shell/screen.h"
+#include "shell/text.h"
+
+namespace skorvin {
+
+namespace {
+
+// The first step of N and O: the open schematic is saved. When that fails
+// the failure is shown over the redrawn worksheet and the command ends.
+bool saveFirst(Shell& shell) {
+    if (writeSchematic(shell.editor)) return true;
+    drawWholeSchematic(shell);
+    showStatus(shell, saveFailedMessage(shell.editor.schematicFile));
+    drawCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
+    return false;
+}
+
+// Clears the window and shows a message (or question) on the status line.
+void showOnClearedWindow(Shell& shell, const std::string& text) {
+    shell.screen.clearScreen();
+    showStatus(shell, text);
+}
+
+// The end of N and C: the configuration names the (possibly new) schematic,
+// the title too, and the window is redrawn.
+void finishNaming(Shell& shell) {
+    writeConfig(shell.editor);
+    setTitle(shell);
+    redraw(shell);
+}
+
+}  // namespace
+
+std::string savedMessage(const std::string& name) {
+    return "The schematic diagram has been saved to " + name + ".";
+}
+
+std::string saveFailedMessage(const std::string& name) {
+    return "The schematic diagram could not be saved to " + name + "! The file is unchanged. ";
+}
+
+std::string fileExistsMessage(const std::string& name) {
+    return "The file " + name + " already exists! Please invent a new filename: ";
+}
+
+std::string fileNotFoundMessage(const std::string& name) { return "The file " + name + " could not be found."; }
+
+std::string fileUnreadableMessage(const std::string& name) {
+    return "The file " + name + " could not be read as a schematic.";
+}
+
+bool fileCanBeOpened(const std::string& name) {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool nameIsTaken(const std::string& name) {
+    struct stat st {};
+    return fileCanBeOpened(name) || lstat(name.c_str(), &st) == 0;
+}
+
+std::string askFileName(Shell& shell) {
+    for (;;) {
+        ItemReader answer = itemPrompt(shell);
+        const std::string name = completeSchematicName(answer.readString());
+        // The configuration could not keep such a name: the next start
+        // would look for another file.
+        if (storableFileName(name)) return name;
+        showOnClearedWindow(shell, kUnstorableFileNameMessage);
+    }
+}
+
+std::string askNewFileName(Shell& shell) {
+    for (;;) {
+        const std::string name = askFileName(shell);
+        if (name.empty() || !nameIsTaken(name)) return name;
+        showOnClearedWindow(shell, fileExistsMessage(name));
+    }
+}
+
+void saveSchematic(Shell& shell) {
+    Editor& e = shell.editor;
+    const bool saved = writeSchematic(e);
+    drawWholeSchematic(shell);
+    showStatus(shell, saved ? savedMessage(e.schematicFile) : saveFailedMessage(e.schematicFile));
+    drawCursor(shell, e.cursorX, e.cursorY);
+}
+
+void newSchematic(Shell& shell) {
+    Editor& e = shell.editor;
+    if (!saveFirst(shell)) return;
+    showOnClearedWindow(shell, kNewFileQuestion);
+    const std::string name = askNewFileName(shell);
+    if (!name.empty()) {
+        e.schematicFile = name;
+        e.schematic.clear();
+        // The frame of the current worksheet size, which N keeps.
+        buildWorksheetFrame(e);
+    }
+    finishNaming(shell);
+}
+
+void copySchematic(Shell& shell) {
+    Editor& e = shell.editor;
+    const bool saved = writeSchematic(e);
+    drawWholeSchematic(shell);
+    if (saved) {
+        showStatus(shell, kCopyFileQuestion);
+    } else {
+        // The drawing is still only in memory: say so, and ask for the new
+        // name on the next row.
+        showStatus(shell, saveFailedMessage(e.schematicFile));
+        locateText(shell, 2, 1);
+        printText(shell, kCopyFileQuestion);
+    }
+    const std::string name = askNewFileName(shell);
+    if (!name.empty()) e.schematicFile = name;  // the drawing is kept as it is
+    finishNaming(shell);
+}
+
+void openSchematic(Shell& shell) {
+    Editor& e = shell.editor;
+    if (!saveFirst(shell)) return;
+    showOnClearedWindow(shell, kOpenFileQuestion);
+    const std::string name = askFileName(shell);
+    // An empty answer leaves the cleared window with the question on it.
+    if (name.empty()) return;
+    if (!fileCanBeOpened(name)) {
+        showOnClearedWindow(shell, fileNotFoundMessage(name));
+        return;
+    }
+    const std::string previous = e.schematicFile;
+    e.schematicFile = name;
+    setTitle(shell);
+    bool opened = false;
+    readSchematic(e, &opened);
+    if (!opened) {
+        // Nothing was read, so the open drawing stays under its own name: a
+        // later save must not write it over the file that could not be read.
+        e.schematicFile = previous;
+        setTitle(shell);
+        showOnClearedWindow(shell, fileUnreadableMessage(name));
+        return;
+    }
+    writeConfig(e);
+    redraw(shell);  // the view origin is kept
+}
+
+}  // namespace skorvin

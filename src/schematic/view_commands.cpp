@@ -1,0 +1,95 @@
+#include "schematic/view_commands.h"
+
+#include "files/items.h"
+#include "model/frame.h"
+#include "model/worksheet_size.h"
+#include "shell/cursor.h"
+#include "shell/input.h"
+#include "shell/prompt.h"
+#include "shell/screen.h"
+#include "shell/text.h"
+
+namespace skorvin {
+
+namespace {
+
+std::string sizeText(int32_t width, int32_t height) { return formatInt(width) + "*" + formatInt(height); }
+
+}  // namespace
+
+std::string helpLetters(const char* const* lines, std::size_t count) {
+    std::string letters;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string line = lines[i];
+        if (line.size() >= 3 && line[0] >= 'A' && line[0] <= 'Z' && line.compare(1, 2, ": ") == 0)
+            letters.push_back(line[0]);
+    }
+    return letters;
+}
+
+std::string worksheetSizeQuestion(int32_t width, int32_t height) {
+    return "Current worksheet size: " + sizeText(width, height) + " pixels. Enter new size (x,y): ";
+}
+
+std::string worksheetSizeSetMessage(int32_t width, int32_t height) {
+    return "Worksheet size has been set to " + sizeText(width, height) + " pixels. ";
+}
+
+std::string worksheetTooLargeMessage(int32_t width, int32_t height) {
+    return "A worksheet of " + sizeText(width, height) +
+           " pixels is too large to be exported! The size has not been changed. ";
+}
+
+void runResizeDialogue(Shell& shell, const std::function<void()>& show) {
+    int32_t key = 0;
+    do {
+        show();
+        key = resizeStep(shell);
+    } while (key != keys::Escape);
+}
+
+void resizeWindow(Shell& shell) {
+    Editor& e = shell.editor;
+    e.viewX = 0;
+    e.viewY = 0;
+    runResizeDialogue(shell, [&shell] { drawWholeSchematic(shell); });
+    e.viewX = 0;
+    e.viewY = 0;
+    centreCursor(shell);
+    redraw(shell);
+}
+
+void setWorksheetSize(Shell& shell) {
+    Editor& e = shell.editor;
+    drawWholeSchematic(shell);
+    showStatus(shell, worksheetSizeQuestion(e.worksheetWidth, e.worksheetHeight));
+    ItemReader answer = itemPrompt(shell);
+    const int32_t x = answer.readInt();
+    const int32_t y = answer.readInt();
+    redraw(shell);
+    if (x == 0 || y == 0) return;
+    const int32_t width = roundDownToGrid(x);
+    const int32_t height = roundDownToGrid(y);
+    std::string message;
+    if (worksheetSizeAllowed(width, height)) {
+        e.worksheetWidth = width;
+        e.worksheetHeight = height;
+        buildWorksheetFrame(e);
+        message = worksheetSizeSetMessage(width, height);
+    } else {
+        message = worksheetTooLargeMessage(width, height);
+    }
+    drawWholeSchematic(shell);
+    showStatus(shell, message);
+    drawCursor(shell, e.cursorX, e.cursorY);
+}
+
+void printHelpScreen(Shell& shell, const char* const* lines, std::size_t count) {
+    shell.screen.clearScreen();
+    locateText(shell, 1, 1);
+    for (std::size_t i = 0; i < count; ++i) printText(shell, lines[i], TextEnding::LineEnd);
+}
+
+void showHelp(Shell& shell) { printHelpScreen(shell, kSchematicHelpLines.data(), kSchematicHelpLines.size()); }
+
+}  // namespace skorvin

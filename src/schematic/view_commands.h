@@ -1,0 +1,79 @@
+#pragma once
+// The view commands of schematic drawing mode: R resize the working window,
+// W worksheet size, H the help screen; and the resize dialogue and help
+// printing that library edit mode shares.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "shell/shell.h"
+
+namespace skorvin {
+
+// The help screen of schematic drawing mode, one entry per printed line ("" is
+// an empty row). The lines "X: ..." name every command letter of the mode;
+// a test holds them against the mode's command table.
+inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
+    "SKORVIN survival guide:",
+    "",
+    "You are in schematic drawing mode. The commands available in this mode are:",
+    "A: Draw an ARC.",
+    "B: Draw a BUS.",
+    "C: COPY current schematic to a new file.",
+    "D: Draw a DASHED line.",
+    "E: EDIT the parts library.",
+    "F: FILL an area with black.",
+    "G: GET a part from the library.",
+    "H: See this HELP.",
+    "I: See a text INDEX of the parts library.",
+    "J: Draw JUNCTION dots.",
+    "L: Draw a LINE.",
+    "N: Start a NEW schematic.",
+    "O: OPEN a schematic from a file.",
+    "P: PICK something from the schematic, then MOVE, COPY or KILL it.",
+    "Q: QUIT the program.",
+    "R: RESIZE the working window.",
+    "S: SAVE the schematic.",
+    "T: Place a TEXT in your schematic.",
+    "U: UNDO the last element added to the schematic.",
+    "V: VIEW the library (text and drawings).",
+    "W: Change the WORKSHEET size.",
+    "X: EXPORT the schematic to a PNG file.",
+    "",
+    "Use the cursor keys to move around. CTRL with cursor keys moves in larger steps.",
+    "The mouse can replace the cursor keys in many operations.",
+    "Left mouse key equals ENTER, right key equals ESCAPE.",
+    "",
+    "Read the SKORVIN.pdf file for full instructions.",
+};
+
+// The command letters a help screen lists: the first byte of every line of
+// the form "X: ...", in order.
+std::string helpLetters(const char* const* lines, std::size_t count);
+
+// "Current worksheet size: " + w + "*" + h + " pixels. Enter new size (x,y): "
+std::string worksheetSizeQuestion(int32_t width, int32_t height);
+// "Worksheet size has been set to " + w + "*" + h + " pixels. "
+std::string worksheetSizeSetMessage(int32_t width, int32_t height);
+// Shown when W refuses a size that no export could ever be made of.
+std::string worksheetTooLargeMessage(int32_t width, int32_t height);
+
+// R: the window-size dialogue over the worksheet seen from (0, 0); then the
+// cursor is centred and the window redrawn.
+void resizeWindow(Shell& shell);
+// W: asks for a new worksheet size, rounds it down to the 16-pixel grid and
+// rebuilds the frame; a 0 among the numbers changes nothing.
+void setWorksheetSize(Shell& shell);
+// H: the help lines of schematic drawing mode on a cleared window; the next
+// key redraws.
+void showHelp(Shell& shell);
+
+// The resize loop of both modes: show() draws what the mode shows, then one
+// resize step, until a key other than the cursor keys ends it.
+void runResizeDialogue(Shell& shell, const std::function<void()>& show);
+// Clears the window and prints the lines from row 1, each with a line end;
+// lines that do not fit scroll off the top.
+void printHelpScreen(Shell& shell, const char* const* lines, std::size_t count);
+
+}  // namespace skorvin

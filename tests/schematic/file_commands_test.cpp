@@ -1,0 +1,259 @@
+// S, N, C and O: the journeys through their prompts, the files they write,
+// and what happens when the first save fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/files.h"
+#include "model/file_names.h"
+#include "schematic/command_rig.h"
+#include "schematic/file_commands.h"
+#include "support/elements.h"
+
+namespace skorvin {
+namespace {
+
+using namespace script;
+using testing::answer;
+using testing::FileCommandRig;
+using testing::configNaming;
+using testing::kFrame1920x1200;
+using testing::kFrame992x688;
+using testing::steps;
+
+// The frame schematic of circuit.sks with one line after the frame.
+const std::string kCircuitWithLine = std::string(kFrame1920x1200).replace(10, 1, "9") +
+                                     "\"l\",32,32,64,32,0,0,0,\"\"\r\n";
+
+void addLine(FileCommandRig& rig) { rig.editor.schematic.append(testing::element("l", 32, 32, 64, 32)); }
+
+struct NameCase {
+    const char* name;
+    const char* typed;
+    const char* completed;
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class NameRule : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameRule, SksOnlyWhenTheNameHasNoDot) {
+    EXPECT_EQ(completeSchematicName(GetParam().typed), GetParam().completed);
+}
+
+const NameCase kNameCases[] = {
+    {"PlainNameGetsSks", "plan", "plan.sks"},
+    {"OwnExtensionKept", "plan.txt", "plan.txt"},
+    {"DotInADirectoryCounts", "my.plans/x", "my.plans/x"},
+    {"UpperCaseSksKept", "plan.SKS", "plan.SKS"},
+    {"DotFirstKept", ".sks", ".sks"},
+    {"BlankInsideGetsSks", "a b", "a b.sks"},
+    {"DirectoryWithoutDotGetsSks", "dir/plan", "dir/plan.sks"},
+    {"EmptyStaysEmpty", "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Names, NameRule, ::testing::ValuesIn(kNameCases),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+TEST(Save, WritesTheFileAndSaysSoOverTheRedrawnWorksheet) {
+    FileCommandRig rig;
+    addLine(rig);
+    rig.run(saveSchematic);
+    EXPECT_EQ(rig.file("circuit.sks"), kCircuitWithLine);
+    EXPECT_TRUE(rig.statusShows("The schematic diagram has been saved to circuit.sks."));
+    EXPECT_TRUE(rig.cursorAt(400, 240));
+    EXPECT_EQ(rig.pixel(2, 100), kInk);  // the frame's left side
+}
+
+TEST(Save, AFailedSaveSaysSoAndLeavesWhatWasThere) {
+    FileCommandRig rig;
+    std::filesystem::create_directory(rig.dir.path() / "circuit.sks");  // cannot be replaced by a file
+    rig.run(saveSchematic);
+    EXPECT_TRUE(rig.statusShows(saveFailedMessage("circuit.sks")));
+    EXPECT_FALSE(rig.watch.saw("The schematic diagram has been saved"));
+    EXPECT_TRUE(std::filesystem::is_directory(rig.dir.path() / "circuit.sks"));
+    EXPECT_EQ(rig.names(), std::vector<std::string>{"circuit.sks"});  // no temporary file left
+}
+
+TEST(New, ANewNameGetsTheFrameOfTheCurrentSizeAndTheConfigurationNamesIt) {
+    FileCommandRig rig;
+    addLine(rig);
+    rig.run(newSchematic, answer("tst"));
+    EXPECT_TRUE(rig.watch.saw(kNewFileQuestion));
+    // The open schematic was saved first, with its line.
+    EXPECT_EQ(rig.file("circuit.sks"), kCircuitWithLine);
+    EXPECT_EQ(rig.editor.schematicFile, "tst.sks");
+    EXPECT_EQ(rig.platform.title(), "SKORVIN: tst.sks");
+    EXPECT_EQ(rig.file("skorvin.cfg"), configNaming("tst.sks"));
+    // The new schematic is written only at the next save.
+    EXPECT_FALSE(rig.exists("tst.sks"));
+    EXPECT_EQ(encodeSchematic(rig.editor), kFrame1920x1200);
+    EXPECT_TRUE(rig.cursorAt(400, 240));
+    EXPECT_TRUE(rig.platform.scriptDone());
+}
+
+TEST(New, KeepsTheWorksheetSizeAndBuildsItsFrame) {
+    FileCommandRig rig;
+    rig.editor.worksheetWidth = 992;
+    rig.editor.worksheetHeight = 688;
+    addLine(rig);
+    rig.run(newSchematic, answer("small"));
+    EXPECT_EQ(encodeSchematic(rig.editor), kFrame992x688);
+}
+
+TEST(New, ExistingNamesAreAskedAgainUntilAnEmptyAnswer) {
+    FileCommandRig rig;
+    addLine(rig);
+    rig.put("a.sks", "x");
+    rig.put("b.txt", "y");
+    std::filesystem::create_symlink("nowhere", rig.dir.path() / "dangling.sks");
+    rig.run(newSchematic, steps({answer("a"), answer("b.txt"), answer("dangling"), answer("")}));
+    EXPECT_TRUE(rig.watch.saw(fileExistsMessage("a.sks")));
+    EXPECT_TRUE(rig.watch.saw(fileExistsMessage("b.txt")));
+    EXPECT_TRUE(rig.watch.saw(fileExistsMessage("dangling.sks")));
+    // Nothing changed but the configuration, which is written anyway.
+    EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
+    EXPECT_EQ(rig.editor.schematic.upperBound(), 9);
+    EXPECT_EQ(rig.file("a.sks"), "x");
+    EXPECT_EQ(rig.file("b.txt"), "y");
+    EXPECT_EQ(rig.file("skorvin.cfg"), configNaming("circuit.sks"));
+    EXPECT_EQ(rig.platform.title(), "SKORVIN: circuit.sks");
+    EXPECT_TRUE(rig.cursorAt(400, 240));  // redrawn
+    EXPECT_TRUE(rig.platform.scriptDone());
+}
+
+TEST(New, AnExistingNameThenAFreeOne) {
+    FileCommandRig rig;
+    rig.put("a.sks", "x");
+    rig.run(newSchematic, steps({answer("a"), answer("  fresh")}));
+    EXPECT_EQ(rig.editor.schematicFile, "fresh.sks");
+    EXPECT_EQ(rig.file("skorvin.cfg"), configNaming("fresh.sks"));
+}
+
+// The configuration could not keep a name with a double quote: the next
+// start would open another file. Such a name is asked again.
+TEST(New, ANameWithADoubleQuoteIsRefusedAndAskedAgain) {
+    FileCommandRig rig;
+    rig.run(newSchematic, steps({answer("my\"plan"), answer("plan")}));
+    EXPECT_TRUE(rig.watch.saw(kUnstorableFileNameMessage));
+    EXPECT_EQ(rig.editor.schematicFile, "plan.sks");
+    EXPECT_TRUE(rig.platform.scriptDone());
+}
+
+TEST(Copy, KeepsEveryElementUnderTheNewName) {
+    FileCommandRig rig;
+    addLine(rig);
+    const Schematic before = rig.editor.schematic;
+    rig.run(copySchematic, answer("copy"));
+    EXPECT_TRUE(rig.watch.saw(kCopyFileQuestion));
+    EXPECT_EQ(rig.file("circuit.sks"), kCircuitWithLine);
+    EXPECT_EQ(rig.editor.schematicFile, "copy.sks");
+    EXPECT_EQ(rig.editor.schematic, before);
+    EXPECT_EQ(rig.file("skorvin.cfg"), configNaming("copy.sks"));
+    EXPECT_EQ(rig.platform.title(), "SKORVIN: copy.sks");
+    EXPECT_FALSE(rig.exists("copy.sks"));
+    // The next save writes the same drawing under the new name.
+    rig.run(saveSchematic);
+    EXPECT_EQ(rig.file("copy.sks"), kCircuitWithLine);
+}
+
+TEST(Copy, ExistingNamesAreAskedAgainUntilAnEmptyAnswer) {
+    FileCommandRig rig;
+    rig.put("taken.sks", "x");
+    rig.run(copySchematic, steps({answer("taken"), answer("taken.sks"), answer("")}));
+    EXPECT_TRUE(rig.watch.saw(fileExistsMessage("taken.sks")));
+    EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
+    EXPECT_EQ(rig.file("taken.sks"), "x");
+    EXPECT_EQ(rig.file("skorvin.cfg"), configNaming("circuit.sks"));
+    EXPECT_TRUE(rig.platform.scriptDone());
+}
+
+TEST(Copy, AfterAFailedSaveTheDrawingCanBeSavedElsewhere) {
+    FileCommandRig rig;
+    addLine(rig);
+    std::filesystem::create_directory(rig.dir.path() / "circuit.sks");
+    rig.run(copySchematic, answer("rescue"));
+    EXPECT_TRUE(rig.watch.saw(saveFailedMessage("circuit.sks")));
+    EXPECT_EQ(rig.editor.schematicFile, "rescue.sks");
+    rig.run(saveSchematic);
+    EXPECT_EQ(rig.file("rescue.sks"), kCircuitWithLine);
+}
+
+TEST(Open, ANameWithItsOwnExtensionIsOpenedAsTyped) {
+    FileCommandRig rig;
+    addLine(rig);
+    rig.editor.viewX = 32;
+    rig.editor.viewY = 16;
+    rig.put("plan.old", std::string(kFrame992x688).replace(8, 1, "9") + "\"j\",100,100,0,0,0,0,0,\"\"\r\n");
+    rig.put("plan.old.sks", kFrame1920x1200);
+    rig.run(openSchematic, answer("plan.old"));
+    EXPECT_TRUE(rig.watch.saw(kOpenFileQuestion));
+    EXPECT_EQ(rig.file("circuit.sks"), kCircuitWithLine);  // saved first
+    EXPECT_EQ(rig.editor.schematicFile, "plan.old");
+    EXPECT_EQ(rig.editor.worksheetWidth, 992);
+    EXPECT_EQ(rig.editor.worksheetHeight, 688);
+    ASSERT_EQ(rig.editor.schematic.upperBound(), 9);
+    EXPECT_EQ(rig.editor.schematic[9].kind, "j");
+    EXPECT_EQ(rig.platform.title(), "SKORVIN: plan.old");
+    EXPECT_EQ(rig.file("skorvin.cfg"), configNaming("plan.old"));
+    // The view origin is kept.
+    EXPECT_EQ(rig.editor.viewX, 32);
+    EXPECT_EQ(rig.editor.viewY, 16);
+    EXPECT_TRUE(rig.cursorAt(400, 240));
+}
+
+TEST(Open, AMissingNameIsReportedOnAClearedWindowAndAskedOnce) {
+    FileCommandRig rig;
+    addLine(rig);
+    rig.run(openSchematic, answer("nosuch"));
+    EXPECT_TRUE(rig.statusShows("The file nosuch.sks could not be found."));
+    EXPECT_EQ(rig.pixel(2, 100), kPaper);  // cleared, not redrawn
+    EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
+    EXPECT_EQ(rig.editor.schematic.upperBound(), 9);
+    EXPECT_EQ(rig.file("circuit.sks"), kCircuitWithLine);
+    EXPECT_FALSE(rig.exists("skorvin.cfg"));
+    EXPECT_TRUE(rig.platform.scriptDone());
+}
+
+TEST(Open, AnEmptyAnswerLeavesTheQuestionOnTheClearedWindow) {
+    FileCommandRig rig;
+    rig.run(openSchematic, answer(""));
+    EXPECT_TRUE(rig.statusShows(kOpenFileQuestion));
+    EXPECT_EQ(rig.pixel(2, 100), kPaper);
+    EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
+    EXPECT_FALSE(rig.exists("skorvin.cfg"));
+}
+
+TEST(Open, ANameThatOpensButCannotBeReadKeepsTheOpenSchematicAndItsName) {
+    FileCommandRig rig;
+    addLine(rig);
+    std::filesystem::create_directory(rig.dir.path() / "folder.sks");
+    rig.run(openSchematic, answer("folder"));
+    EXPECT_TRUE(rig.statusShows(fileUnreadableMessage("folder.sks")));
+    EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
+    EXPECT_EQ(rig.platform.title(), "SKORVIN: circuit.sks");
+    EXPECT_EQ(rig.editor.schematic.upperBound(), 9);
+    EXPECT_FALSE(rig.exists("skorvin.cfg"));
+}
+
+// N and O go no further than the failed save: no question, the drawing and
+// its name stay, nothing else is written.
+TEST(SaveFirst, NewAndOpenStopWhenTheSaveFails) {
+    for (void (*command)(Shell&) : {newSchematic, openSchematic}) {
+        FileCommandRig rig;
+        addLine(rig);
+        rig.put("other.sks", kFrame1920x1200);
+        std::filesystem::create_directory(rig.dir.path() / "circuit.sks");
+        rig.run(command, answer("other"));
+        EXPECT_TRUE(rig.statusShows(saveFailedMessage("circuit.sks")));
+        EXPECT_FALSE(rig.watch.saw(kNewFileQuestion));
+        EXPECT_FALSE(rig.watch.saw(kOpenFileQuestion));
+        EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
+        EXPECT_EQ(rig.editor.schematic.upperBound(), 9);
+        EXPECT_FALSE(rig.exists("skorvin.cfg"));
+        EXPECT_TRUE(rig.cursorAt(400, 240));
+        // The answer was never read.
+        EXPECT_FALSE(rig.platform.scriptDone());
+    }
+}
+
+}  // namespace
+}  // namespace skorvin

@@ -1,0 +1,362 @@
+// The vector export: the drawing it builds, the SVG and PDF files, and their
+// agreement with the high-resolution PNG export.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/exportCli.h"
+#include "app/vectorCli.h"
+#include "files/files.h"
+#include "model/editor.h"
+#include "render/fonts.h"
+#include "support/elements.h"
+#include "support/png_read.h"
+#include "vector/vector.h"
+
+namespace skorvin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::element;
+
+std::string fileBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool haveTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+// ---- the drawing -----------------------------------------------------------
+
+struct WidthCase {
+    const char* name;
+    const char* kind;
+    float lineWidth;
+    double width;  // of the stroke, in units
+};
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
+
+class StrokeWidth : public ::testing::TestWithParam<WidthCase> {};
+
+// A stroke is as wide as the row of discs the raster stamps at zoom 5:
+// 2r + 1 pixels of a fifth of a unit.
+TEST_P(StrokeWidth, MatchesTheRastersDiscs) {
+    const WidthCase& c = GetParam();
+    Schematic s;
+    s.append(element(c.kind, 0, 0, 40, 0));
+    const VectorDrawing d = buildVectorDrawing(s, Library(), 100, 100, c.lineWidth);
+    ASSERT_FALSE(d.lines.empty());
+    EXPECT_DOUBLE_EQ(d.lines.front().width, c.width);
+}
+INSTANTIATE_TEST_SUITE_P(Vector, StrokeWidth,
+                         ::testing::Values(WidthCase{"line", "l", 1.0f, 1.0}, WidthCase{"bus", "b", 1.0f, 3.0},
+                                           WidthCase{"dashed", "d", 1.0f, 1.0},
+                                           WidthCase{"fat_line", "l", 1.5f, 1.4},
+                                           WidthCase{"fat_bus", "b", 1.5f, 4.6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VectorDrawing, DashesAreCutWhereTheRasterLeavesOutItsDiscs) {
+    Schematic s;
+    s.append(element("d", 0, 0, 40, 0));
+    const VectorDrawing d = buildVectorDrawing(s, Library(), 100, 100, 1.0f);
+    ASSERT_EQ(d.lines.size(), 3u);
+    const double expected[3][2] = {{0, 4}, {12, 20}, {28, 36}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(d.lines[i].x1, expected[i][0]) << i;
+        EXPECT_DOUBLE_EQ(d.lines[i].x2, expected[i][1]) << i;
+    }
+}
+
+TEST(VectorDrawing, DashesOfASlantedLineFollowItsLongerAxis) {
+    Schematic s;
+    s.append(element("d", 0, 0, 10, 40));  // y is the longer axis
+    const VectorDrawing d = buildVectorDrawing(s, Library(), 100, 100, 1.0f);
+    ASSERT_EQ(d.lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(d.lines[1].y1, 12);
+    EXPECT_DOUBLE_EQ(d.lines[1].x1, 3);
+    EXPECT_DOUBLE_EQ(d.lines[2].y2, 36);
+}
+
+TEST(VectorDrawing, ArcsRunCounterClockwiseThroughZero) {
+    Schematic s;
+    s.append(element("a", 50, 50, 0, 0, 20, 4.712389f, 0.0f));  // the lower right quarter
+    s.append(element("c", 50, 50, 0, 0, 10));
+    s.append(element("a", 50, 50, 0, 0, 0, 1.0f, 2.0f));   // radius 0: one disc
+    s.append(element("a", 50, 50, 0, 0, -3, 1.0f, 2.0f));  // negative: nothing
+    const VectorDrawing d = buildVectorDrawing(s, Library(), 100, 100, 1.0f);
+    ASSERT_EQ(d.arcs.size(), 2u);
+    EXPECT_NEAR(d.arcs[0].start, 4.712389, 1e-6);
+    EXPECT_NEAR(d.arcs[0].end, 6.2831855, 1e-6);
+    EXPECT_NEAR(d.arcs[1].end - d.arcs[1].start, 6.2831853, 1e-6);
+    ASSERT_EQ(d.dots.size(), 1u);
+    EXPECT_DOUBLE_EQ(d.dots[0].radius, 0.5);
+}
+
+// A part of width 40, height 20 with a line (0, 10)-(40, 10), placed at
+// (100, 100): orientation 1 keeps it level, orientation 2 stands it up
+// from (110, 100) to (110, 140). Its text moves but still reads forward.
+TEST(VectorDrawing, PlacedPartsAreExpandedInTheirOrientation) {
+    LibraryPart part;
+    part.handle = "R";
+    part.width = 40;
+    part.height = 20;
+    part.elements.append(element("l", 0, 10, 40, 10));
+    part.elements.append(element("t", 4, 2, 0, 0, 0, 0, 0, "R1"));
+    Library lib;
+    lib.append(part);
+    Schematic s;
+    s.append(element("p", 100, 100, 140, 120, 1, 0, 0, "r"));
+    s.append(element("p", 100, 100, 120, 140, 2, 0, 0, "R"));
+    s.append(element("p", 100, 100, 120, 140, 1, 0, 0, "missing"));
+    const VectorDrawing d = buildVectorDrawing(s, lib, 400, 400, 1.0f);
+    ASSERT_EQ(d.lines.size(), 2u);
+    EXPECT_EQ((std::vector<double>{d.lines[0].x1, d.lines[0].y1, d.lines[0].x2, d.lines[0].y2}),
+              (std::vector<double>{100, 110, 140, 110}));
+    EXPECT_EQ((std::vector<double>{d.lines[1].x1, d.lines[1].y1, d.lines[1].x2, d.lines[1].y2}),
+              (std::vector<double>{110, 100, 110, 140}));
+    ASSERT_EQ(d.texts.size(), 2u);
+    EXPECT_EQ(d.texts[0].text, "R1");
+    EXPECT_DOUBLE_EQ(d.texts[0].x, 106);      // anchor (104, 102) plus the inset of 2
+    EXPECT_DOUBLE_EQ(d.texts[1].x, 100 + 18 + 2);  // orientation 2: x' = h - y
+}
+
+TEST(VectorDrawing, TextsAreCodePage437AsTheFontsShowThem) {
+    Schematic s;
+    s.append(element("t", 0, 0, 0, 0, 0, 0, 0, std::string("5k\xEA")));  // a typed backtick: omega
+    s.append(element("tl", 0, 40, 0, 0, 0, 0, 0, "Big"));
+    const VectorDrawing d = buildVectorDrawing(s, Library(), 100, 100, 1.0f);
+    ASSERT_EQ(d.texts.size(), 2u);
+    EXPECT_EQ(d.texts[0].text, "5k\xCE\xA9");
+    EXPECT_DOUBLE_EQ(d.texts[0].size, 14);
+    EXPECT_DOUBLE_EQ(d.texts[0].baseline, 2 + 13);
+    EXPECT_DOUBLE_EQ(d.texts[1].size, 26);
+    EXPECT_DOUBLE_EQ(d.texts[1].baseline, 40 + 24.4);
+}
+
+// A fill traced from the raster: a 10 x 10 pixel block at (20, 30) of a
+// zoom-5 raster is the square (4, 6)-(6, 8) in units.
+TEST(VectorDrawing, FillsAreTracedFromTheRasterIntoOutlines) {
+    ImagePtr with = createImage(100, 100), without = createImage(100, 100);
+    for (int y = 30; y < 40; ++y)
+        for (int x = 20; x < 30; ++x) with->row(y)[x] = 15;
+    with->row(5)[5] = 15;  // ink of another element: drawn in both
+    without->row(5)[5] = 15;
+    VectorDrawing d;
+    traceFills(d, *with, *without, 5);
+    ASSERT_FALSE(d.fills.empty());
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (const VectorPathStep& p : d.fills) {
+        const int n = p.kind == VectorPathStep::Curve ? 3 : (p.kind == VectorPathStep::Close ? 0 : 1);
+        for (int i = 0; i < n; ++i) {
+            minX = std::min(minX, p.x[i]), maxX = std::max(maxX, p.x[i]);
+            minY = std::min(minY, p.y[i]), maxY = std::max(maxY, p.y[i]);
+        }
+    }
+    EXPECT_NEAR(minX, 4, 0.05);
+    EXPECT_NEAR(maxX, 6, 0.05);
+    EXPECT_NEAR(minY, 6, 0.05);
+    EXPECT_NEAR(maxY, 8, 0.05);
+    EXPECT_EQ(d.fills.front().kind, VectorPathStep::Move);
+    EXPECT_EQ(d.fills.back().kind, VectorPathStep::Close);
+}
+
+TEST(VectorFiles, NamesFollowThePngRule) {
+    EXPECT_EQ(vectorFileName("my.circuit.sks", ".svg"), "my.svg");
+    EXPECT_EQ(vectorFileName("../work/a.sks", ".pdf"), "../work/a.pdf");
+    EXPECT_EQ(vectorFileName("plain", ".svg"), "plain.svg");
+}
+
+// ---- the files, through the command line -------------------------------------
+
+class VectorExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+        dir_ = fs::temp_directory_path() / ("skorvin_vector_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        for (const char* f : kFontFiles) fs::create_symlink(buildDir / f, dir_ / f);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    // Every kind once, and a part placed in two orientations.
+    void writeFiles() {
+        Editor ed;
+        ed.schematicFile = "demo.sks";
+        ed.libraryFile = "demo.skl";
+        ed.worksheetWidth = 320;
+        ed.worksheetHeight = 192;
+        auto& s = ed.schematic;
+        s.append(element("l", 16, 16, 160, 16));
+        s.append(element("b", 16, 40, 160, 40));
+        s.append(element("d", 16, 64, 160, 100));
+        s.append(element("a", 220, 60, 0, 0, 30, 1.5707964f, 3.1415927f));
+        s.append(element("c", 270, 60, 0, 0, 24));
+        s.append(element("j", 270, 60));
+        s.append(element("c", 40, 150, 0, 0, 20));
+        s.append(element("f", 40, 150));
+        s.append(element("t", 80, 120, 0, 0, 0, 0, 0, "Q1 & <R2>"));
+        s.append(element("tl", 80, 140, 0, 0, 0, 0, 0, "5V"));
+        s.append(element("p", 200, 120, 248, 136, 1, 0, 0, "R"));
+        s.append(element("p", 270, 110, 286, 158, 2, 0, 0, "r"));
+        LibraryPart part;
+        part.handle = "R";
+        part.width = 48;
+        part.height = 16;
+        part.elements.append(element("l", 0, 8, 8, 8));
+        part.elements.append(element("l", 40, 8, 48, 8));
+        part.elements.append(element("l", 8, 0, 40, 0));
+        part.elements.append(element("l", 8, 16, 40, 16));
+        ed.library.clear();
+        ed.library.append(part);
+        ASSERT_TRUE(writeSchematic(ed));
+        ASSERT_TRUE(writeLibrary(ed));
+    }
+
+    int run(const std::string& format, const std::string& schematic = "demo.sks",
+            const std::string& library = "demo.skl") {
+        out_.str("");
+        err_.str("");
+        return exportVectorFromCommandLine(format, schematic, library, false, out_, err_);
+    }
+
+    fs::path dir_, old_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(VectorExport, SvgParsesAndHoldsEveryKind) {
+    writeFiles();
+    ASSERT_EQ(run("svg"), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "File demo.svg has been created.\n");
+    const std::string svg = fileBytes("demo.svg");
+    if (haveTool("xmllint")) {
+        EXPECT_EQ(std::system("xmllint --noout demo.svg"), 0);
+    }
+    EXPECT_NE(svg.find("width=\"128pt\" height=\"76.8pt\" viewBox=\"0 0 320 192\""), std::string::npos);
+    EXPECT_NE(svg.find("<line x1=\"16\" y1=\"16\" x2=\"160\" y2=\"16\" stroke-width=\"1\"/>"), std::string::npos);
+    EXPECT_NE(svg.find("<line x1=\"16\" y1=\"40\" x2=\"160\" y2=\"40\" stroke-width=\"3\"/>"), std::string::npos);
+    // The quarter arc from the top of the circle to its left, counter-clockwise.
+    EXPECT_NE(svg.find("<path d=\"M220 30A30 30 0 0 0 190 60\""), std::string::npos);
+    EXPECT_NE(svg.find("<circle cx=\"270\" cy=\"60\" r=\"24\" stroke-width=\"1\"/>"), std::string::npos);
+    EXPECT_NE(svg.find("<circle cx=\"270\" cy=\"60\" r=\"3.1\"/>"), std::string::npos);
+    EXPECT_NE(svg.find(">Q1 &amp; &lt;R2&gt;</text>"), std::string::npos);
+    EXPECT_NE(svg.find("font-size=\"26\" xml:space=\"preserve\">5V</text>"), std::string::npos);
+    EXPECT_NE(svg.find("fill-rule=\"evenodd\" d=\"M"), std::string::npos);
+    // The part's top edge, level in orientation 1 and standing in 2.
+    EXPECT_NE(svg.find("<line x1=\"208\" y1=\"120\" x2=\"240\" y2=\"120\""), std::string::npos);
+    EXPECT_NE(svg.find("<line x1=\"286\" y1=\"118\" x2=\"286\" y2=\"150\""), std::string::npos);
+}
+
+TEST_F(VectorExport, FilesAreTheSameBytesOnEveryRun) {
+    writeFiles();
+    for (const char* format : {"svg", "pdf"}) {
+        ASSERT_EQ(run(format), 0) << err_.str();
+        const std::string file = std::string("demo.") + format;
+        const std::string first = fileBytes(file);
+        ASSERT_EQ(run(format), 0);
+        EXPECT_EQ(fileBytes(file), first) << format;
+    }
+}
+
+// Rasterised at the scale of the high-resolution export, the SVG agrees
+// with the PNG up to the edges: anti-aliased curves, strokes that the raster
+// builds from rounded disc positions and the fonts' fractional advances
+// shift an edge by a pixel or so, never more. So every pixel of one image
+// must find its colour within two pixels in the other, with a handful of
+// exceptions at the text ends.
+TEST_F(VectorExport, SvgRasterisedAtTheHighScaleAgreesWithThePng) {
+    if (!haveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    writeFiles();
+    ASSERT_EQ(run("svg"), 0) << err_.str();
+    ASSERT_EQ(exportFromCommandLine("H", "demo.sks", "demo.skl", out_, err_), 0) << err_.str();
+    ASSERT_EQ(std::system("rsvg-convert -w 1600 -h 960 -b white demo.svg -o svg.png"), 0);
+
+    testing::PngData png;
+    ASSERT_TRUE(testing::readPng("demo.png", png));
+    ASSERT_EQ(png.width, 1600u);
+    ASSERT_EQ(png.height, 960u);
+    // The rasterised SVG as 8-bit grey, dark below the middle.
+    std::vector<std::vector<bool>> svgInk;
+    {
+        std::FILE* f = std::fopen("svg.png", "rb");
+        ASSERT_NE(f, nullptr);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_stdio(&image, f));
+        image.format = PNG_FORMAT_GRAY;
+        std::vector<png_byte> buf(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr));
+        std::fclose(f);
+        ASSERT_EQ(image.width, 1600u);
+        svgInk.assign(image.height, std::vector<bool>(image.width));
+        for (png_uint_32 y = 0; y < image.height; ++y)
+            for (png_uint_32 x = 0; x < image.width; ++x) svgInk[y][x] = buf[y * image.width + x] < 128;
+    }
+    auto near = [](auto&& ink, int x, int y, bool want, int w, int h) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int xx = x + dx, yy = y + dy;
+                if (xx >= 0 && yy >= 0 && xx < w && yy < h && ink(xx, yy) == want) return true;
+            }
+        return false;
+    };
+    auto pngInk = [&](int x, int y) { return png.black(static_cast<uint32_t>(x), static_cast<uint32_t>(y)); };
+    auto svgAt = [&](int x, int y) { return static_cast<bool>(svgInk[static_cast<size_t>(y)][static_cast<size_t>(x)]); };
+    int64_t inkPixels = 0, far = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 1600; ++x) {
+            const bool p = pngInk(x, y), s = svgAt(x, y);
+            inkPixels += p;
+            if (p != s && (!near(svgAt, x, y, p, 1600, 960) || !near(pngInk, x, y, s, 1600, 960))) ++far;
+        }
+    ASSERT_GT(inkPixels, 10000);
+    EXPECT_LT(far, inkPixels / 200) << far << " of " << inkPixels << " ink pixels differ by more than 2 pixels";
+}
+
+TEST_F(VectorExport, PdfHasOnePageOfTheWorksheetsSize) {
+    writeFiles();
+    ASSERT_EQ(run("PDF"), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "File demo.pdf has been created.\n");
+    EXPECT_EQ(fileBytes("demo.pdf").compare(0, 5, "%PDF-"), 0);
+    if (!haveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    // 320 x 192 units are 128 x 76.8 pt: at 72 dpi one pixel per point.
+    ASSERT_EQ(std::system("pdftoppm -r 72 -png demo.pdf page"), 0);
+    testing::PngData page;
+    ASSERT_TRUE(testing::readPng("page-1.png", page));
+    EXPECT_EQ(page.width, 128u);
+    EXPECT_EQ(page.height, 77u);
+    EXPECT_FALSE(fs::exists("page-2.png"));
+    if (haveTool("pdftotext")) {
+        ASSERT_EQ(std::system("pdftotext demo.pdf text.txt"), 0);
+        EXPECT_NE(fileBytes("text.txt").find("Q1 & <R2>"), std::string::npos);
+    }
+}
+
+TEST_F(VectorExport, ABadSchematicGetsThePngExportsError) {
+    std::ostringstream pngOut, pngErr;
+    const int pngStatus = exportFromCommandLine("H", "nothing.sks", "", pngOut, pngErr);
+    EXPECT_EQ(run("svg", "nothing.sks", ""), pngStatus);
+    EXPECT_EQ(err_.str(), pngErr.str());
+    EXPECT_FALSE(fs::exists("nothing.svg"));
+    EXPECT_EQ(run("png", "nothing.sks", ""), 2);
+}
+
+}  // namespace
+}  // namespace skorvin
