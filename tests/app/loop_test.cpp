@@ -139,5 +139,9 @@ TEST(CommandTable, FindsWhatWasAddedAndNothingElse) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST(CommandTable, TheSchematicTableBuildsWithoutAClash) {
+    EXPECT_NO_THROW(schematicCommands());
+}
+
 }  // namespace
 }  // namespace skorvin
