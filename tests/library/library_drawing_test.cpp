@@ -23,6 +23,7 @@ using testing::answer;
 using testing::element;
 using testing::LibraryRig;
 using testing::rowShows;
+using testing::Snapshot;
 
 const char kQuestion[] = "Are you sure you want to modify R1?";
 const char kHeader[] = "Handle:R1   Name:resistor   Group:passive";
@@ -344,18 +345,6 @@ TEST(LibraryDrawing, UndoOnAnEmptyPartReportsAndLeavesItEmpty) {
     EXPECT_TRUE(rig.editor.library[1].elements.empty());
     EXPECT_TRUE(rig.status("The last element has been undone! ")) << rig.row(1);
 }
-
-// A copy of a frame's pixels.
-struct Snapshot {
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    Snapshot() = default;
-    explicit Snapshot(const Image& frame) : width(frame.width), height(frame.height) {
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x) pixels.push_back(frame.at(x, y));
-    }
-    uint8_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
 
 // The pixels where two frames differ, below the status line.
 std::vector<std::pair<int32_t, int32_t>> difference(const Snapshot& a, const Snapshot& b) {

@@ -19,6 +19,7 @@ using namespace script;
 using testing::element;
 using testing::LibraryRig;
 using testing::rowShows;
+using testing::Snapshot;
 
 const char kHeader[] = "Handle:R1   Name:resistor   Group:passive";
 
@@ -40,19 +41,6 @@ struct PickRig : LibraryRig {
         editor.cmdKey = "P";
         (*table.find('P'))(shell);
     }
-};
-
-// A copy of a frame's pixels.
-struct Snapshot {
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    Snapshot() = default;
-    explicit Snapshot(const Image& frame) : width(frame.width), height(frame.height) {
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x) pixels.push_back(frame.at(x, y));
-    }
-    uint8_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    bool operator==(const Snapshot&) const = default;
 };
 
 struct KillCase {
@@ -144,7 +132,8 @@ TEST(LibraryPick, TheSelectionIsHighlightedOverThePart) {
 // window shows the elements.
 ImagePtr ghostOf(PickRig& rig, const std::vector<int>& selection) {
     ImagePtr ghost = createImage(rig.editor.windowWidth, rig.editor.windowHeight);
-    for (int i : selection) drawPartElement(rig.editor, renderEnv(rig.shell), 1, i, 80, 80, 1, kPreview, Target(*ghost));
+    for (int i : selection)
+        drawPartElement(rig.editor, renderEnv(rig.shell), 1, i, 80, 80, 1, kPreview, Target(*ghost));
     return ghost;
 }
 

@@ -116,6 +116,19 @@ struct LibraryRig {
     Shell shell{editor, frames};
 };
 
+// A copy of a frame's pixels, kept after the frame has changed.
+struct Snapshot {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    Snapshot() = default;
+    explicit Snapshot(const Image& frame) : width(frame.width), height(frame.height) {
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) pixels.push_back(frame.at(x, y));
+    }
+    uint8_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool operator==(const Snapshot&) const = default;
+};
+
 // The text typed at a prompt, then Enter.
 inline ScriptItem answer(const std::string& typed) {
     std::vector<ScriptStep> steps = script::text(typed).steps;
