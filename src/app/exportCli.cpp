@@ -11,6 +11,29 @@
 
 namespace skorvin {
 
+bool readExportInput(Editor& editor, const std::string& schematicFile, const std::string& libraryFile,
+                     std::ostream& err) {
+    if (libraryFile.empty()) {
+        std::string previousSchematic;
+        readConfig(editor, previousSchematic);  // no configuration: the default library
+    } else {
+        editor.libraryFile = libraryFile;
+    }
+    editor.schematicFile = schematicFile;
+    bool opened = false;
+    readSchematic(editor, &opened);
+    if (!opened) {
+        err << "skorvin: the schematic file " << schematicFile << " could not be read\n";
+        return false;
+    }
+    const LibraryRead lib = readLibrary(editor);
+    if (lib == LibraryRead::Unreadable || (lib == LibraryRead::Missing && !libraryFile.empty())) {
+        err << "skorvin: the library file " << editor.libraryFile << " could not be read\n";
+        return false;
+    }
+    return true;
+}
+
 int exportFromCommandLine(const std::string& mode, const std::string& schematicFile,
                           const std::string& libraryFile, std::ostream& out, std::ostream& err) {
     ExportMode exportMode{};
@@ -20,25 +43,7 @@ int exportFromCommandLine(const std::string& mode, const std::string& schematicF
     }
 
     Editor editor;
-    if (libraryFile.empty()) {
-        std::string previousSchematic;
-        readConfig(editor, previousSchematic);  // no configuration: the default library
-    } else {
-        editor.libraryFile = libraryFile;
-    }
-
-    editor.schematicFile = schematicFile;
-    bool opened = false;
-    readSchematic(editor, &opened);
-    if (!opened) {
-        err << "skorvin: the schematic file " << schematicFile << " could not be read\n";
-        return 1;
-    }
-    const LibraryRead lib = readLibrary(editor);
-    if (lib == LibraryRead::Unreadable || (lib == LibraryRead::Missing && !libraryFile.empty())) {
-        err << "skorvin: the library file " << editor.libraryFile << " could not be read\n";
-        return 1;
-    }
+    if (!readExportInput(editor, schematicFile, libraryFile, err)) return 1;
 
     FontTable fonts;
     if (const int failed = loadFontTable(fonts, fontSearchDirs()); failed != 0) {

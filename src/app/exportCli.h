@@ -3,7 +3,16 @@
 #include <ostream>
 #include <string>
 
+#include "model/editor.h"
+
 namespace skorvin {
+
+// The input of a headless export: reads the schematic and the library
+// (libraryFile empty: the library named by the configuration file, as at
+// start-up, or the default one) into `editor`. False, with one clear line
+// on `err`, when the schematic or a library given by name cannot be read.
+bool readExportInput(Editor& editor, const std::string& schematicFile, const std::string& libraryFile,
+                     std::ostream& err);
 
 // Reads the schematic and the library (libraryFile empty: the library named
 // by the configuration file, as at start-up), renders the export image of

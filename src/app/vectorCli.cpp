@@ -1,5 +1,7 @@
 #include "app/vectorCli.h"
 
+#include "app/exportCli.h"
+
 #include "files/files.h"
 #include "model/editor.h"
 #include "render/export.h"
@@ -38,24 +40,7 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
     const bool pdf = upperCase(format) == "PDF";
 
     Editor editor;
-    if (libraryFile.empty()) {
-        std::string previousSchematic;
-        readConfig(editor, previousSchematic);  // no configuration: the default library
-    } else {
-        editor.libraryFile = libraryFile;
-    }
-    editor.schematicFile = schematicFile;
-    bool opened = false;
-    readSchematic(editor, &opened);
-    if (!opened) {
-        err << "skorvin: the schematic file " << schematicFile << " could not be read\n";
-        return 1;
-    }
-    const LibraryRead lib = readLibrary(editor);
-    if (lib == LibraryRead::Unreadable || (lib == LibraryRead::Missing && !libraryFile.empty())) {
-        err << "skorvin: the library file " << editor.libraryFile << " could not be read\n";
-        return 1;
-    }
+    if (!readExportInput(editor, schematicFile, libraryFile, err)) return 1;
     if (editor.worksheetWidth <= 0 || editor.worksheetHeight <= 0) {
         err << "skorvin: the worksheet of " << editor.worksheetWidth << " x " << editor.worksheetHeight
             << " units is empty\n";

@@ -73,7 +73,13 @@ public:
         selection_.clear();
         destroyImage(ghost_);
         sheet_.finish(shell_, SheetFinish::Pick);
-        if (!closingMessage_.empty()) showStatus(shell_, closingMessage_);
+        if (!closingMessage_.empty()) {
+            // The message of a kill stands alone on the status line: the list
+            // is shown once more without what the end put there (a part's
+            // header line, which a shorter message would leave a tail of).
+            sheet_.refresh(shell_);
+            showStatus(shell_, closingMessage_);
+        }
     }
 
 private:

@@ -14,9 +14,12 @@ using Command = std::function<void(Shell&)>;
 // command redraws the window.
 class CommandTable {
 public:
-    // Registers the command of a character (letters by their upper case).
+    // Registers the command of a character; a lower-case letter registers
+    // its upper case. Throws std::logic_error when the (upper-cased) key has
+    // a command already, so a clash in a mode's table fails at start-up.
     void add(unsigned char key, Command command);
-    // The command of a character, null when it has none.
+    // The command of a character as given (the loop upper-cases letters
+    // first), null when it has none.
     const Command* find(unsigned char key) const;
 
 private:

@@ -199,5 +199,9 @@ TEST(CommandTable, FindsWhatWasAddedAndNothingElse) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST(CommandTable, TheSchematicTableBuildsWithoutAClash) {
+    EXPECT_NO_THROW(schematicCommands());
+}
+
 }  // namespace
 }  // namespace skorvin

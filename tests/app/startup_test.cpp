@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <ostream>
 
 #include "journey.h"
@@ -75,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Argument,
                          ::testing::Values(ArgumentCase{"a.sks", "a.sks"}, ArgumentCase{".sks", ".sks.sks"},
                                            ArgumentCase{"plan.SKS", "plan.SKS"},
                                            ArgumentCase{"plan.txt", "plan.txt.sks"},
-                                           ArgumentCase{"plan", "plan.sks"}));
+                                           ArgumentCase{"plan", "plan.sks"}),
+                         [](const ::testing::TestParamInfo<ArgumentCase>& info) {
+                             std::string name = info.param.argument;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return "argument_" + name + "_" + std::to_string(info.index);
+                         });
 
 TEST(StartUp, SchematicNameFromArgument) {
     EXPECT_EQ(schematicNameFromArgument("", "prev.sks"), "prev.sks");

@@ -720,4 +720,82 @@ TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
     EXPECT_EQ(png.at(100, 100), kWhite);
 }
 
+
+// Library edit mode: N makes a part, L draws a line of two segments with a
+// click and arrow keys, S saves; Q and q leave, and the library file holds
+// the part with its line.
+TEST_F(EndToEnd, LibraryEditModeDrawsALineIntoANewPartWithKeysAndClicks) {
+    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    start("circuit");
+    window = findWindow("SKORVIN: circuit.sks");
+    if (window.empty() && editor.ended()) {
+        std::cerr << "the editor ended before its window appeared; starting it again\n";
+        start("circuit");
+        window = findWindow("SKORVIN: circuit.sks");
+    }
+    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    const std::string hint = "If you have no idea how to start, press h for help! ";
+    waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
+
+    auto titleBecomes = [&](const std::string& title) {
+        for (int i = 0; i < 100; ++i) {
+            std::string out;
+            if (runProgram({"xdotool", "getwindowname", window}, &out) == 0 && out == title + "\n") return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    auto typeText = [&](const std::string& text) {
+        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
+        key("Return");
+    };
+    auto statusBecomes = [&](const std::string& text) {
+        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
+        return statusLineShows(s, text);
+    };
+
+    key("e");
+    ASSERT_TRUE(titleBecomes("SKORVIN library editor"));
+    key("n");
+    ASSERT_TRUE(statusBecomes("Handle of new part:? "));
+    typeText("R1");
+    ASSERT_TRUE(statusBecomes("Name:? "));
+    typeText("resistor");
+    ASSERT_TRUE(statusBecomes("Group:? "));
+    typeText("passive");
+    ASSERT_TRUE(statusBecomes("Handle:R1   Name:resistor   Group:passive"));
+
+    // The cursor is on the part's origin (80, 80); two steps down make the
+    // start part point (0, 2). A click takes (32, 2); four steps down and
+    // Enter take (32, 6); Escape ends the line.
+    key("Down");
+    key("Down");
+    key("l");
+    ASSERT_TRUE(statusBecomes("Drawing line... "));
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "241", "89", "click", "1"}), 0);
+    ASSERT_TRUE(statusBecomes("Drawing next segment... "));
+    for (int i = 0; i < 4; ++i) key("Down");
+    key("Return");
+    key("Escape");
+    const Shot drawn = waitForScreen([](const Shot& s) {
+        return statusLineShows(s, "Handle:R1   Name:resistor   Group:passive") && s.at(160, 90) == kBlack;
+    });
+    EXPECT_EQ(drawn.at(160, 90), kBlack) << "the first segment is not drawn enlarged";
+    key("s");
+    ASSERT_TRUE(statusBecomes("Library file saved!"));
+    const std::string library =
+        "1\r\n"
+        "\"R1\",\"resistor\",\"passive\",32,16,2\r\n"
+        "\"l\",0,2,32,2,0,0,0,\"\"\r\n"
+        "\"l\",32,2,32,6,0,0,0,\"\"\r\n";
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
+
+    key("q");
+    EXPECT_TRUE(titleBecomes("SKORVIN: circuit.sks"));
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
+    EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
+}
 }  // namespace

@@ -138,5 +138,10 @@ TEST(LibraryCommands, TheTableHasTheLettersOfTheHelpScreen) {
     EXPECT_EQ(inTable, want);
 }
 
+TEST(LibraryCommands, TheTableBuildsWithoutAClash) {
+    PartSheet sheet;
+    EXPECT_NO_THROW(libraryCommands(sheet));
+}
+
 }  // namespace
 }  // namespace skorvin

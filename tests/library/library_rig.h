@@ -1,20 +1,62 @@
 #pragma once
 // A shell on the scripted platform for the library commands: the window
 // open at 800 x 480, the cursor sprite made, zoom 5, an empty Library, and
-// the status lines seen at every wait noted.
+// the status lines seen at every wait noted (and, when asked, the frame
+// handed to a test at every wait).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/journey.h"
 #include "library/library.h"
+#include "render/fonts.h"
 #include "shell/cursor.h"
 #include "shell/text.h"
+
+namespace skorvin {
+// Elements read as their fields in test failures.
+inline void PrintTo(const Element& e, std::ostream* os) {
+    *os << '"' << e.kind << "\" " << e.x1 << ',' << e.y1 << ' ' << e.x2 << ',' << e.y2 << " angles " << e.angle1 << ','
+        << e.angle2 << " param " << e.param << " \"" << e.text << '"';
+}
+}  // namespace skorvin
 
 namespace skorvin::testing {
 
 inline Element lineEl(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return Element{"l", x1, y1, x2, y2, 0.0f, 0.0f, 0, ""};
 }
+
+// Passes everything on; at every wait first hands the present frame to
+// `onWait`, when set.
+class FrameWatch final : public Platform {
+public:
+    FrameWatch(Platform& inner, const ScriptedPlatform& frames) : inner_(inner), frames_(frames) {}
+
+    bool openWindow(Screen& screen, int32_t width, int32_t height) override {
+        return inner_.openWindow(screen, width, height);
+    }
+    void present(const Screen& screen) override { inner_.present(screen); }
+    void setTitle(const std::string& title) override { inner_.setTitle(title); }
+    int32_t takeKey() override { return inner_.takeKey(); }
+    bool keyWaiting() override { return inner_.keyWaiting(); }
+    MouseState mouse() override { return inner_.mouse(); }
+    void waitForEvent(int milliseconds) override {
+        if (onWait && frames_.frame()) onWait(*frames_.frame());
+        inner_.waitForEvent(milliseconds);
+    }
+    bool terminationRequested() override { return inner_.terminationRequested(); }
+    WindowSize largestWindow() const override { return inner_.largestWindow(); }
+
+    std::function<void(const Image&)> onWait;
+
+private:
+    Platform& inner_;
+    const ScriptedPlatform& frames_;
+};
 
 struct LibraryRig {
     explicit LibraryRig(int32_t width = 800, int32_t height = 480) {
@@ -44,6 +86,14 @@ struct LibraryRig {
         return editor.library.upperBound();
     }
 
+    // The elements of part k, for comparing with EXPECT_EQ.
+    std::vector<Element> elementsOf(int k) const {
+        std::vector<Element> out;
+        const List<Element>& list = editor.library[k].elements;
+        for (int i = 1; i <= list.upperBound(); ++i) out.push_back(list[i]);
+        return out;
+    }
+
     // Plays the items, in order, after what is already scripted.
     void type(const std::vector<ScriptItem>& items) {
         for (const ScriptItem& item : items) platform.append(item);
@@ -56,11 +106,27 @@ struct LibraryRig {
     // True when the status line showed the text at some wait.
     bool sawStatus(const std::string& text) const { return watch.sawStatus(text); }
     uint8_t pixel(int32_t x, int32_t y) const { return platform.framePixel(x, y); }
+    // Loads the drawing fonts of the build (texts are drawn only with them).
+    void loadFonts() { EXPECT_EQ(loadFontTable(shell.fonts, {SKORVIN_TEST_FONT_DIR}), 0) << "fonts missing"; }
 
     Editor editor;
     ScriptedPlatform platform;
     WatchingPlatform watch{platform};
-    Shell shell{editor, watch};
+    FrameWatch frames{watch, platform};
+    Shell shell{editor, frames};
+};
+
+// A copy of a frame's pixels, kept after the frame has changed.
+struct Snapshot {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    Snapshot() = default;
+    explicit Snapshot(const Image& frame) : width(frame.width), height(frame.height) {
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) pixels.push_back(frame.at(x, y));
+    }
+    uint8_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool operator==(const Snapshot&) const = default;
 };
 
 // The text typed at a prompt, then Enter.

@@ -42,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, ClickSnaps,
                                            ClickCase{"sch", 5, 104, 248, 112, 256},  // "sch" ignores zoom
                                            ClickCase{"", 5, 107, 248, 105, 250},
                                            ClickCase{"ready", 5, 102, 247, 100, 245},
-                                           ClickCase{"", 1, 107, 248, 107, 248}));
+                                           ClickCase{"", 1, 107, 248, 107, 248}),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) {
+                             const ClickCase& c = info.param;
+                             return std::string("mode_") + (*c.mode ? c.mode : "none") + "_zoom" +
+                                    std::to_string(c.zoom) + "_at_" + std::to_string(c.x) + "_" + std::to_string(c.y);
+                         });
 
 TEST(ReadInput, RightClickIsEscapeAndTheReleaseReportsNothing) {
     ShellRig rig;
@@ -287,7 +292,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FineKeys,
                                            FineCase{5, keys::CtrlRight, 800, 800},  // 80 * floor(800 / 80)
                                            FineCase{1, keys::Left, 400, 399}, FineCase{1, keys::Right, 400, 401},
                                            FineCase{1, keys::CtrlLeft, 400, 384},
-                                           FineCase{1, keys::CtrlRight, 405, 416}));
+                                           FineCase{1, keys::CtrlRight, 405, 416}),
+                         [](const ::testing::TestParamInfo<FineCase>& info) {
+                             const FineCase& c = info.param;
+                             return "zoom" + std::to_string(c.zoom) + "_key" + std::to_string(c.key) + "_from" +
+                                    std::to_string(c.cursor);
+                         });
 
 }  // namespace
 }  // namespace skorvin

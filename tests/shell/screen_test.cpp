@@ -53,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowSizes,
                                            SizeCase{0, 480, {8192, 8192}, {1, 480}},
                                            SizeCase{-160, -16, {8192, 8192}, {1, 1}},
                                            SizeCase{INT32_MIN, INT32_MAX, {8192, 8192}, {1, 8192}},
-                                           SizeCase{3000, 2000, {1920, 1080}, {1920, 1080}}));
+                                           SizeCase{3000, 2000, {1920, 1080}, {1920, 1080}}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                             auto num = [](int32_t v) { return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -static_cast<int64_t>(v) : v); };
+                             const SizeCase& c = info.param;
+                             return "size_" + num(c.width) + "_by_" + num(c.height) + "_on_" + num(c.largest.width) +
+                                    "_by_" + num(c.largest.height);
+                         });
 
 TEST(SetTitle, IsTheProgramNameAndTheSchematicFile) {
     ShellRig rig;
