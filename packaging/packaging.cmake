@@ -33,10 +33,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (SDL2, libpng, the C++ runtime) as
+# The libraries the program links (SDL2, libpng, cairo, potrace, the C++ runtime) as
 # dpkg-shlibdeps finds them; the launcher needs only the shell and coreutils,
 # which every system has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The PDF export embeds Liberation Sans, read at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, shared-mime-info")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
