@@ -63,3 +63,30 @@ INSTANTIATE_TEST_SUITE_P(Screens, CrossHairAfterAClearedScreen, ::testing::Value
 
 }  // namespace
 }  // namespace skorvin
+
+namespace skorvin {
+namespace {
+
+using namespace script;
+using testing::Journey;
+using testing::kFrameSchematic;
+
+// In library edit mode a finished segment is drawn over the picture, where
+// the cross-hair stands at its end: the cross-hair's next step must leave
+// the segment whole.
+TEST(CrossHair, ASegmentDrawnInAPartStaysWholeWhenTheCursorMovesOn) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    std::vector<ScriptItem> script = {key('e'), key('n'), typed("A"), typed(""), typed(""), key('l')};
+    for (int i = 0; i < 4; ++i) script.push_back(key(keys::Right));
+    script.push_back(key(keys::Enter));
+    for (int i = 0; i < 4; ++i) script.push_back(key(keys::Down));
+    script.push_back(idle());
+    script.push_back(terminate());
+    EXPECT_EQ(j.run("", script), 0);
+    // The segment runs from the part's origin (80, 80) to (100, 80).
+    for (int32_t x = 84; x <= 96; ++x) EXPECT_EQ(j.platform.framePixel(x, 80), kInk) << "at x = " << x;
+}
+
+}  // namespace
+}  // namespace skorvin
