@@ -83,6 +83,8 @@ private:
 
 }  // namespace
 
+// Every dialogue ends with the cross-hair drawn on the grid it left (the
+// grid is cleared and drawn afresh), so the next cursor step moves it.
 void getLibraryPart(Shell& shell) {
     Editor& e = shell.editor;
     drawLibraryGrid(shell);
@@ -90,11 +92,13 @@ void getLibraryPart(Shell& shell) {
     e.currentPart = 0;
     if (answer.empty()) {
         drawLibraryGrid(shell);
+        drawCursor(shell, e.cursorX, e.cursorY);
         return;
     }
     const int found = lastPartWithHandle(e.library, answer);
     if (found == 0) {
         showStatus(shell, notFoundMessage(answer));
+        drawCursor(shell, e.cursorX, e.cursorY);
         return;
     }
     e.currentPart = found;
@@ -121,6 +125,7 @@ void copyLibraryPart(Shell& shell) {
         pending.drop();
         drawLibraryGrid(shell);
         showStatus(shell, kCopyAborted);
+        drawCursor(shell, e.cursorX, e.cursorY);
         return;
     }
     LibraryPart& part = e.library[e.currentPart];
@@ -157,6 +162,7 @@ void killLibraryPart(Shell& shell) {
         drawCurrentPart(shell);
         showStatus(shell, escapedMessage(part.handle));
     }
+    drawCursor(shell, e.cursorX, e.cursorY);
 }
 
 void newLibraryPart(Shell& shell) {

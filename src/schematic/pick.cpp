@@ -7,6 +7,7 @@
 
 #include "model/selection.h"
 #include "platform/platform.h"
+#include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/text.h"
 
@@ -101,8 +102,12 @@ private:
         showStatus(shell_, kSelectMore);
         selection_.scan(list(), sheet_.firstEditable(),
                         Area::between(firstCorner_.x, firstCorner_.y, second.x, second.y));
+        // The highlight goes under the cross-hair, so that the cross-hair's
+        // next move takes away exactly what it put there.
         ScreenBatch batch(shell_.screen);
+        eraseCursor(shell_);
         for (int i : selection_.indices()) sheet_.drawElement(shell_, i, kPreview, Target(shell_.screen));
+        drawCursor(shell_, shell_.cursorDrawnX, shell_.cursorDrawnY);
     }
 
     // M or C: the selection starts following the cursor as a ghost image;

@@ -4,6 +4,8 @@
 #include "schematic/drawing_commands.h"
 #include "schematic/pending.h"
 #include "shell/action.h"
+#include "shell/cursor.h"
+#include "shell/screen.h"
 #include "shell/text.h"
 
 namespace skorvin {
@@ -25,6 +27,17 @@ void startSegment(PendingElement& pending, SheetPoint from) {
     Element& e = pending.start();
     e.x1 = from.x;
     e.y1 = from.y;
+}
+
+// The finished segment goes under the cross-hair: a sheet that draws it over
+// the picture (a part) gets the cross-hair drawn afresh on top, one that
+// redraws everything (the Schematic) has drawn it itself.
+void showSegmentUnderCrossHair(Shell& shell, Sheet& sheet) {
+    ScreenBatch batch(shell.screen);
+    eraseCursor(shell);
+    shell.crossHairWiped = true;
+    sheet.showFinishedSegment(shell);
+    if (shell.crossHairWiped) drawCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
 }
 
 }  // namespace
@@ -52,7 +65,7 @@ void drawPolyline(Shell& shell, Sheet& sheet) {
                 e.x2 = at.x;
                 e.y2 = at.y;
                 pending.finish(kind.kind);
-                sheet.showFinishedSegment(shell);
+                showSegmentUnderCrossHair(shell, sheet);
                 startSegment(pending, at);
                 showStatus(shell, kNextSegmentMessage);
                 break;

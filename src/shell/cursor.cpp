@@ -24,9 +24,14 @@ void drawCursor(Shell& shell, int32_t x, int32_t y) {
     }
     shell.cursorDrawnX = x;
     shell.cursorDrawnY = y;
+    shell.crossHairWiped = false;
 }
 
 void eraseCursor(Shell& shell) {
+    if (shell.crossHairWiped) {
+        shell.crossHairWiped = false;
+        return;
+    }
     if (!shell.cursorSprite || !shell.screen.raster()) return;
     putImage(shell.screen, static_cast<float>(static_cast<int64_t>(shell.cursorDrawnX) - kSpriteCentre),
              static_cast<float>(static_cast<int64_t>(shell.cursorDrawnY) - kSpriteCentre), *shell.cursorSprite,

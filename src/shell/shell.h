@@ -73,6 +73,10 @@ struct Shell {
     PointerState pointer;
     int32_t cursorDrawnX = 0;
     int32_t cursorDrawnY = 0;
+    // Set by a screen that cleared the window and left the cross-hair off it
+    // (a help screen, a question on a cleared window): the next erase has
+    // nothing to take away, so a cursor step shows one cross-hair, not two.
+    bool crossHairWiped = false;
     TextGrid text;
 };
 

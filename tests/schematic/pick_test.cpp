@@ -297,7 +297,8 @@ TEST(Pick, TheHighlightAndTheGhostShowWhatIsPicked) {
     }
     stepped = rig.frames.back().get();
     ASSERT_TRUE(highlighted && moving);
-    EXPECT_EQ(highlighted->at(112, 96), kPreview);
+    // Off the cross-hair, whose arm at x = 112 crosses the line.
+    EXPECT_EQ(highlighted->at(104, 96), kPreview);
     EXPECT_EQ(moving->at(112, 96), kMoving);
     EXPECT_EQ(moving->at(112 + 16, 96), kMoving);
     // After one step right: the line in ink where it is, the ghost 16 pixels
@@ -325,6 +326,24 @@ TEST(Pick, AtTheWindowEdgeAMovingSelectionScrollsTheView) {
     EXPECT_EQ(rig.editor.schematic[9], shifted(element("j", 752, 240), 48, 0));
     EXPECT_EQ(rig.editor.viewX, 32);
     EXPECT_EQ(rig.editor.cursorX, 784);
+}
+
+// The second corner lies on the picked line, under the cross-hair's arm: the
+// highlight drawn there must not leave a gap when the cross-hair moves on.
+TEST(Pick, MovingTheCursorAfterAPickLeavesTheHighlightWhole) {
+    WatchedRig rig;
+    rig.editor.schematic.append(element("l", 96, 96, 160, 96));
+    rig.cursorAt(400, 240);
+    rig.play(area(80, 80, 128, 96) +
+             Keys{key(keys::Down), key(keys::Down), key(keys::Down), idle(), key(keys::Escape)});
+    rig.keepFrames();
+    SchematicSheet sheet;
+    pickArea(rig.shell, sheet);
+    const Image* stepped = nullptr;
+    for (const ImagePtr& f : rig.frames)
+        if (testing::rowShows(f.get(), 1, kSelectMore)) stepped = f.get();
+    ASSERT_TRUE(stepped);
+    for (int32_t x = 97; x < 160; ++x) EXPECT_EQ(stepped->at(x, 96), kPreview) << "at x = " << x;
 }
 
 TEST(Pick, ATerminationRequestWhileMovingRestoresTheInputMode) {
