@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "dense_schematic.h"
 #include "model/editor.h"
 #include "render/export.h"
-#include "support/elements.h"
 #include "render/fonts.h"
 #include "render/render.h"
 
@@ -25,56 +25,7 @@ namespace {
 
 using namespace skorvin;
 
-using testing::element;
-
-// About 2,000 lines, 200 buses, 500 junctions, 300 texts and 200 placed
-// parts (of 10 library parts of a dozen elements each) on the default
-// 1920 x 1200 worksheet, the same every run.
-Editor denseSchematic() {
-    Editor ed;
-    std::mt19937 rng(12345);
-    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
-    auto grid = [&](int hi) { return uni(0, hi / 16) * 16; };
-    for (int p = 0; p < 10; ++p) {
-        LibraryPart part;
-        part.handle = "P" + std::to_string(p);
-        part.width = 64;
-        part.height = 32;
-        part.elements.append(element("l", 0, 16, 16, 16));
-        part.elements.append(element("l", 48, 16, 64, 16));
-        part.elements.append(element("l", 16, 8, 48, 8));
-        part.elements.append(element("l", 16, 24, 48, 24));
-        part.elements.append(element("l", 16, 8, 16, 24));
-        part.elements.append(element("l", 48, 8, 48, 24));
-        part.elements.append(element("a", 32, 16, 0, 0, 6, 0.0f, 3.1415927f));
-        part.elements.append(element("c", 8, 16, 0, 0, 3));
-        part.elements.append(element("j", 0, 16));
-        part.elements.append(element("t", 20, 0, 0, 0, 0, 0, 0, "R" + std::to_string(p)));
-        part.elements.append(element("d", 16, 30, 48, 30));
-        part.elements.append(element("b", 56, 4, 56, 28));
-        ed.library.append(part);
-    }
-    ed.schematic.reserve(3200);
-    for (int i = 0; i < 2000; ++i) {
-        const int x = grid(1900), y = grid(1180);
-        if (i % 2) ed.schematic.append(element("l", x, y, std::min(1904, x + grid(160)), y));
-        else ed.schematic.append(element("l", x, y, x, std::min(1184, y + grid(160))));
-    }
-    for (int i = 0; i < 200; ++i) {
-        const int x = grid(1900), y = grid(1180);
-        ed.schematic.append(element("b", x, y, std::min(1904, x + grid(320)), y));
-    }
-    for (int i = 0; i < 500; ++i) ed.schematic.append(element("j", grid(1900), grid(1180)));
-    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
-    for (int i = 0; i < 300; ++i)
-        ed.schematic.append(element(i % 4 ? "t" : "tl", grid(1800), grid(1160), 0, 0, 0, 0, 0, words[i % 8]));
-    for (int i = 0; i < 200; ++i) {
-        Element e = element("p", grid(1840), grid(1160), 0, 0, uni(1, 8));
-        e.text = "p" + std::to_string(i % 10);
-        ed.schematic.append(e);
-    }
-    return ed;
-}
+using bench::denseSchematic;
 
 struct Shared {
     Editor editor = denseSchematic();

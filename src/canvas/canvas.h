@@ -41,6 +41,9 @@ struct Image {
     int32_t height = 0;
     int32_t pitch = 0;
     uint8_t* pixels = nullptr;  // height * pitch bytes, owned
+    // How the pixels were allocated: 0 from the heap, else the length of a
+    // private mapping of zero pages (large images).
+    size_t mappedBytes = 0;
 
     Image() = default;
     Image(const Image&) = delete;
@@ -57,7 +60,9 @@ struct Image {
 using ImagePtr = std::unique_ptr<Image>;
 
 // A new image, all pixels 0; null when a size is not positive or the pixels
-// cannot be allocated (including sizes whose byte count overflows).
+// cannot be allocated (including sizes whose byte count overflows). Large
+// images are mapped straight from the system, whose pages come zeroed (and
+// in huge pages where it can), so no clearing pass touches them.
 ImagePtr createImage(int32_t width, int32_t height);
 inline void destroyImage(ImagePtr& image) { image.reset(); }
 

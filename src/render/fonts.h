@@ -39,13 +39,24 @@ struct FontTable {
     bool complete() const;
 };
 
-// Fills the table: loads the four files in size order, each from the first
+// Which fonts a process loads: the sizes by index 1..4, and whether the
+// coloured copies are made. The editor needs all twelve images; an export
+// draws in ink only, at one zoom.
+struct FontNeeds {
+    std::array<bool, 4> sizes{true, true, true, true};
+    bool copies = true;
+};
+// The two sizes that texts use at `zoom` (1 and 2 at zoom 1, else 3 and 4),
+// without copies.
+FontNeeds fontNeedsForInk(int32_t zoom);
+
+// Fills the table: loads the needed files in size order, each from the first
 // of `searchDirs` that holds a loadable file ("" or "." is the working
 // directory), then makes the colour-39 and colour-48 copies of each size in
-// turn. Returns 0 when all four load, else the size index 1..4 of the first
-// font that failed (its message is kFontLoadFailed[index - 1]); the table is
-// then left without copies.
-int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs);
+// turn when they are needed. Returns 0 when every needed font loads, else the
+// size index 1..4 of the first font that failed (its message is
+// kFontLoadFailed[index - 1]); the table is then left without copies.
+int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs, const FontNeeds& needs = {});
 
 // The directory the program's data files are installed in.
 const char* installedDataDir();
