@@ -7,7 +7,8 @@
 //                                      circles and texts at H (one run each)
 //   export_floor_bench --write DIR     writes dense.sks, dense.skl and the
 //                                      ink files dense-L.ink, dense-H.ink,
-//                                      dense-F.ink (for png_floor) into DIR
+//                                      dense-F.ink (for png_floor) and a
+//                                      skorvin.cfg naming the library into DIR
 //   export_floor_bench --write-huge DIR    the same for huge.sks, huge-H.ink
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -158,6 +159,11 @@ int writeAll(const fs::path& dir, bool huge) {
     const Editor ed = huge ? bench::randomLongSchematic(1000000) : bench::denseSchematic();
     const std::string name = huge ? "huge" : "dense";
     writeFiles(ed, dir, name);
+    // A configuration naming the library, for the window program.
+    Editor cfg;
+    cfg.schematicFile = name + ".sks";
+    cfg.libraryFile = name + ".skl";
+    if (!writeConfig(cfg, (dir / kConfigFile).string())) return 1;
     for (int m = huge ? 1 : 0; m < (huge ? 2 : 3); ++m) {
         if (!bench::saveInk(exportInk(ed, modeOf(kModes[m])), (dir / (name + "-" + kModes[m] + ".ink")).string()))
             return 1;

@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/exportCli.h"
 #include "model/editor.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl_loader.h"
 #include "render/fonts.h"
 
 namespace {
@@ -43,11 +43,14 @@ int main(int argc, char** argv) {
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) return usageError("unknown option " + first);
     }
 
-    skorvin::SdlPlatform platform;
-    if (!platform.initError().empty()) {
-        std::cerr << "skorvin: cannot start the window system: " << platform.initError() << "\n";
+    // The window backend is loaded only here, so the paths above never load
+    // SDL.
+    skorvin::LoadedPlatform loaded = skorvin::loadSdlPlatform();
+    if (!loaded.platform) {
+        std::cerr << "skorvin: cannot start the window system: " << loaded.error << "\n";
         return 1;
     }
+    skorvin::Platform& platform = *loaded.platform;
     skorvin::Editor editor;
     skorvin::AppOptions options;
     // Only the first argument is used: the schematic to open.
