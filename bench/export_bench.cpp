@@ -106,6 +106,52 @@ void BM_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 
+// A redraw of the window (800 x 480) at zoom 5 over the middle of the dense
+// schematic, as the library editor's zoom shows it, beside setting the same
+// ink directly.
+Scene windowScene() {
+    Editor& ed = shared().editor;
+    return Scene{ed.schematic, ed.library, RenderView{5, 1.0f, 4000, 2500}};
+}
+
+void BM_WindowRedrawZoom5(benchmark::State& state) {
+    ImagePtr img = createImage(800, 480);
+    const Scene scene = windowScene();
+    RenderEnv env = shared().env;
+    env.report = nullptr;
+    for (auto _ : state) {
+        std::memset(img->pixels, 0, static_cast<size_t>(img->pitch) * static_cast<size_t>(img->height));
+        drawSchematic(scene, env, Target(*img));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WindowRedrawZoom5)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowSameInkZoom5(benchmark::State& state) {
+    ImagePtr img = createImage(800, 480);
+    RenderEnv env = shared().env;
+    env.report = nullptr;
+    drawSchematic(windowScene(), env, Target(*img));
+    struct Run {
+        int32_t y, x1, n;
+    };
+    std::vector<Run> runs;
+    for (int32_t y = 0; y < img->height; ++y)
+        for (int32_t x = 0; x < img->width; ++x) {
+            if (img->at(x, y) != kInk) continue;
+            int32_t e = x;
+            while (e + 1 < img->width && img->at(e + 1, y) == kInk) ++e;
+            runs.push_back({y, x, e - x + 1});
+            x = e;
+        }
+    for (auto _ : state) {
+        std::memset(img->pixels, 0, static_cast<size_t>(img->pitch) * static_cast<size_t>(img->height));
+        for (const Run& r : runs) std::memset(img->row(r.y) + r.x1, kInk, static_cast<size_t>(r.n));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WindowSameInkZoom5)->Unit(benchmark::kMicrosecond);
+
 double millis(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace skorvin {
 
@@ -185,6 +187,51 @@ void drawText(const Target& target, float x, float y, const std::string& text, c
 // version 0, at least 2 rows, pitch above 3, same bytes per pixel, widths
 // adding up to no more than the pitch, and the width table inside row 0.
 bool validFontImage(const Image& font, int32_t targetBytesPerPixel = 1);
+
+// A font image's glyphs as runs of equal non-zero pixels, so that a text is
+// drawn a run at a time instead of testing every glyph pixel. It keeps the
+// header of the font image it was made from and reads the image's glyph rows
+// once per glyph, at that glyph's first use; the image must stay alive and
+// unchanged. Drawing with it sets exactly the pixels drawText sets with the
+// image.
+class FontRuns {
+public:
+    explicit FontRuns(const Image& font);
+    FontRuns(const FontRuns&) = delete;
+    FontRuns& operator=(const FontRuns&) = delete;
+
+    // As validFontImage(font, 1).
+    bool valid() const { return valid_; }
+    const Image& font() const { return font_; }
+    // The furthest the pen moves for one byte: the widest glyph, or the
+    // glyph height for a byte outside the font.
+    int64_t maxAdvance() const { return maxAdvance_; }
+
+    struct Run {
+        uint8_t x, length, value;  // columns x .. x + length - 1 of the glyph
+    };
+    // The runs of glyph row `row` (0-based) of code index k (code - first).
+    std::pair<const Run*, const Run*> runs(int k, int32_t row) const;
+
+    int first() const { return first_; }
+    int last() const { return last_; }
+    int32_t glyphColumn(int k) const { return offset_[static_cast<size_t>(k)]; }
+    int32_t glyphWidth(int k) const { return offset_[static_cast<size_t>(k) + 1] - offset_[static_cast<size_t>(k)]; }
+
+private:
+    void build(int k) const;
+    const Image& font_;
+    bool valid_ = false;
+    int first_ = 0, last_ = -1;
+    int64_t maxAdvance_ = 0;
+    std::vector<int32_t> offset_;                // count + 1 glyph columns
+    mutable std::vector<int64_t> glyphStart_;    // per code: index into rowStart_, -1 until built
+    mutable std::vector<uint32_t> rowStart_;     // per built glyph: rows + 1 indices into runs_
+    mutable std::vector<Run> runs_;
+};
+
+// drawText with a font's runs; the same pixels as drawText with its image.
+void drawText(const Target& target, float x, float y, const std::string& text, const FontRuns& font);
 
 // Source rectangle of putImage: two corners in any order, clamped to the source.
 struct SourceRect {

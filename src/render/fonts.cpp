@@ -60,6 +60,17 @@ const Image* FontTable::get(int sizeIndex, Column column) const {
     return images[static_cast<size_t>(sizeIndex - 1)][column].get();
 }
 
+const FontRuns* FontTable::runs(int sizeIndex, Column column) const {
+    if (sizeIndex < 1 || sizeIndex > 4) return nullptr;
+    return glyphRuns[static_cast<size_t>(sizeIndex - 1)][column].get();
+}
+
+void FontTable::makeRuns() {
+    for (size_t s = 0; s < images.size(); ++s)
+        for (size_t c = 0; c < images[s].size(); ++c)
+            glyphRuns[s][c] = images[s][c] ? std::make_unique<FontRuns>(*images[s][c]) : nullptr;
+}
+
 bool FontTable::complete() const {
     for (const auto& row : images)
         for (const auto& img : row)
@@ -75,6 +86,8 @@ FontNeeds fontNeedsForInk(int32_t zoom) {
 }
 
 int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs, const FontNeeds& needs) {
+    for (auto& row : table.glyphRuns)
+        for (auto& runs : row) runs.reset();
     for (auto& row : table.images)
         for (auto& img : row) img.reset();
     for (int size = 1; size <= 4; ++size) {
@@ -89,13 +102,15 @@ int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs, 
         if (!font) return size;
         table.images[static_cast<size_t>(size - 1)][FontTable::Loaded] = std::move(font);
     }
-    if (!needs.copies) return 0;
-    for (int size = 1; size <= 4; ++size) {
-        auto& row = table.images[static_cast<size_t>(size - 1)];
-        if (!row[FontTable::Loaded]) continue;
-        row[FontTable::Preview] = recolourFont(*row[FontTable::Loaded], kPreview);
-        row[FontTable::Moving] = recolourFont(*row[FontTable::Loaded], kMoving);
+    if (needs.copies) {
+        for (int size = 1; size <= 4; ++size) {
+            auto& row = table.images[static_cast<size_t>(size - 1)];
+            if (!row[FontTable::Loaded]) continue;
+            row[FontTable::Preview] = recolourFont(*row[FontTable::Loaded], kPreview);
+            row[FontTable::Moving] = recolourFont(*row[FontTable::Loaded], kMoving);
+        }
     }
+    table.makeRuns();
     return 0;
 }
 
@@ -117,6 +132,15 @@ const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t
                                      : colour == kMoving ? FontTable::Moving
                                                          : FontTable::Loaded;
     return fonts.get(size, column);
+}
+
+const FontRuns* selectFontRuns(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour) {
+    const bool large = kind == "tl";
+    const int size = zoom == 1 ? (large ? 2 : 1) : (large ? 4 : 3);
+    const FontTable::Column column = colour == kPreview  ? FontTable::Preview
+                                     : colour == kMoving ? FontTable::Moving
+                                                         : FontTable::Loaded;
+    return fonts.runs(size, column);
 }
 
 Point64 textOrigin(const std::string& kind, int64_t x, int64_t y) {

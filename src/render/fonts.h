@@ -4,6 +4,7 @@
 // and place a text for a text element.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,18 @@ ImagePtr recolourFont(const Image& font, int colour);
 struct FontTable {
     enum Column { Loaded = 0, Preview = 1, Moving = 2 };
     std::array<std::array<ImagePtr, 3>, 4> images;
+    // The glyph runs of each image, for drawing texts a run at a time; null
+    // until makeRuns (the images must not change while runs exist).
+    std::array<std::array<std::unique_ptr<FontRuns>, 3>, 4> glyphRuns;
 
     // The font of size index 1..4 in a column; null when not loaded.
     const Image* get(int sizeIndex, Column column) const;
+    // Its glyph runs; null when not made.
+    const FontRuns* runs(int sizeIndex, Column column) const;
     bool complete() const;
+    // Makes the glyph runs of every image the table holds (loadFontTable
+    // does this).
+    void makeRuns();
 };
 
 // Which fonts a process loads: the sizes by index 1..4, and whether the
@@ -69,6 +78,8 @@ std::vector<std::string> fontSearchDirs();
 // 3 or 4 at any other zoom; the colour-39 or colour-48 copy for those two
 // colours, the font as loaded for any other. Null when the table lacks it.
 const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour);
+// The glyph runs of that font; null when the table has none.
+const FontRuns* selectFontRuns(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour);
 
 // A point with room for zoomed and offset coordinates.
 struct Point64 {

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace skorvin {
 
@@ -43,15 +46,72 @@ float toReal(int64_t v) { return static_cast<float>(v); }
 //
 // Every disc of one thick element has the same radius and colour, so the
 // pixels it sets are the union of one shape moved about. The pen draws that
-// union straight into the rows: the shape is the filled circle's own walk
-// (one span per row, the row's first span, exactly as the primitive fills
-// it), and consecutive discs along a row or a column are merged into one
-// run whose rows are filled once. Radii beyond the stamp size go to the
-// primitive disc by disc.
+// union straight into the rows, each pixel about once: the shape is the
+// filled circle's own walk (one span per row, the row's first span, exactly
+// as the primitive fills it), and the discs of a walk are gathered into a
+// chain whose rows are filled once each:
+//
+// - A chain is a run of centres, each a step of at most one pixel in x and
+//   in y from the one before, that visits rows in one direction only. Its
+//   centres on one row then cover a contiguous range of columns [a, b], and
+//   in every target row y the discs that reach it (centres on rows y - R ..
+//   y + R, R the shape's last row) are a stretch of the chain whose spans
+//   touch or overlap, as each holds its centre and neighbouring centres are
+//   one column apart at most. So row y gets one span, from the least
+//   a(v) - h(|y - v|) to the greatest b(v) + h(|y - v|) over those rows v,
+//   h being the shape's half-widths.
+// - A centre that breaks the chain (a jump, or a turn back in y) ends it:
+//   the chain is drawn and a new one starts there.
+// - Straight rows and columns of discs are given as whole runs.
+//
+// Radii beyond the stamp size go to the primitive disc by disc.
+constexpr int64_t kMaxStampRadius = 64;
+
+// Half-widths of the filled circle of a radius by row distance from the
+// centre, by the primitive's own walk: the first (widest) span emitted for a
+// row is the one filled.
+struct Stamp {
+    int64_t rows = 0;  // rows beyond the centre row
+    std::array<int64_t, kMaxStampRadius + 1> halfWidth{};
+};
+
+Stamp makeStamp(int64_t a) {
+    Stamp st;
+    const int64_t aq = a * a;
+    int64_t r = aq * a, rx = 2 * r, ry = 0, x = a, x1 = -a, row = 0;
+    st.halfWidth[0] = a;
+    while (x > 0) {
+        bool newRow = false;
+        if (r > 0) {
+            ++row;
+            ry += 2 * aq;
+            r -= ry;
+            newRow = true;
+        }
+        if (r <= 0) {
+            --x;
+            ++x1;
+            rx -= 2 * aq;
+            r += rx;
+        }
+        if (newRow && row <= kMaxStampRadius) st.halfWidth[static_cast<size_t>(row)] = -x1;
+    }
+    st.rows = std::min(row, kMaxStampRadius);
+    return st;
+}
+
+// The stamps of every radius 1..kMaxStampRadius, made once.
+const Stamp& stampFor(int64_t radius) {
+    static const std::array<Stamp, kMaxStampRadius + 1> stamps = [] {
+        std::array<Stamp, kMaxStampRadius + 1> all{};
+        for (int64_t a = 1; a <= kMaxStampRadius; ++a) all[static_cast<size_t>(a)] = makeStamp(a);
+        return all;
+    }();
+    return stamps[static_cast<size_t>(radius)];
+}
+
 class DiscPen {
 public:
-    static constexpr int64_t kMaxStampRadius = 64;
-
     DiscPen(const Target& target, int64_t radius, int colour)
         : target_(target), batch_(target), radius_(radius), colour_(static_cast<uint8_t>(colour)) {
         Image* img = target.image();
@@ -61,15 +121,16 @@ public:
             width_ = img->width;
             height_ = img->height;
         }
-        stamp_ = radius_ > 0 && radius_ <= kMaxStampRadius;
-        if (stamp_) makeStamp();
+        if (radius_ > 0 && radius_ <= kMaxStampRadius) stamp_ = &stampFor(radius_);
     }
-    ~DiscPen() { flush(); }
+    ~DiscPen() { flushChain(); }
     DiscPen(const DiscPen&) = delete;
     DiscPen& operator=(const DiscPen&) = delete;
 
     // False when no disc can set a pixel at all.
     bool usable() const { return radius_ > 0 && image_ != nullptr; }
+    // True when whole runs of discs are drawn as runs (else disc by disc).
+    bool stamped() const { return usable() && stamp_ != nullptr; }
     int64_t width() const { return width_; }
     int64_t height() const { return height_; }
 
@@ -106,6 +167,33 @@ public:
         const float fy = static_cast<float>(y);
         discAt(x, fy, toInt(x), exactPixel(y, fy));
     }
+    // A disc at a pixel centre known to be exact.
+    void discAtPixel(int64_t cx, int64_t cy) {
+        if (!touches(cx, cy)) return;
+        chainAdd(cx, cy);
+    }
+
+    // Discs at every centre (x, y) for x in x1..x2, and for y in y1..y2, as
+    // whole runs; the centres are pixels (|values| below 2^24 - 2^16), and
+    // only for a stamped pen.
+    void discRow(int64_t x1, int64_t x2, int64_t y) {
+        flushChain();
+        const Stamp& st = *stamp_;
+        for (int64_t d = -st.rows; d <= st.rows; ++d) {
+            const int64_t hw = st.halfWidth[static_cast<size_t>(d < 0 ? -d : d)];
+            span(y + d, x1 - hw, x2 + hw);
+        }
+    }
+    void discColumn(int64_t x, int64_t y1, int64_t y2) {
+        flushChain();
+        const Stamp& st = *stamp_;
+        const int64_t lo = std::max<int64_t>(y1 - st.rows, 0), hi = std::min<int64_t>(y2 + st.rows, height_ - 1);
+        for (int64_t y = lo; y <= hi; ++y) {
+            const int64_t d = y < y1 ? y1 - y : y > y2 ? y - y2 : 0;
+            const int64_t hw = st.halfWidth[static_cast<size_t>(d)];
+            span(y, x - hw, x + hw);
+        }
+    }
 
 private:
     // The pixel of a whole number passed as a single-precision real: the
@@ -122,56 +210,70 @@ private:
             drawCircle(target_, x, y, static_cast<float>(radius_), colour_, 0.0f, kFullCircleEnd, true);
             return;
         }
-        if (run_ != Run::None) {
-            // Within the run, or one step beyond either end along its line.
-            const bool sameRow = cy == y0_ && run_ != Run::Vertical;
-            const bool sameColumn = cx == x0_ && run_ != Run::Horizontal;
-            if (sameRow && cx >= x0_ - 1 && cx <= x1_ + 1) {
-                x0_ = std::min(x0_, cx);
-                x1_ = std::max(x1_, cx);
-                run_ = x0_ == x1_ ? Run::Single : Run::Horizontal;
-                return;
-            }
-            if (sameColumn && cy >= y0_ - 1 && cy <= y1_ + 1) {
-                y0_ = std::min(y0_, cy);
-                y1_ = std::max(y1_, cy);
-                run_ = y0_ == y1_ ? Run::Single : Run::Vertical;
-                return;
-            }
-            flush();
-        }
-        run_ = Run::Single;
-        x0_ = x1_ = cx;
-        y0_ = y1_ = cy;
+        chainAdd(cx, cy);
     }
 
-    enum class Run { None, Single, Horizontal, Vertical };
+    struct Columns {
+        int64_t a, b;
+    };
+    // The chain's rows in walk order: rows()[i] is row chainStart_ + i * dir_.
+    std::vector<Columns>& rows() {
+        thread_local std::vector<Columns> scratch;
+        return scratch;
+    }
 
-    // Half-widths of the filled circle of the pen's radius by row distance
-    // from the centre, by the primitive's own walk: the first (widest) span
-    // emitted for a row is the one filled.
-    void makeStamp() {
-        const int64_t a = radius_;
-        const int64_t aq = a * a;
-        int64_t r = aq * a, rx = 2 * r, ry = 0, x = a, x1 = -a, row = 0;
-        halfWidth_[0] = a;
-        while (x > 0) {
-            bool newRow = false;
-            if (r > 0) {
-                ++row;
-                ry += 2 * aq;
-                r -= ry;
-                newRow = true;
+    void chainAdd(int64_t cx, int64_t cy) {
+        std::vector<Columns>& rs = rows();
+        if (chained_) {
+            const int64_t dx = cx - lastX_, dy = cy - lastY_;
+            if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+                if (dy == 0) {
+                    Columns& c = rs.back();
+                    c.a = std::min(c.a, cx);
+                    c.b = std::max(c.b, cx);
+                    lastX_ = cx;
+                    return;
+                }
+                if (dir_ == 0 || dir_ == dy) {
+                    dir_ = dy;
+                    rs.push_back({cx, cx});
+                    lastX_ = cx;
+                    lastY_ = cy;
+                    return;
+                }
             }
-            if (r <= 0) {
-                --x;
-                ++x1;
-                rx -= 2 * aq;
-                r += rx;
-            }
-            if (newRow && row <= kMaxStampRadius) halfWidth_[static_cast<size_t>(row)] = -x1;
+            flushChain();
         }
-        rows_ = std::min(row, kMaxStampRadius);
+        chained_ = true;
+        rs.clear();
+        rs.push_back({cx, cx});
+        chainStart_ = cy;
+        dir_ = 0;
+        lastX_ = cx;
+        lastY_ = cy;
+    }
+
+    void flushChain() {
+        if (!chained_) return;
+        chained_ = false;
+        const std::vector<Columns>& rs = rows();
+        const Stamp& st = *stamp_;
+        const int64_t n = static_cast<int64_t>(rs.size());
+        const int64_t step = dir_ == 0 ? 1 : dir_;
+        const int64_t vLo = std::min(chainStart_, chainStart_ + step * (n - 1));
+        const int64_t vHi = std::max(chainStart_, chainStart_ + step * (n - 1));
+        const int64_t yLo = std::max<int64_t>(vLo - st.rows, 0), yHi = std::min<int64_t>(vHi + st.rows, height_ - 1);
+        for (int64_t y = yLo; y <= yHi; ++y) {
+            int64_t left = INT64_MAX, right = INT64_MIN;
+            const int64_t dLo = std::max(-st.rows, vLo - y), dHi = std::min(st.rows, vHi - y);
+            for (int64_t d = dLo; d <= dHi; ++d) {
+                const Columns& c = rs[static_cast<size_t>((y + d - chainStart_) * step)];
+                const int64_t hw = st.halfWidth[static_cast<size_t>(d < 0 ? -d : d)];
+                left = std::min(left, c.a - hw);
+                right = std::max(right, c.b + hw);
+            }
+            if (left <= right) span(y, left, right);
+        }
     }
 
     void span(int64_t y, int64_t x1, int64_t x2) {
@@ -182,23 +284,6 @@ private:
         std::memset(image_->row(static_cast<int32_t>(y)) + x1, colour_, static_cast<size_t>(x2 - x1 + 1));
     }
 
-    void flush() {
-        if (run_ == Run::None) return;
-        if (run_ == Run::Vertical) {
-            for (int64_t y = y0_ - rows_; y <= y1_ + rows_; ++y) {
-                const int64_t d = y < y0_ ? y0_ - y : y > y1_ ? y - y1_ : 0;
-                const int64_t hw = halfWidth_[static_cast<size_t>(d)];
-                span(y, x0_ - hw, x0_ + hw);
-            }
-        } else {
-            for (int64_t d = -rows_; d <= rows_; ++d) {
-                const int64_t hw = halfWidth_[static_cast<size_t>(d < 0 ? -d : d)];
-                span(y0_ + d, x0_ - hw, x1_ + hw);
-            }
-        }
-        run_ = Run::None;
-    }
-
     const Target& target_;
     ScreenBatch batch_;  // one window update for the whole element
     Image* image_ = nullptr;
@@ -206,11 +291,9 @@ private:
     uint8_t colour_;
     int64_t width_ = 0;
     int64_t height_ = 0;
-    bool stamp_ = false;
-    std::array<int64_t, kMaxStampRadius + 1> halfWidth_{};
-    int64_t rows_ = 0;
-    Run run_ = Run::None;
-    int64_t x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+    const Stamp* stamp_ = nullptr;
+    bool chained_ = false;
+    int64_t chainStart_ = 0, dir_ = 0, lastX_ = 0, lastY_ = 0;
 };
 
 // The walk positions v (disc centre coordinate along the walked axis, offset
@@ -248,6 +331,152 @@ void walkAxis(int64_t a, int64_t b, int64_t offset, Band band, Fn&& fn) {
     } else {
         for (int64_t p = hi; p >= lo; --p) fn(p);
     }
+}
+
+// Whether the discs of a straight line can be drawn as runs: a stamped pen,
+// and every centre a whole number that single precision holds exactly (the
+// fixed coordinate `v`, and the walked one within the target's band).
+bool pixelExact(const DiscPen& pen, int64_t v) {
+    constexpr int64_t kLimit = (int64_t{1} << 24) - (int64_t{1} << 20);
+    return pen.stamped() && v > -kLimit && v < kLimit && pen.width() < kLimit && pen.height() < kLimit;
+}
+
+// The positions of a straight walk from a to b that put a disc into the
+// band (as walkAxis), as runs of disc coordinates [p + offset, q + offset]
+// over which `on(k)` holds, k being the signed distance from a.
+template <class On, class Emit>
+void straightRuns(int64_t a, int64_t b, int64_t offset, Band band, bool dashed, On&& on, Emit&& emit) {
+    const int64_t lo = std::max(std::min(a, b), band.lo - offset);
+    const int64_t hi = std::min(std::max(a, b), band.hi - offset);
+    if (lo > hi) return;
+    if (!dashed) {
+        emit(lo + offset, hi + offset);
+        return;
+    }
+    int64_t start = 0;
+    bool open = false;
+    for (int64_t p = lo; p <= hi; ++p) {
+        const bool set = on(p - a);
+        if (set && !open) {
+            start = p;
+            open = true;
+        } else if (!set && open) {
+            emit(start + offset, p - 1 + offset);
+            open = false;
+        }
+    }
+    if (open) emit(start + offset, hi + offset);
+}
+
+// The disc centres of a thick arc walk, relative to its centre, in walk
+// order and without repeats: they depend only on the radius and the two
+// angles, so a walk is made once (with its cosines and sines) and reused by
+// every circle or arc of the same radius and angles. Each centre is a step
+// of at most one pixel from the one before (the angle step moves the point
+// by a fifth of a pixel), kept as one byte.
+struct ArcPath {
+    bool empty = true;
+    int64_t x0 = 0, y0 = 0;      // the first centre
+    std::vector<uint8_t> steps;  // (dx + 1) * 3 + (dy + 1) to each next centre
+};
+
+// The walk of thickArcWalk below, by the same arithmetic.
+template <class Fn>
+void arcWalkPoints(int64_t radius, float start, float end, Fn&& fn) {
+    const double rd = static_cast<double>(radius);
+    const float step = radius == 0 ? std::numeric_limits<float>::infinity() : static_cast<float>(1.0 / rd / 5.0);
+    const bool upward = step >= 0;
+    for (float t = start;;) {
+        if (upward ? !(t <= end) : !(t >= end)) break;
+        const double td = static_cast<double>(t);
+        fn(static_cast<int64_t>(std::floor(rd * std::cos(td) + 0.5)),
+           -static_cast<int64_t>(std::floor(rd * std::sin(td) + 0.5)));
+        const float next = t + step;
+        if (next == t) break;
+        t = next;
+    }
+}
+
+class ArcPaths {
+public:
+    // Radii up to this are kept (a walk of at most 2 turns x 2 pi x 5 R steps).
+    static constexpr int64_t kMaxRadius = int64_t{1} << 16;
+    static constexpr size_t kBudget = size_t{32} << 20;  // bytes of steps kept
+
+    // The walk's path; null when it is not kept (a radius out of range, or
+    // a step of more than one pixel).
+    const ArcPath* get(int64_t radius, float start, float end) {
+        if (radius < 1 || radius > kMaxRadius) return nullptr;
+        const Key key{radius, bitsOf(start), bitsOf(end)};
+        if (auto it = paths_.find(key); it != paths_.end()) return it->second.get();
+        auto path = std::make_unique<ArcPath>();
+        bool smooth = true;
+        int64_t px = 0, py = 0;
+        arcWalkPoints(radius, start, end, [&](int64_t x, int64_t y) {
+            if (path->empty) {
+                path->empty = false;
+                path->x0 = px = x;
+                path->y0 = py = y;
+                return;
+            }
+            const int64_t dx = x - px, dy = y - py;
+            if (dx == 0 && dy == 0) return;
+            if (dx < -1 || dx > 1 || dy < -1 || dy > 1) smooth = false;
+            path->steps.push_back(static_cast<uint8_t>((dx + 1) * 3 + (dy + 1)));
+            px = x;
+            py = y;
+        });
+        if (!smooth) return nullptr;
+        if (bytes_ + path->steps.size() > kBudget) {
+            paths_.clear();
+            bytes_ = 0;
+        }
+        bytes_ += path->steps.size();
+        return paths_.emplace(key, std::move(path)).first->second.get();
+    }
+
+private:
+    static uint32_t bitsOf(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
+    struct Key {
+        int64_t radius;
+        uint32_t start, end;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(k.radius) * 0x9E3779B97F4A7C15ull ^
+                                         (static_cast<uint64_t>(k.start) << 32 | k.end));
+        }
+    };
+    std::unordered_map<Key, std::unique_ptr<ArcPath>, KeyHash> paths_;
+    size_t bytes_ = 0;
+};
+
+ArcPaths& arcPaths() {
+    thread_local ArcPaths paths;
+    return paths;
+}
+
+// Draws a kept path around (cx, cy) when the centres stay exact pixels;
+// false when the walk must be done step by step.
+bool drawArcPath(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float start, float end) {
+    constexpr int64_t kLimit = (int64_t{1} << 23);
+    if (!pen.stamped() || cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit) return false;
+    const ArcPath* path = arcPaths().get(radius, start, end);
+    if (!path) return false;
+    if (path->empty) return true;
+    int64_t x = cx + path->x0, y = cy + path->y0;
+    pen.discAtPixel(x, y);
+    for (const uint8_t code : path->steps) {
+        x += code / 3 - 1;
+        y += code % 3 - 1;
+        pen.discAtPixel(x, y);
+    }
+    return true;
 }
 
 // Thick circle and arc: t runs from start to end by 1 / R / 5, the way a
@@ -325,11 +554,19 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
         if (on(0)) pen.disc(x1 + ox, y1 + oy);
     } else if (dx == 0) {
         if (!pen.touches(toInt(toReal(x1 + ox)), 0)) return;  // the whole column lies beside the target
+        if (pixelExact(pen, x1 + ox)) {
+            straightRuns(y1, y2, oy, bandY, dashed, on, [&](int64_t a, int64_t b) { pen.discColumn(x1 + ox, a, b); });
+            return;
+        }
         walkAxis(y1, y2, oy, bandY, [&](int64_t y) {
             if (on(y - y1)) pen.disc(x1 + ox, y + oy);
         });
     } else if (dy == 0) {
         if (!pen.touches(0, toInt(toReal(y1 + oy)))) return;  // the whole row lies above or below
+        if (pixelExact(pen, y1 + oy)) {
+            straightRuns(x1, x2, ox, bandX, dashed, on, [&](int64_t a, int64_t b) { pen.discRow(a, b, y1 + oy); });
+            return;
+        }
         walkAxis(x1, x2, ox, bandX, [&](int64_t x) {
             if (on(x - x1)) pen.disc(x + ox, y1 + oy);
         });
@@ -361,23 +598,48 @@ void drawThickArc(const Target& target, int64_t cx, int64_t cy, int64_t radius, 
     // drawn at most.
     if (end - start > 2.0f * kTwoPi) end = start + 2.0f * kTwoPi;
     DiscPen pen(target, r, colour);
+    if (!pen.usable() || drawArcPath(pen, cx, cy, radius, start, end)) return;
     thickArcWalk(pen, cx, cy, radius, start, end);
 }
 
 void drawThickCircle(const Target& target, int64_t cx, int64_t cy, int64_t radius, int64_t r, int colour) {
     DiscPen pen(target, r, colour);
+    if (!pen.usable() || drawArcPath(pen, cx, cy, radius, 0.0f, kTwoPi)) return;
     thickArcWalk(pen, cx, cy, radius, 0.0f, kTwoPi);
 }
 
 namespace {
 
+// True when everything drawn within `margin` pixels of the box spanned by
+// the two points lies outside the image, so the element can be skipped
+// before any walk. Coordinates are passed to the primitives in single
+// precision, whose rounding the slack covers; a box beyond 2^40, or a margin
+// that is not a sane number, is never skipped (the walks clip it).
+bool misses(const Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t margin) {
+    constexpr int64_t kBig = int64_t{1} << 40;
+    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
+    const int64_t extent = std::max(std::max(mag(x1), mag(x2)), std::max(mag(y1), mag(y2)));
+    if (extent >= kBig || margin < 0 || margin >= kBig) return false;
+    const int64_t m = margin + (extent >> 22) + 2;
+    return std::max(x1, x2) + m < 0 || std::min(x1, x2) - m >= image.width || std::max(y1, y2) + m < 0 ||
+           std::min(y1, y2) - m >= image.height;
+}
+
 void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
                  const Target& target) {
-    if (!target.image()) return;
+    const Image* image = target.image();
+    if (!image) return;
     const int32_t zoom = view.zoom;
     const std::string& k = e.kind;
     if (k == "l" || k == "d" || k == "b") {
         const bool bus = k == "b";
+        {
+            const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
+            const int64_t margin = zoom == 1 && !bus ? 1
+                                   : bus             ? busDiscRadius(zoom, view.lineWidth) + 1
+                                                     : lineDiscRadius(zoom, view.lineWidth) + 1;
+            if (misses(*image, p1.x, p1.y, p2.x, p2.y, margin)) return;
+        }
         if (zoom == 1 && !bus) {
             const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
             drawLine(target, toReal(p1.x), toReal(p1.y), toReal(p2.x), toReal(p2.y), colour,
@@ -400,6 +662,13 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
             }
         }
         const Point64 m = pl.mapped(e.x1, e.y1);
+        {
+            // Every point of the walk (and the radius lines of negative
+            // angles) lies within the radius of the centre.
+            const int64_t R = static_cast<int64_t>(e.param) * (zoom == 1 ? 1 : zoom);
+            const int64_t margin = (R < 0 ? -R : R) + (zoom == 1 ? 1 : lineDiscRadius(zoom, view.lineWidth) + 1);
+            if (misses(*image, m.x, m.y, m.x, m.y, margin)) return;
+        }
         if (zoom == 1) {
             drawCircle(target, toReal(m.x), toReal(m.y), static_cast<float>(e.param), colour, s, en, false);
             return;
@@ -410,6 +679,7 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         else drawThickCircle(target, m.x, m.y, radius, r, colour);
     } else if (k == "j") {
         const Point64 m = pl.mapped(e.x1, e.y1);
+        if (misses(*image, m.x, m.y, m.x, m.y, junctionRadius(zoom) + 1)) return;
         drawCircle(target, toReal(m.x), toReal(m.y), static_cast<float>(junctionRadius(zoom)), colour, 0.0f,
                    kFullCircleEnd, true);
     } else if (k == "f") {
@@ -427,7 +697,17 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
             ay = orientY(e.x1, e.y1, pl.orientation, pl.width, pl.height);
         }
         const Point64 o = textOrigin(k, ax, ay);
-        drawText(target, toReal(o.x * zoom + pl.ox), toReal(o.y * zoom + pl.oy), e.text, *font);
+        const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
+        const FontRuns* runs = selectFontRuns(*env.fonts, k, zoom, colour);
+        {
+            // A glyph is at most 255 pixels wide; a byte outside the font
+            // moves the pen by at most the font's height.
+            const int64_t perByte = runs ? runs->maxAdvance() : std::max<int64_t>(255, font->height);
+            const int64_t length = static_cast<int64_t>(std::min<size_t>(e.text.size(), size_t{1} << 20));
+            if (misses(*image, tx, ty, tx + length * perByte, ty + font->height, 1)) return;
+        }
+        if (runs && &runs->font() == font) drawText(target, toReal(tx), toReal(ty), e.text, *runs);
+        else drawText(target, toReal(tx), toReal(ty), e.text, *font);
     }
 }
 
@@ -451,18 +731,40 @@ Placement partPlacement(const LibraryPart& part, const RenderView& view, int64_t
     return pl;
 }
 
+// The library's parts by upper-cased handle, the lowest index for each (as
+// findPart answers), made at the first placed part of a drawing.
+class PartFinder {
+public:
+    explicit PartFinder(const Library& library) : library_(library) {}
+    int find(const std::string& handle) {
+        if (!built_) {
+            built_ = true;
+            for (int i = 1; i <= library_.upperBound(); ++i)
+                if (!library_[i].removed()) byHandle_.emplace(upperCase(library_[i].handle), i);
+        }
+        const auto it = byHandle_.find(upperCase(handle));
+        return it == byHandle_.end() ? 0 : it->second;
+    }
+
+private:
+    const Library& library_;
+    bool built_ = false;
+    std::unordered_map<std::string, int> byHandle_;
+};
+
 }  // namespace
 
 void drawSchematic(const Scene& scene, const RenderEnv& env, const Target& target) {
     if (env.window) env.window->clearScreen();
     const RenderView& v = scene.view;
+    PartFinder parts(scene.library);
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
         if (e.kind != "p") {
             drawSchematicElement(scene, env, i, kInk, target);
             continue;
         }
-        const int part = findPart(scene.library, e.text);
+        const int part = parts.find(e.text);
         if (part == 0) {
             if (env.report) env.report(partNotFoundMessage(e.text));
             continue;
