@@ -64,8 +64,8 @@ inline Editor denseSchematic() {
 }
 
 // `count` elements on the default worksheet: a third long lines between
-// two random points (solid, dashed and buses), a third circles and arcs of
-// radius 1 to 400, a third small and large texts; no library.
+// two random points (solid, dashed and buses), a third circles of radius 1
+// to 400, a third small and large texts; no library.
 inline Editor randomLongSchematic(int count) {
     Editor ed;
     std::mt19937 rng(4242);
@@ -81,12 +81,7 @@ inline Editor randomLongSchematic(int count) {
                 break;
             }
             case 1:
-                if (i % 4 == 1) {
-                    ed.schematic.append(element("a", x, y, 0, 0, uni(1, 400), static_cast<float>(uni(0, 628)) / 100.0f,
-                                                static_cast<float>(uni(0, 628)) / 100.0f));
-                } else {
-                    ed.schematic.append(element("c", x, y, 0, 0, uni(1, 400)));
-                }
+                ed.schematic.append(element("c", x, y, 0, 0, uni(1, 400)));
                 break;
             default:
                 ed.schematic.append(element(i % 4 ? "t" : "tl", x, y, 0, 0, 0, 0, 0, words[i % 8]));

@@ -28,6 +28,7 @@
 #include "png_floor.h"
 #include "render/export.h"
 #include "render/fonts.h"
+#include "render/render.h"
 
 namespace {
 
@@ -140,18 +141,72 @@ void printSummary() {
     }
 }
 
+// The ink of one element drawn alone, as runs: it is drawn into the scratch
+// image (all paper), the rows of its box are read back and cleared.
+void elementInk(const Element& e, Image& scratch, const FontTable& fonts, std::vector<bench::InkRun>& runs) {
+    Editor one;
+    one.schematic.append(e);
+    RenderEnv env;
+    env.fonts = &fonts;
+    drawSchematic(Scene{one.schematic, one.library, RenderView{5, 1.0f, 0, 0}}, env, Target(scratch));
+    int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (e.kind == "c") {
+        const int64_t reach = int64_t{5} * e.param + 4;
+        x1 = e.x1 * 5 - reach, x2 = e.x1 * 5 + reach, y1 = e.y1 * 5 - reach, y2 = e.y1 * 5 + reach;
+    } else if (e.kind == "t" || e.kind == "tl") {
+        x1 = (e.x1 + 2) * 5 - 1, y1 = (e.y1 + 2) * 5 - 1;
+        x2 = x1 + static_cast<int64_t>(e.text.size()) * 255, y2 = y1 + 200;
+    } else {
+        x1 = std::min(e.x1, e.x2) * 5 - 12, x2 = std::max(e.x1, e.x2) * 5 + 12;
+        y1 = std::min(e.y1, e.y2) * 5 - 12, y2 = std::max(e.y1, e.y2) * 5 + 12;
+    }
+    x1 = std::max<int64_t>(x1, 0), y1 = std::max<int64_t>(y1, 0);
+    x2 = std::min<int64_t>(x2, scratch.width - 1), y2 = std::min<int64_t>(y2, scratch.height - 1);
+    for (int64_t y = y1; y <= y2; ++y) {
+        uint8_t* row = scratch.row(static_cast<int32_t>(y));
+        for (int64_t x = x1; x <= x2; ++x) {
+            if (row[x] != kInk) continue;
+            int64_t end = x;
+            while (end + 1 <= x2 && row[end + 1] == kInk) ++end;
+            runs.push_back({static_cast<int32_t>(y), static_cast<int32_t>(x), static_cast<int32_t>(end)});
+            std::memset(row + x, 0, static_cast<size_t>(end - x + 1));
+            x = end;
+        }
+    }
+}
+
+// 1,000,000 random long lines, circles and texts at H: the whole export,
+// and on a sample of its elements the drawing beside setting each element's
+// own ink directly (its runs, precomputed, written one after another), the
+// floor of any renderer that draws elements one by one.
 void printHuge() {
     Workspace& w = workspace();
-    const int count = 1000000;
-    const std::string file = writeFiles(bench::randomLongSchematic(count), w.dir, "huge");
-    const double exp = bestOf(1, [&] { runExport("H", file); });
-    const bench::Ink ink = exportInk(bench::randomLongSchematic(count), ExportMode::High);
-    const std::string png = (w.dir / "floor.png").string();
-    const double floor = bestOf(1, [&] { bench::writeInkPng(ink, png); });
-    // Setting the same ink element by element: the ink of each element alone,
-    // as runs, set one after another (its pixels once each).
-    std::printf("\nH export of %d random long lines, circles and texts: export %.0f ms, floor %.0f ms, ratio %.2f\n",
-                count, exp, floor, exp / floor);
+    const int count = 1000000, every = 2000;
+    const Editor ed = bench::randomLongSchematic(count);
+    const std::string file = writeFiles(ed, w.dir, "huge");
+    const double whole = bestOf(1, [&] { runExport("H", file); });
+
+    Editor sample;
+    for (int i = 1; i <= ed.schematic.upperBound(); i += every) sample.schematic.append(ed.schematic[i]);
+    FontTable fonts;
+    loadFontTable(fonts, fontSearchDirs(), fontNeedsForInk(5));
+    ImagePtr scratch = createImage(9600, 6000);
+    std::vector<bench::InkRun> runs;
+    for (int i = 1; i <= sample.schematic.upperBound(); ++i) elementInk(sample.schematic[i], *scratch, fonts, runs);
+    RenderEnv env;
+    env.fonts = &fonts;
+    const double draw = bestOf(3, [&] {
+        drawSchematic(Scene{sample.schematic, sample.library, RenderView{5, 1.0f, 0, 0}}, env, Target(*scratch));
+    });
+    const double direct = bestOf(3, [&] {
+        for (const bench::InkRun& r : runs)
+            std::memset(scratch->row(r.y) + r.x1, kInk, static_cast<size_t>(r.x2 - r.x1 + 1));
+        benchmark::ClobberMemory();
+    });
+    std::printf("\nH export of %d random long lines, circles and texts: %.0f ms.\n"
+                "  On every %dth element (%d): drawing %.1f ms, setting each element's ink directly %.1f ms"
+                " (%zu runs), ratio %.2f\n",
+                count, whole, every, sample.schematic.upperBound(), draw, direct, runs.size(), draw / direct);
 }
 
 int writeAll(const fs::path& dir, bool huge) {

@@ -110,6 +110,11 @@ const Stamp& stampFor(int64_t radius) {
     return stamps[static_cast<size_t>(radius)];
 }
 
+// One filled span of a row: columns x1..x2 of row y.
+struct RowSpan {
+    int32_t y, x1, x2;
+};
+
 class DiscPen {
 public:
     DiscPen(const Target& target, int64_t radius, int colour)
@@ -123,12 +128,18 @@ public:
         }
         if (radius_ > 0 && radius_ <= kMaxStampRadius) stamp_ = &stampFor(radius_);
     }
+    // A pen that draws nowhere and records the spans it would fill instead,
+    // in any coordinates (nothing is clipped); its radius must be stamped.
+    DiscPen(int64_t radius, std::vector<RowSpan>& record)
+        : target_(nowhere()), batch_(nowhere()), radius_(radius), colour_(0), record_(&record) {
+        if (radius_ > 0 && radius_ <= kMaxStampRadius) stamp_ = &stampFor(radius_);
+    }
     ~DiscPen() { flushChain(); }
     DiscPen(const DiscPen&) = delete;
     DiscPen& operator=(const DiscPen&) = delete;
 
     // False when no disc can set a pixel at all.
-    bool usable() const { return radius_ > 0 && image_ != nullptr; }
+    bool usable() const { return radius_ > 0 && (image_ != nullptr || record_ != nullptr); }
     // True when whole runs of discs are drawn as runs (else disc by disc).
     bool stamped() const { return usable() && stamp_ != nullptr; }
     int64_t width() const { return width_; }
@@ -137,6 +148,7 @@ public:
     // Can a disc at the pixel centre (cx, cy) reach into the target? One
     // pixel of slack on each side keeps the test on the safe side.
     bool touches(int64_t cx, int64_t cy) const {
+        if (record_) return true;
         const int64_t m = radius_ + 1;
         return cx >= -m && cx < width_ + m && cy >= -m && cy < height_ + m;
     }
@@ -153,7 +165,7 @@ public:
     }
 
     // A disc at a real centre, truncated as the primitive truncates it.
-    void disc(float x, float y) { discAt(x, y, toInt(x), toInt(y)); }
+    void disc(float x, float y) { discAt(x, y, pixelOf(x), pixelOf(y)); }
     // A disc at a whole-number centre.
     void disc(int64_t x, int64_t y) {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -161,11 +173,11 @@ public:
     }
     void disc(int64_t x, float y) {
         const float fx = static_cast<float>(x);
-        discAt(fx, y, exactPixel(x, fx), toInt(y));
+        discAt(fx, y, exactPixel(x, fx), pixelOf(y));
     }
     void disc(float x, int64_t y) {
         const float fy = static_cast<float>(y);
-        discAt(x, fy, toInt(x), exactPixel(y, fy));
+        discAt(x, fy, pixelOf(x), exactPixel(y, fy));
     }
     // A disc at a pixel centre known to be exact.
     void discAtPixel(int64_t cx, int64_t cy) {
@@ -196,6 +208,13 @@ public:
     }
 
 private:
+    // toInt, with the usual range done inline.
+    static int64_t pixelOf(float c) {
+        if (c > -1.0e9f && c < 1.0e9f) return static_cast<int64_t>(c > 0.0f ? static_cast<double>(c)
+                                                                            : static_cast<double>(c) - 0.5);
+        return toInt(c);
+    }
+
     // The pixel of a whole number passed as a single-precision real: the
     // number itself while single precision holds it exactly.
     static int64_t exactPixel(int64_t v, float f) {
@@ -213,30 +232,33 @@ private:
         chainAdd(cx, cy);
     }
 
-    struct Columns {
-        int64_t a, b;
+    // The chain's rows in walk order: entry i is row chainStart_ + i * dir_,
+    // its centres in columns a[i] .. b[i]. One buffer per thread, reused by
+    // every pen.
+    struct ChainRows {
+        std::vector<int64_t> a, b;
     };
-    // The chain's rows in walk order: rows()[i] is row chainStart_ + i * dir_.
-    std::vector<Columns>& rows() {
-        thread_local std::vector<Columns> scratch;
+    static ChainRows& scratchRows() {
+        thread_local ChainRows scratch;
         return scratch;
     }
 
     void chainAdd(int64_t cx, int64_t cy) {
-        std::vector<Columns>& rs = rows();
         if (chained_) {
             const int64_t dx = cx - lastX_, dy = cy - lastY_;
-            if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+            if (dx >= -1 && dx <= 1) {
                 if (dy == 0) {
-                    Columns& c = rs.back();
-                    c.a = std::min(c.a, cx);
-                    c.b = std::max(c.b, cx);
+                    int64_t& a = rows_->a.back();
+                    int64_t& b = rows_->b.back();
+                    a = cx < a ? cx : a;
+                    b = cx > b ? cx : b;
                     lastX_ = cx;
                     return;
                 }
-                if (dir_ == 0 || dir_ == dy) {
+                if ((dy == 1 || dy == -1) && (dir_ == 0 || dir_ == dy)) {
                     dir_ = dy;
-                    rs.push_back({cx, cx});
+                    rows_->a.push_back(cx);
+                    rows_->b.push_back(cx);
                     lastX_ = cx;
                     lastY_ = cy;
                     return;
@@ -244,9 +266,13 @@ private:
             }
             flushChain();
         }
+        startChain(cx, cy);
+    }
+
+    void startChain(int64_t cx, int64_t cy) {
         chained_ = true;
-        rs.clear();
-        rs.push_back({cx, cx});
+        rows_->a.assign(1, cx);
+        rows_->b.assign(1, cx);
         chainStart_ = cy;
         dir_ = 0;
         lastX_ = cx;
@@ -256,32 +282,57 @@ private:
     void flushChain() {
         if (!chained_) return;
         chained_ = false;
-        const std::vector<Columns>& rs = rows();
+        std::vector<int64_t>& as = rows_->a;
+        std::vector<int64_t>& bs = rows_->b;
+        const int64_t n = static_cast<int64_t>(as.size());
+        // Rows in ascending order, so that row v is entry v - vLo.
+        int64_t vLo = chainStart_;
+        if (dir_ < 0) {
+            std::reverse(as.begin(), as.end());
+            std::reverse(bs.begin(), bs.end());
+            vLo = chainStart_ - (n - 1);
+        }
+        const int64_t vHi = vLo + n - 1;
         const Stamp& st = *stamp_;
-        const int64_t n = static_cast<int64_t>(rs.size());
-        const int64_t step = dir_ == 0 ? 1 : dir_;
-        const int64_t vLo = std::min(chainStart_, chainStart_ + step * (n - 1));
-        const int64_t vHi = std::max(chainStart_, chainStart_ + step * (n - 1));
-        const int64_t yLo = std::max<int64_t>(vLo - st.rows, 0), yHi = std::min<int64_t>(vHi + st.rows, height_ - 1);
+        const int64_t R = st.rows;
+        // Half-widths by signed row distance -R .. R.
+        int64_t hw[2 * kMaxStampRadius + 1];
+        for (int64_t d = -R; d <= R; ++d) hw[d + R] = st.halfWidth[static_cast<size_t>(d < 0 ? -d : d)];
+        const int64_t yLo = record_ ? vLo - R : std::max<int64_t>(vLo - R, 0);
+        const int64_t yHi = record_ ? vHi + R : std::min<int64_t>(vHi + R, height_ - 1);
+        const int64_t* A = as.data() - vLo;  // A[v], B[v] for rows vLo .. vHi
+        const int64_t* B = bs.data() - vLo;
         for (int64_t y = yLo; y <= yHi; ++y) {
             int64_t left = INT64_MAX, right = INT64_MIN;
-            const int64_t dLo = std::max(-st.rows, vLo - y), dHi = std::min(st.rows, vHi - y);
+            const int64_t dLo = std::max(-R, vLo - y), dHi = std::min(R, vHi - y);
             for (int64_t d = dLo; d <= dHi; ++d) {
-                const Columns& c = rs[static_cast<size_t>((y + d - chainStart_) * step)];
-                const int64_t hw = st.halfWidth[static_cast<size_t>(d < 0 ? -d : d)];
-                left = std::min(left, c.a - hw);
-                right = std::max(right, c.b + hw);
+                const int64_t l = A[y + d] - hw[d + R], r = B[y + d] + hw[d + R];
+                left = l < left ? l : left;
+                right = r > right ? r : right;
             }
             if (left <= right) span(y, left, right);
         }
     }
 
+public:
+    // Fills columns x1..x2 of row y, cut to the target.
     void span(int64_t y, int64_t x1, int64_t x2) {
+        if (record_) {
+            record_->push_back({static_cast<int32_t>(y), static_cast<int32_t>(x1), static_cast<int32_t>(x2)});
+            return;
+        }
         if (y < 0 || y >= height_) return;
         x1 = std::max<int64_t>(x1, 0);
         x2 = std::min<int64_t>(x2, width_ - 1);
         if (x1 > x2) return;
         std::memset(image_->row(static_cast<int32_t>(y)) + x1, colour_, static_cast<size_t>(x2 - x1 + 1));
+    }
+
+private:
+    static const Target& nowhere() {
+        static Image none;
+        static const Target target(none);
+        return target;
     }
 
     const Target& target_;
@@ -292,6 +343,8 @@ private:
     int64_t width_ = 0;
     int64_t height_ = 0;
     const Stamp* stamp_ = nullptr;
+    ChainRows* rows_ = &scratchRows();
+    std::vector<RowSpan>* record_ = nullptr;
     bool chained_ = false;
     int64_t chainStart_ = 0, dir_ = 0, lastX_ = 0, lastY_ = 0;
 };
@@ -368,19 +421,8 @@ void straightRuns(int64_t a, int64_t b, int64_t offset, Band band, bool dashed, 
     if (open) emit(start + offset, hi + offset);
 }
 
-// The disc centres of a thick arc walk, relative to its centre, in walk
-// order and without repeats: they depend only on the radius and the two
-// angles, so a walk is made once (with its cosines and sines) and reused by
-// every circle or arc of the same radius and angles. Each centre is a step
-// of at most one pixel from the one before (the angle step moves the point
-// by a fifth of a pixel), kept as one byte.
-struct ArcPath {
-    bool empty = true;
-    int64_t x0 = 0, y0 = 0;      // the first centre
-    std::vector<uint8_t> steps;  // (dx + 1) * 3 + (dy + 1) to each next centre
-};
-
-// The walk of thickArcWalk below, by the same arithmetic.
+// The walk of thickArcWalk below, by the same arithmetic: the disc centres
+// relative to the arc's centre, in walk order.
 template <class Fn>
 void arcWalkPoints(int64_t radius, float start, float end, Fn&& fn) {
     const double rd = static_cast<double>(radius);
@@ -397,85 +439,88 @@ void arcWalkPoints(int64_t radius, float start, float end, Fn&& fn) {
     }
 }
 
-class ArcPaths {
+// What a thick arc or circle sets depends only on its radius, its two
+// angles and the disc radius, not on where it lies: its ink relative to the
+// centre is made once (the walk with its cosines and sines, the discs merged
+// into row spans by a recording pen), sorted by row with touching spans
+// joined, and every later circle or arc of the same four numbers is a copy
+// of those spans moved to its centre and cut to the target.
+class ArcInk {
 public:
     // Radii up to this are kept (a walk of at most 2 turns x 2 pi x 5 R steps).
     static constexpr int64_t kMaxRadius = int64_t{1} << 16;
-    static constexpr size_t kBudget = size_t{32} << 20;  // bytes of steps kept
+    static constexpr size_t kBudget = size_t{48} << 20;  // bytes of spans kept
 
-    // The walk's path; null when it is not kept (a radius out of range, or
-    // a step of more than one pixel).
-    const ArcPath* get(int64_t radius, float start, float end) {
-        if (radius < 1 || radius > kMaxRadius) return nullptr;
-        const Key key{radius, bitsOf(start), bitsOf(end)};
-        if (auto it = paths_.find(key); it != paths_.end()) return it->second.get();
-        auto path = std::make_unique<ArcPath>();
-        bool smooth = true;
-        int64_t px = 0, py = 0;
-        arcWalkPoints(radius, start, end, [&](int64_t x, int64_t y) {
-            if (path->empty) {
-                path->empty = false;
-                path->x0 = px = x;
-                path->y0 = py = y;
-                return;
-            }
-            const int64_t dx = x - px, dy = y - py;
-            if (dx == 0 && dy == 0) return;
-            if (dx < -1 || dx > 1 || dy < -1 || dy > 1) smooth = false;
-            path->steps.push_back(static_cast<uint8_t>((dx + 1) * 3 + (dy + 1)));
-            px = x;
-            py = y;
-        });
-        if (!smooth) return nullptr;
-        if (bytes_ + path->steps.size() > kBudget) {
-            paths_.clear();
+    // The spans; null when they are not kept (a radius out of range).
+    const std::vector<RowSpan>* get(int64_t radius, int64_t discRadius, float start, float end) {
+        if (radius < 1 || radius > kMaxRadius || discRadius < 1 || discRadius > kMaxStampRadius) return nullptr;
+        const Key key{radius, discRadius, bitsOf(start), bitsOf(end)};
+        if (auto it = ink_.find(key); it != ink_.end()) return it->second.get();
+        auto spans = std::make_unique<std::vector<RowSpan>>();
+        {
+            DiscPen recorder(discRadius, *spans);
+            arcWalkPoints(radius, start, end, [&](int64_t x, int64_t y) { recorder.discAtPixel(x, y); });
+        }
+        joinSpans(*spans);
+        const size_t bytes = spans->size() * sizeof(RowSpan);
+        if (bytes_ + bytes > kBudget) {
+            ink_.clear();
             bytes_ = 0;
         }
-        bytes_ += path->steps.size();
-        return paths_.emplace(key, std::move(path)).first->second.get();
+        bytes_ += bytes;
+        return ink_.emplace(key, std::move(spans)).first->second.get();
     }
 
 private:
+    static void joinSpans(std::vector<RowSpan>& spans) {
+        std::sort(spans.begin(), spans.end(),
+                  [](const RowSpan& p, const RowSpan& q) { return p.y != q.y ? p.y < q.y : p.x1 < q.x1; });
+        size_t out = 0;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            if (out > 0 && spans[out - 1].y == spans[i].y &&
+                static_cast<int64_t>(spans[i].x1) <= static_cast<int64_t>(spans[out - 1].x2) + 1) {
+                spans[out - 1].x2 = std::max(spans[out - 1].x2, spans[i].x2);
+            } else {
+                spans[out++] = spans[i];
+            }
+        }
+        spans.resize(out);
+        spans.shrink_to_fit();
+    }
     static uint32_t bitsOf(float f) {
         uint32_t u;
         std::memcpy(&u, &f, sizeof u);
         return u;
     }
     struct Key {
-        int64_t radius;
+        int64_t radius, discRadius;
         uint32_t start, end;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<uint64_t>()(static_cast<uint64_t>(k.radius) * 0x9E3779B97F4A7C15ull ^
+            return std::hash<uint64_t>()(static_cast<uint64_t>(k.radius * 131 + k.discRadius) * 0x9E3779B97F4A7C15ull ^
                                          (static_cast<uint64_t>(k.start) << 32 | k.end));
         }
     };
-    std::unordered_map<Key, std::unique_ptr<ArcPath>, KeyHash> paths_;
+    std::unordered_map<Key, std::unique_ptr<std::vector<RowSpan>>, KeyHash> ink_;
     size_t bytes_ = 0;
 };
 
-ArcPaths& arcPaths() {
-    thread_local ArcPaths paths;
-    return paths;
+ArcInk& arcInk() {
+    thread_local ArcInk ink;
+    return ink;
 }
 
-// Draws a kept path around (cx, cy) when the centres stay exact pixels;
-// false when the walk must be done step by step.
-bool drawArcPath(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float start, float end) {
-    constexpr int64_t kLimit = (int64_t{1} << 23);
+// Draws a thick arc from its kept ink when the disc centres are exact pixels
+// (coordinates that single precision holds); false when the walk must be
+// done step by step.
+bool drawArcInk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, int64_t discRadius, float start, float end) {
+    constexpr int64_t kLimit = int64_t{1} << 23;
     if (!pen.stamped() || cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit) return false;
-    const ArcPath* path = arcPaths().get(radius, start, end);
-    if (!path) return false;
-    if (path->empty) return true;
-    int64_t x = cx + path->x0, y = cy + path->y0;
-    pen.discAtPixel(x, y);
-    for (const uint8_t code : path->steps) {
-        x += code / 3 - 1;
-        y += code % 3 - 1;
-        pen.discAtPixel(x, y);
-    }
+    const std::vector<RowSpan>* spans = arcInk().get(radius, discRadius, start, end);
+    if (!spans) return false;
+    for (const RowSpan& sp : *spans) pen.span(cy + sp.y, cx + sp.x1, cx + sp.x2);
     return true;
 }
 
@@ -598,13 +643,13 @@ void drawThickArc(const Target& target, int64_t cx, int64_t cy, int64_t radius, 
     // drawn at most.
     if (end - start > 2.0f * kTwoPi) end = start + 2.0f * kTwoPi;
     DiscPen pen(target, r, colour);
-    if (!pen.usable() || drawArcPath(pen, cx, cy, radius, start, end)) return;
+    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, start, end)) return;
     thickArcWalk(pen, cx, cy, radius, start, end);
 }
 
 void drawThickCircle(const Target& target, int64_t cx, int64_t cy, int64_t radius, int64_t r, int colour) {
     DiscPen pen(target, r, colour);
-    if (!pen.usable() || drawArcPath(pen, cx, cy, radius, 0.0f, kTwoPi)) return;
+    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, 0.0f, kTwoPi)) return;
     thickArcWalk(pen, cx, cy, radius, 0.0f, kTwoPi);
 }
 
