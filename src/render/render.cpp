@@ -670,33 +670,118 @@ bool misses(const Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
            std::min(y1, y2) - m >= image.height;
 }
 
+// The element kinds the renderer draws, told apart once per element.
+enum class Kind { Line, Dashed, Bus, Arc, Circle, Junction, Fill, Text, LargeText, Part, None };
+Kind kindOf(const std::string& k) {
+    if (k.size() == 1) {
+        switch (k[0]) {
+            case 'l': return Kind::Line;
+            case 'd': return Kind::Dashed;
+            case 'b': return Kind::Bus;
+            case 'a': return Kind::Arc;
+            case 'c': return Kind::Circle;
+            case 'j': return Kind::Junction;
+            case 'f': return Kind::Fill;
+            case 't': return Kind::Text;
+            case 'p': return Kind::Part;
+            default: return Kind::None;
+        }
+    }
+    return k == "tl" ? Kind::LargeText : Kind::None;
+}
+
+// The text origin of a text element in unzoomed units: the inset of a
+// small text is added after the orientation, so a part's texts move with it
+// but are never turned or mirrored.
+Point64 textOriginOf(const Element& e, const Placement& pl) {
+    int64_t ax = e.x1, ay = e.y1;
+    if (pl.part) {
+        ax = orientX(e.x1, e.y1, pl.orientation, pl.width, pl.height);
+        ay = orientY(e.x1, e.y1, pl.orientation, pl.width, pl.height);
+    }
+    return textOrigin(e.kind, ax, ay);
+}
+
+// A box around everything an element can set: the points (x1, y1), (x2, y2)
+// and a margin of pixels around them, in target pixels.
+struct Box {
+    int64_t x1, y1, x2, y2, margin;
+};
+
+// The box of an element as drawn with a placement; false when it has none
+// that is known (a fill reaches wherever the ink lets it).
+bool elementBox(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
+                Box& box) {
+    const int32_t zoom = view.zoom;
+    const std::string& k = e.kind;
+    const Kind kind = kindOf(k);
+    if (kind == Kind::Line || kind == Kind::Dashed || kind == Kind::Bus) {
+        const bool bus = kind == Kind::Bus;
+        const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
+        const int64_t margin = zoom == 1 && !bus ? 1
+                               : bus             ? busDiscRadius(zoom, view.lineWidth) + 1
+                                                 : lineDiscRadius(zoom, view.lineWidth) + 1;
+        box = {p1.x, p1.y, p2.x, p2.y, margin};
+        return true;
+    }
+    if (kind == Kind::Arc || kind == Kind::Circle) {
+        // Every point of the walk (and the radius lines of negative angles)
+        // lies within the radius of the centre.
+        const Point64 m = pl.mapped(e.x1, e.y1);
+        const int64_t R = static_cast<int64_t>(e.param) * (zoom == 1 ? 1 : zoom);
+        box = {m.x, m.y, m.x, m.y, (R < 0 ? -R : R) + (zoom == 1 ? 1 : lineDiscRadius(zoom, view.lineWidth) + 1)};
+        return true;
+    }
+    if (kind == Kind::Junction) {
+        const Point64 m = pl.mapped(e.x1, e.y1);
+        box = {m.x, m.y, m.x, m.y, junctionRadius(zoom) + 1};
+        return true;
+    }
+    if (kind == Kind::Text || kind == Kind::LargeText) {
+        const Image* font = env.fonts ? selectFont(*env.fonts, k, zoom, colour) : nullptr;
+        if (!font) return false;
+        const Point64 o = textOriginOf(e, pl);
+        const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
+        // A glyph is at most 255 pixels wide; a byte outside the font moves
+        // the pen by at most the font's height.
+        const FontRuns* runs = selectFontRuns(*env.fonts, k, zoom, colour);
+        const int64_t perByte = runs ? runs->maxAdvance() : std::max<int64_t>(255, font->height);
+        const int64_t length = static_cast<int64_t>(std::min<size_t>(e.text.size(), size_t{1} << 20));
+        box = {tx, ty, tx + length * perByte, ty + font->height, 1};
+        return true;
+    }
+    if (kind == Kind::Fill) return false;
+    box = {0, 0, 0, 0, -1};  // draws nothing
+    return true;
+}
+
+bool misses(const Image& image, const Box& b) {
+    if (b.margin < 0) return true;
+    return misses(image, b.x1, b.y1, b.x2, b.y2, b.margin);
+}
+
 void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
                  const Target& target) {
     const Image* image = target.image();
     if (!image) return;
+    if (Box box; elementBox(e, pl, view, env, colour, box) && misses(*image, box)) return;
     const int32_t zoom = view.zoom;
     const std::string& k = e.kind;
-    if (k == "l" || k == "d" || k == "b") {
-        const bool bus = k == "b";
-        {
-            const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
-            const int64_t margin = zoom == 1 && !bus ? 1
-                                   : bus             ? busDiscRadius(zoom, view.lineWidth) + 1
-                                                     : lineDiscRadius(zoom, view.lineWidth) + 1;
-            if (misses(*image, p1.x, p1.y, p2.x, p2.y, margin)) return;
-        }
+    const Kind kind = kindOf(k);
+    if (kind == Kind::Line || kind == Kind::Dashed || kind == Kind::Bus) {
+        const bool bus = kind == Kind::Bus;
         if (zoom == 1 && !bus) {
             const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
             drawLine(target, toReal(p1.x), toReal(p1.y), toReal(p2.x), toReal(p2.y), colour,
-                     k == "d" ? kDashed : kSolid);
+                     kind == Kind::Dashed ? kDashed : kSolid);
             return;
         }
         const Point64 z1 = pl.zoomed(e.x1, e.y1), z2 = pl.zoomed(e.x2, e.y2);
         const int64_t r = bus ? busDiscRadius(zoom, view.lineWidth) : lineDiscRadius(zoom, view.lineWidth);
-        drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, k == "d", zoom);
-    } else if (k == "a" || k == "c") {
+        drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, kind == Kind::Dashed, zoom);
+    } else if (kind == Kind::Arc || kind == Kind::Circle) {
         float s = 0.0f, en = kFullCircleEnd;
-        if (k == "a") {
+        if (kind == Kind::Arc) {
             if (pl.part) {
                 const ArcAngles a = orientArc(e.angle1, e.angle2, pl.orientation);
                 s = a.start;
@@ -707,50 +792,28 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
             }
         }
         const Point64 m = pl.mapped(e.x1, e.y1);
-        {
-            // Every point of the walk (and the radius lines of negative
-            // angles) lies within the radius of the centre.
-            const int64_t R = static_cast<int64_t>(e.param) * (zoom == 1 ? 1 : zoom);
-            const int64_t margin = (R < 0 ? -R : R) + (zoom == 1 ? 1 : lineDiscRadius(zoom, view.lineWidth) + 1);
-            if (misses(*image, m.x, m.y, m.x, m.y, margin)) return;
-        }
         if (zoom == 1) {
             drawCircle(target, toReal(m.x), toReal(m.y), static_cast<float>(e.param), colour, s, en, false);
             return;
         }
         const int64_t radius = static_cast<int64_t>(e.param) * zoom;
         const int64_t r = lineDiscRadius(zoom, view.lineWidth);
-        if (k == "a") drawThickArc(target, m.x, m.y, radius, s, en, r, colour);
+        if (kind == Kind::Arc) drawThickArc(target, m.x, m.y, radius, s, en, r, colour);
         else drawThickCircle(target, m.x, m.y, radius, r, colour);
-    } else if (k == "j") {
+    } else if (kind == Kind::Junction) {
         const Point64 m = pl.mapped(e.x1, e.y1);
-        if (misses(*image, m.x, m.y, m.x, m.y, junctionRadius(zoom) + 1)) return;
         drawCircle(target, toReal(m.x), toReal(m.y), static_cast<float>(junctionRadius(zoom)), colour, 0.0f,
                    kFullCircleEnd, true);
-    } else if (k == "f") {
+    } else if (kind == Kind::Fill) {
         const Point64 p = pl.mapped(e.x1, e.y1);
         floodFill(target, toReal(p.x), toReal(p.y), colour, colour);
-    } else if (k == "t" || k == "tl") {
+    } else if (kind == Kind::Text || kind == Kind::LargeText) {
         if (!env.fonts) return;
         const Image* font = selectFont(*env.fonts, k, zoom, colour);
         if (!font) return;
-        // The inset of a small text is added after the orientation, so a
-        // part's texts move with it but are never turned or mirrored.
-        int64_t ax = e.x1, ay = e.y1;
-        if (pl.part) {
-            ax = orientX(e.x1, e.y1, pl.orientation, pl.width, pl.height);
-            ay = orientY(e.x1, e.y1, pl.orientation, pl.width, pl.height);
-        }
-        const Point64 o = textOrigin(k, ax, ay);
+        const Point64 o = textOriginOf(e, pl);
         const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
         const FontRuns* runs = selectFontRuns(*env.fonts, k, zoom, colour);
-        {
-            // A glyph is at most 255 pixels wide; a byte outside the font
-            // moves the pen by at most the font's height.
-            const int64_t perByte = runs ? runs->maxAdvance() : std::max<int64_t>(255, font->height);
-            const int64_t length = static_cast<int64_t>(std::min<size_t>(e.text.size(), size_t{1} << 20));
-            if (misses(*image, tx, ty, tx + length * perByte, ty + font->height, 1)) return;
-        }
         if (runs && &runs->font() == font) drawText(target, toReal(tx), toReal(ty), e.text, *runs);
         else drawText(target, toReal(tx), toReal(ty), e.text, *font);
     }
@@ -791,7 +854,56 @@ public:
         return it == byHandle_.end() ? 0 : it->second;
     }
 
+    // True when everything part `part` draws in ink, turned by
+    // `orientation` and offset by (ox, oy), lies outside the image. Its box
+    // is made once per part and orientation for the drawing.
+    bool misses(const Scene& scene, const RenderEnv& env, int part, int orientation, int64_t ox, int64_t oy,
+                const Image& image) {
+        auto [it, fresh] = boxes_.try_emplace({part, orientation});
+        PartBox& pb = it->second;
+        if (fresh) {
+            const LibraryPart& p = scene.library[part];
+            const Placement pl = partPlacement(p, scene.view, 0, 0, orientation);
+            pb.known = true;
+            pb.empty = true;
+            for (int j = 1; j <= p.elements.upperBound() && pb.known; ++j) {
+                Box b;
+                if (!elementBox(p.elements[j], pl, scene.view, env, kInk, b)) {
+                    pb.known = false;
+                    break;
+                }
+                if (b.margin < 0) continue;
+                constexpr int64_t kBig = int64_t{1} << 40;
+                if (std::max({std::abs(b.x1), std::abs(b.x2), std::abs(b.y1), std::abs(b.y2), b.margin}) >= kBig) {
+                    pb.known = false;
+                    break;
+                }
+                const Box grown{std::min(b.x1, b.x2) - b.margin, std::min(b.y1, b.y2) - b.margin,
+                                std::max(b.x1, b.x2) + b.margin, std::max(b.y1, b.y2) + b.margin, 0};
+                if (pb.empty) pb.box = grown;
+                pb.box.x1 = std::min(pb.box.x1, grown.x1);
+                pb.box.y1 = std::min(pb.box.y1, grown.y1);
+                pb.box.x2 = std::max(pb.box.x2, grown.x2);
+                pb.box.y2 = std::max(pb.box.y2, grown.y2);
+                pb.empty = false;
+            }
+        }
+        if (!pb.known) return false;
+        if (pb.empty) return true;
+        return skorvin::misses(image, Box{pb.box.x1 + ox, pb.box.y1 + oy, pb.box.x2 + ox, pb.box.y2 + oy, 0});
+    }
+
 private:
+    struct PartBox {
+        bool known = false, empty = true;
+        Box box{};
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<int, int>& k) const {
+            return std::hash<int64_t>()(static_cast<int64_t>(k.first) << 8 ^ k.second);
+        }
+    };
+    std::unordered_map<std::pair<int, int>, PartBox, KeyHash> boxes_;
     const Library& library_;
     bool built_ = false;
     std::unordered_map<std::string, int> byHandle_;
@@ -816,6 +928,8 @@ void drawSchematic(const Scene& scene, const RenderEnv& env, const Target& targe
         }
         const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
         const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
+        if (const Image* image = target.image(); image && parts.misses(scene, env, part, e.param, ox, oy, *image))
+            continue;
         drawPart(scene, env, part, ox, oy, e.param, kInk, target);
     }
 }
