@@ -61,20 +61,22 @@ int exportFromCommandLine(const std::string& mode, const std::string& schematicF
                       (pages <= 0 || pageSize <= 0 ||
                        static_cast<double>(width) * static_cast<double>(height) <
                            static_cast<double>(pages) * static_cast<double>(pageSize));
-    ImagePtr image;
     RenderEnv env;
     env.fonts = &fonts;
     env.report = [&err](const std::string& message) { err << message << "\n"; };
-    if (fits) image = renderExportImage(editor, exportMode, env);
-    if (!image) {
+    const std::string pngFile = pngFileName(schematicFile);
+    std::string pngMessage;
+    // Rendered and written at once: the rows are compressed as they are drawn.
+    const ExportResult result =
+        fits ? exportPng(editor.schematic, editor.library, editor.worksheetWidth, editor.worksheetHeight, exportMode,
+                         env, pngFile, [&pngMessage](const std::string& m) { pngMessage = m; })
+             : ExportResult::NoImage;
+    if (result == ExportResult::NoImage) {
         err << "skorvin: the export image of " << width << " x " << height
             << " pixels cannot be made (too large for memory, or empty)\n";
         return 1;
     }
-
-    const std::string pngFile = pngFileName(schematicFile);
-    std::string pngMessage;
-    if (!savePng(*image, pngFile, [&pngMessage](const std::string& m) { pngMessage = m; })) {
+    if (result == ExportResult::NotWritten) {
         err << "skorvin: " << pngFile << " could not be written (" << pngMessage << ")\n";
         return 1;
     }

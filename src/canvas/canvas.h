@@ -206,6 +206,8 @@ public:
     // The furthest the pen moves for one byte: the widest glyph, or the
     // glyph height for a byte outside the font.
     int64_t maxAdvance() const { return maxAdvance_; }
+    // True when every glyph pixel is 0 or `value` (read once).
+    bool onlyValue(uint8_t value) const;
 
     struct Run {
         uint8_t x, length, value;  // columns x .. x + length - 1 of the glyph
@@ -228,6 +230,7 @@ private:
     mutable std::vector<int64_t> glyphStart_;    // per code: index into rowStart_, -1 until built
     mutable std::vector<uint32_t> rowStart_;     // per built glyph: rows + 1 indices into runs_
     mutable std::vector<Run> runs_;
+    mutable int onlyValue_ = -1;  // the single glyph value, -2 for several, -1 unread
 };
 
 // drawText with a font's runs; the same pixels as drawText with its image.

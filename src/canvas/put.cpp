@@ -192,6 +192,27 @@ void FontRuns::build(int k) const {
     rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
 }
 
+bool FontRuns::onlyValue(uint8_t value) const {
+    if (!valid_) return false;
+    if (onlyValue_ == -1) {
+        int seen = 0;
+        const int32_t used = offset_.back();
+        for (int32_t y = 1; y < font_.height && seen != -2; ++y) {
+            const uint8_t* row = font_.row(y);
+            for (int32_t x = 0; x < used; ++x) {
+                if (row[x] == 0 || row[x] == seen) continue;
+                if (seen == 0) seen = row[x];
+                else {
+                    seen = -2;
+                    break;
+                }
+            }
+        }
+        onlyValue_ = seen == 0 ? 256 : seen;  // 256: no glyph pixel at all
+    }
+    return onlyValue_ == 256 || onlyValue_ == value;
+}
+
 std::pair<const FontRuns::Run*, const FontRuns::Run*> FontRuns::runs(int k, int32_t row) const {
     if (glyphStart_[static_cast<size_t>(k)] < 0) build(k);
     const size_t at = static_cast<size_t>(glyphStart_[static_cast<size_t>(k)] + row);

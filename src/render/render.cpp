@@ -934,6 +934,106 @@ void drawSchematic(const Scene& scene, const RenderEnv& env, const Target& targe
     }
 }
 
+void RowGate::publish(int64_t rows) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (rows <= final_) return;
+        final_ = rows;
+    }
+    changed_.notify_all();
+}
+
+int64_t RowGate::waitFor(int64_t rows) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return final_ >= rows; });
+    return final_;
+}
+
+namespace {
+
+// One element of a drawing with where it lands: an element of the
+// Schematic, or of a placed part.
+struct Placed {
+    const Element* element;
+    Placement placement;
+    int64_t top;  // no pixel above this row is set
+};
+
+// The first row an element's box can reach, or INT64_MIN when unknown.
+int64_t boxTop(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env) {
+    Box b;
+    if (!elementBox(e, pl, view, env, kInk, b)) return INT64_MIN;
+    if (b.margin < 0) return INT64_MAX;  // draws nothing
+    constexpr int64_t kBig = int64_t{1} << 40;
+    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
+    const int64_t extent = std::max(std::max(mag(b.x1), mag(b.x2)), std::max(mag(b.y1), mag(b.y2)));
+    if (extent >= kBig || b.margin >= kBig) return INT64_MIN;
+    return std::min(b.y1, b.y2) - b.margin - (extent >> 22) - 2;
+}
+
+}  // namespace
+
+void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image, RowGate& gate) {
+    if (env.window) env.window->clearScreen();
+    const RenderView& v = scene.view;
+    const Target target(image);
+    // Every element to draw, in index order, placed parts opened up.
+    std::vector<Placed> items;
+    items.reserve(static_cast<size_t>(std::max(0, scene.schematic.upperBound())));
+    PartFinder parts(scene.library);
+    const Placement sheet = schematicPlacement(v);
+    for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
+        const Element& e = scene.schematic[i];
+        if (kindOf(e.kind) != Kind::Part) {
+            items.push_back({&e, sheet, 0});
+            continue;
+        }
+        const int part = parts.find(e.text);
+        if (part == 0) {
+            if (env.report) env.report(partNotFoundMessage(e.text));
+            continue;
+        }
+        const LibraryPart& p = scene.library[part];
+        const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
+        const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
+        const Placement pl = partPlacement(p, v, ox, oy, e.param);
+        for (int j = 1; j <= p.elements.upperBound(); ++j) items.push_back({&p.elements[j], pl, 0});
+    }
+    // Up to the last fill or element of unknown extent, index order; after
+    // it, texts only in fonts of ink keep the rest free of order.
+    size_t ordered = 0;
+    bool inkOnly = true;
+    for (size_t n = 0; n < items.size(); ++n) {
+        Placed& it = items[n];
+        it.top = boxTop(*it.element, it.placement, v, env);
+        const Kind kind = kindOf(it.element->kind);
+        if (kind == Kind::Fill || it.top == INT64_MIN) ordered = n + 1;
+        if ((kind == Kind::Text || kind == Kind::LargeText) && env.fonts) {
+            const FontRuns* runs = selectFontRuns(*env.fonts, it.element->kind, v.zoom, kInk);
+            const Image* font = selectFont(*env.fonts, it.element->kind, v.zoom, kInk);
+            if (font && (!runs || &runs->font() != font || !runs->onlyValue(static_cast<uint8_t>(kInk))))
+                inkOnly = false;
+        }
+    }
+    if (!inkOnly) ordered = items.size();
+    for (size_t n = 0; n < ordered; ++n)
+        drawElement(*items[n].element, items[n].placement, v, env, kInk, target);
+    auto rest = items.begin() + static_cast<std::ptrdiff_t>(ordered);
+    std::stable_sort(rest, items.end(), [](const Placed& a, const Placed& b) { return a.top < b.top; });
+    const int64_t height = image.height;
+    int64_t published = 0;
+    for (auto it = rest; it != items.end(); ++it) {
+        // Rows above this element's top are final: nothing left reaches them.
+        const int64_t final = std::clamp<int64_t>(it->top, 0, height);
+        if (final >= published + 64) {
+            gate.publish(final);
+            published = final;
+        }
+        drawElement(*it->element, it->placement, v, env, kInk, target);
+    }
+    gate.publish(height);
+}
+
 void drawSchematic(const Editor& editor, const RenderEnv& env, const Target& target) {
     drawSchematic(sceneOf(editor), env, target);
 }
