@@ -11,6 +11,9 @@
 #ifndef SKORVIN_MODULE_DIR
 #define SKORVIN_MODULE_DIR "/usr/local/lib/skorvin"
 #endif
+#ifndef SKORVIN_MODULE_RELATIVE_DIR
+#define SKORVIN_MODULE_RELATIVE_DIR "lib/skorvin"
+#endif
 
 namespace skorvin {
 
@@ -18,7 +21,11 @@ std::vector<std::string> sdlModuleDirs() {
     std::vector<std::string> dirs;
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path()) dirs.push_back(exe.parent_path().string());
+    if (!ec && exe.has_parent_path()) {
+        dirs.push_back(exe.parent_path().string());
+        // An installed program whose prefix moved after the build.
+        dirs.push_back((exe.parent_path().parent_path() / SKORVIN_MODULE_RELATIVE_DIR).string());
+    }
     dirs.emplace_back(SKORVIN_MODULE_DIR);
     return dirs;
 }

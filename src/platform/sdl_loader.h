@@ -10,8 +10,8 @@
 
 namespace skorvin {
 
-// The module's file name; it is looked for beside the running program, then
-// in the installed module directory.
+// The module's file name; it is looked for beside the running program, in
+// ../lib/skorvin from it, then in the installed module directory.
 inline constexpr const char* kSdlModuleFile = "skorvin-sdl.so";
 
 struct LoadedPlatform {
