@@ -179,7 +179,7 @@ public:
         const float fy = static_cast<float>(y);
         discAt(x, fy, pixelOf(x), exactPixel(y, fy));
     }
-    // A disc at a pixel centre known to be exact.
+    // A disc at a pixel centre known to be exact; only for a stamped pen.
     void discAtPixel(int64_t cx, int64_t cy) {
         if (!touches(cx, cy)) return;
         chainAdd(cx, cy);
@@ -207,7 +207,6 @@ public:
         }
     }
 
-private:
     // toInt, with the usual range done inline.
     static int64_t pixelOf(float c) {
         if (c > -1.0e9f && c < 1.0e9f) return static_cast<int64_t>(c > 0.0f ? static_cast<double>(c)
@@ -215,6 +214,7 @@ private:
         return toInt(c);
     }
 
+private:
     // The pixel of a whole number passed as a single-precision real: the
     // number itself while single precision holds it exactly.
     static int64_t exactPixel(int64_t v, float f) {
@@ -618,6 +618,15 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
     } else if ((dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy)) {
         const float slope = static_cast<float>(static_cast<double>(dy) / static_cast<double>(dx));
         const double base = static_cast<double>(y1 + oy);
+        // Within the band the walked coordinate is a pixel as it stands.
+        if (pixelExact(pen, 0)) {
+            walkAxis(x1, x2, ox, bandX, [&](int64_t x) {
+                if (!on(x - x1)) return;
+                const float y = static_cast<float>(base + static_cast<double>(x - x1) * static_cast<double>(slope));
+                pen.discAtPixel(x + ox, DiscPen::pixelOf(y));
+            });
+            return;
+        }
         walkAxis(x1, x2, ox, bandX, [&](int64_t x) {
             if (!on(x - x1)) return;
             const float y = static_cast<float>(base + static_cast<double>(x - x1) * static_cast<double>(slope));
@@ -626,6 +635,14 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
     } else {
         const float slope = static_cast<float>(static_cast<double>(dx) / static_cast<double>(dy));
         const double base = static_cast<double>(x1 + ox);
+        if (pixelExact(pen, 0)) {
+            walkAxis(y1, y2, oy, bandY, [&](int64_t y) {
+                if (!on(y - y1)) return;
+                const float x = static_cast<float>(base + static_cast<double>(y - y1) * static_cast<double>(slope));
+                pen.discAtPixel(DiscPen::pixelOf(x), y + oy);
+            });
+            return;
+        }
         walkAxis(y1, y2, oy, bandY, [&](int64_t y) {
             if (!on(y - y1)) return;
             const float x = static_cast<float>(base + static_cast<double>(y - y1) * static_cast<double>(slope));
