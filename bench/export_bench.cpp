@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "dense_schematic.h"
 #include "model/editor.h"
 #include "render/export.h"
-#include "support/elements.h"
 #include "render/fonts.h"
 #include "render/render.h"
 
@@ -25,56 +25,7 @@ namespace {
 
 using namespace skorvin;
 
-using testing::element;
-
-// About 2,000 lines, 200 buses, 500 junctions, 300 texts and 200 placed
-// parts (of 10 library parts of a dozen elements each) on the default
-// 1920 x 1200 worksheet, the same every run.
-Editor denseSchematic() {
-    Editor ed;
-    std::mt19937 rng(12345);
-    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
-    auto grid = [&](int hi) { return uni(0, hi / 16) * 16; };
-    for (int p = 0; p < 10; ++p) {
-        LibraryPart part;
-        part.handle = "P" + std::to_string(p);
-        part.width = 64;
-        part.height = 32;
-        part.elements.append(element("l", 0, 16, 16, 16));
-        part.elements.append(element("l", 48, 16, 64, 16));
-        part.elements.append(element("l", 16, 8, 48, 8));
-        part.elements.append(element("l", 16, 24, 48, 24));
-        part.elements.append(element("l", 16, 8, 16, 24));
-        part.elements.append(element("l", 48, 8, 48, 24));
-        part.elements.append(element("a", 32, 16, 0, 0, 6, 0.0f, 3.1415927f));
-        part.elements.append(element("c", 8, 16, 0, 0, 3));
-        part.elements.append(element("j", 0, 16));
-        part.elements.append(element("t", 20, 0, 0, 0, 0, 0, 0, "R" + std::to_string(p)));
-        part.elements.append(element("d", 16, 30, 48, 30));
-        part.elements.append(element("b", 56, 4, 56, 28));
-        ed.library.append(part);
-    }
-    ed.schematic.reserve(3200);
-    for (int i = 0; i < 2000; ++i) {
-        const int x = grid(1900), y = grid(1180);
-        if (i % 2) ed.schematic.append(element("l", x, y, std::min(1904, x + grid(160)), y));
-        else ed.schematic.append(element("l", x, y, x, std::min(1184, y + grid(160))));
-    }
-    for (int i = 0; i < 200; ++i) {
-        const int x = grid(1900), y = grid(1180);
-        ed.schematic.append(element("b", x, y, std::min(1904, x + grid(320)), y));
-    }
-    for (int i = 0; i < 500; ++i) ed.schematic.append(element("j", grid(1900), grid(1180)));
-    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
-    for (int i = 0; i < 300; ++i)
-        ed.schematic.append(element(i % 4 ? "t" : "tl", grid(1800), grid(1160), 0, 0, 0, 0, 0, words[i % 8]));
-    for (int i = 0; i < 200; ++i) {
-        Element e = element("p", grid(1840), grid(1160), 0, 0, uni(1, 8));
-        e.text = "p" + std::to_string(i % 10);
-        ed.schematic.append(e);
-    }
-    return ed;
-}
+using bench::denseSchematic;
 
 struct Shared {
     Editor editor = denseSchematic();
@@ -154,6 +105,52 @@ void BM_Floor(benchmark::State& state) {
     for (auto _ : state) floorOnce(*img);
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+
+// A redraw of the window (800 x 480) at zoom 5 over the middle of the dense
+// schematic, as the library editor's zoom shows it, beside setting the same
+// ink directly.
+Scene windowScene() {
+    Editor& ed = shared().editor;
+    return Scene{ed.schematic, ed.library, RenderView{5, 1.0f, 4000, 2500}};
+}
+
+void BM_WindowRedrawZoom5(benchmark::State& state) {
+    ImagePtr img = createImage(800, 480);
+    const Scene scene = windowScene();
+    RenderEnv env = shared().env;
+    env.report = nullptr;
+    for (auto _ : state) {
+        std::memset(img->pixels, 0, static_cast<size_t>(img->pitch) * static_cast<size_t>(img->height));
+        drawSchematic(scene, env, Target(*img));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WindowRedrawZoom5)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowSameInkZoom5(benchmark::State& state) {
+    ImagePtr img = createImage(800, 480);
+    RenderEnv env = shared().env;
+    env.report = nullptr;
+    drawSchematic(windowScene(), env, Target(*img));
+    struct Run {
+        int32_t y, x1, n;
+    };
+    std::vector<Run> runs;
+    for (int32_t y = 0; y < img->height; ++y)
+        for (int32_t x = 0; x < img->width; ++x) {
+            if (img->at(x, y) != kInk) continue;
+            int32_t e = x;
+            while (e + 1 < img->width && img->at(e + 1, y) == kInk) ++e;
+            runs.push_back({y, x, e - x + 1});
+            x = e;
+        }
+    for (auto _ : state) {
+        std::memset(img->pixels, 0, static_cast<size_t>(img->pitch) * static_cast<size_t>(img->height));
+        for (const Run& r : runs) std::memset(img->row(r.y) + r.x1, kInk, static_cast<size_t>(r.n));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WindowSameInkZoom5)->Unit(benchmark::kMicrosecond);
 
 double millis(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();

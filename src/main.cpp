@@ -9,7 +9,7 @@
 #include "app/exportCli.h"
 #include "app/vectorCli.h"
 #include "model/editor.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl_loader.h"
 #include "render/fonts.h"
 
 namespace {
@@ -65,12 +65,14 @@ int main(int argc, char** argv) {
         std::cerr << "skorvin: " << problem << "\n";
         return skorvin::kExitBadArgument;
     }
-    skorvin::SdlPlatform platform;
-    if (!platform.initError().empty()) {
-        // Nothing is read or written without a window to show it in.
-        std::cerr << "skorvin: " << skorvin::kNoWindowMessage << platform.initError() << "\n";
+    // The window backend is loaded only here, so the paths above never load
+    // SDL. Nothing is read or written without a window to show it in.
+    skorvin::LoadedPlatform loaded = skorvin::loadSdlPlatform();
+    if (!loaded.platform) {
+        std::cerr << "skorvin: " << skorvin::kNoWindowMessage << loaded.error << "\n";
         return skorvin::kExitNoWindow;
     }
+    skorvin::Platform& platform = *loaded.platform;
     skorvin::Editor editor;
     skorvin::AppOptions options;
     // Only the first argument is used: the schematic to open.

@@ -45,8 +45,11 @@ int exportFromCommandLine(const std::string& mode, const std::string& schematicF
     Editor editor;
     if (!readExportInput(editor, schematicFile, libraryFile, err)) return 1;
 
+    // The export draws in ink only, at one zoom: the two sizes of that zoom,
+    // without the coloured copies.
     FontTable fonts;
-    if (const int failed = loadFontTable(fonts, fontSearchDirs()); failed != 0) {
+    if (const int failed = loadFontTable(fonts, fontSearchDirs(), fontNeedsForInk(exportSettings(exportMode).zoom));
+        failed != 0) {
         err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
         return 1;
     }

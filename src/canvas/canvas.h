@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace skorvin {
 
@@ -41,6 +43,9 @@ struct Image {
     int32_t height = 0;
     int32_t pitch = 0;
     uint8_t* pixels = nullptr;  // height * pitch bytes, owned
+    // How the pixels were allocated: 0 from the heap, else the length of a
+    // private mapping of zero pages (large images).
+    size_t mappedBytes = 0;
 
     Image() = default;
     Image(const Image&) = delete;
@@ -57,7 +62,9 @@ struct Image {
 using ImagePtr = std::unique_ptr<Image>;
 
 // A new image, all pixels 0; null when a size is not positive or the pixels
-// cannot be allocated (including sizes whose byte count overflows).
+// cannot be allocated (including sizes whose byte count overflows). Large
+// images are mapped straight from the system, whose pages come zeroed (and
+// in huge pages where it can), so no clearing pass touches them.
 ImagePtr createImage(int32_t width, int32_t height);
 inline void destroyImage(ImagePtr& image) { image.reset(); }
 
@@ -180,6 +187,54 @@ void drawText(const Target& target, float x, float y, const std::string& text, c
 // version 0, at least 2 rows, pitch above 3, same bytes per pixel, widths
 // adding up to no more than the pitch, and the width table inside row 0.
 bool validFontImage(const Image& font, int32_t targetBytesPerPixel = 1);
+
+// A font image's glyphs as runs of equal non-zero pixels, so that a text is
+// drawn a run at a time instead of testing every glyph pixel. It keeps the
+// header of the font image it was made from and reads the image's glyph rows
+// once per glyph, at that glyph's first use; the image must stay alive and
+// unchanged. Drawing with it sets exactly the pixels drawText sets with the
+// image.
+class FontRuns {
+public:
+    explicit FontRuns(const Image& font);
+    FontRuns(const FontRuns&) = delete;
+    FontRuns& operator=(const FontRuns&) = delete;
+
+    // As validFontImage(font, 1).
+    bool valid() const { return valid_; }
+    const Image& font() const { return font_; }
+    // The furthest the pen moves for one byte: the widest glyph, or the
+    // glyph height for a byte outside the font.
+    int64_t maxAdvance() const { return maxAdvance_; }
+    // True when every glyph pixel is 0 or `value` (read once).
+    bool onlyValue(uint8_t value) const;
+
+    struct Run {
+        uint8_t x, length, value;  // columns x .. x + length - 1 of the glyph
+    };
+    // The runs of glyph row `row` (0-based) of code index k (code - first).
+    std::pair<const Run*, const Run*> runs(int k, int32_t row) const;
+
+    int first() const { return first_; }
+    int last() const { return last_; }
+    int32_t glyphColumn(int k) const { return offset_[static_cast<size_t>(k)]; }
+    int32_t glyphWidth(int k) const { return offset_[static_cast<size_t>(k) + 1] - offset_[static_cast<size_t>(k)]; }
+
+private:
+    void build(int k) const;
+    const Image& font_;
+    bool valid_ = false;
+    int first_ = 0, last_ = -1;
+    int64_t maxAdvance_ = 0;
+    std::vector<int32_t> offset_;                // count + 1 glyph columns
+    mutable std::vector<int64_t> glyphStart_;    // per code: index into rowStart_, -1 until built
+    mutable std::vector<uint32_t> rowStart_;     // per built glyph: rows + 1 indices into runs_
+    mutable std::vector<Run> runs_;
+    mutable int onlyValue_ = -1;  // the single glyph value, -2 for several, -1 unread
+};
+
+// drawText with a font's runs; the same pixels as drawText with its image.
+void drawText(const Target& target, float x, float y, const std::string& text, const FontRuns& font);
 
 // Source rectangle of putImage: two corners in any order, clamped to the source.
 struct SourceRect {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "canvas/canvas.h"
 #include "canvas/raster.h"
 
@@ -13,6 +15,25 @@ namespace skorvin {
 namespace {
 
 constexpr std::align_val_t kRowAlignment{16};
+
+// From this size on, pixels are a private anonymous mapping: the system hands
+// out zero pages on first touch, so the image needs no clearing, and freeing
+// it returns the memory at once. A window raster stays on the heap.
+constexpr size_t kMapFrom = size_t{4} << 20;
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// Zeroed memory of `bytes` bytes (page aligned, so 16-byte aligned), or null;
+// `mapped` receives the mapping's length.
+void* mapZeroed(size_t bytes, size_t& mapped) {
+    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, length, MADV_HUGEPAGE);  // a hint: refused, the pages are small
+#endif
+    mapped = length;
+    return p;
+}
 
 uint8_t widen6(uint32_t v) { return static_cast<uint8_t>((v & 63u) * 255u / 63u); }
 
@@ -77,7 +98,9 @@ Rgb unpackColour(uint32_t value) {
 }
 
 Image::~Image() {
-    if (pixels) ::operator delete[](pixels, kRowAlignment);
+    if (!pixels) return;
+    if (mappedBytes) ::munmap(pixels, mappedBytes);
+    else ::operator delete[](pixels, kRowAlignment);
 }
 
 ImagePtr createImage(int32_t width, int32_t height) {
@@ -88,14 +111,17 @@ ImagePtr createImage(int32_t width, int32_t height) {
     if (pitch > std::numeric_limits<int32_t>::max()) return nullptr;
     int64_t bytes = pitch * height;  // < 2^62
     if (static_cast<uint64_t>(bytes) > std::numeric_limits<size_t>::max() / 2) return nullptr;
-    void* memory = ::operator new[](static_cast<size_t>(bytes), kRowAlignment, std::nothrow);
-    if (!memory) return nullptr;
     auto image = std::unique_ptr<Image>(new (std::nothrow) Image);
-    if (!image) {
-        ::operator delete[](memory, kRowAlignment);
-        return nullptr;
+    if (!image) return nullptr;
+    void* memory = nullptr;
+    size_t mapped = 0;
+    if (static_cast<size_t>(bytes) >= kMapFrom) memory = mapZeroed(static_cast<size_t>(bytes), mapped);
+    if (!memory) {
+        memory = ::operator new[](static_cast<size_t>(bytes), kRowAlignment, std::nothrow);
+        if (!memory) return nullptr;
+        std::memset(memory, 0, static_cast<size_t>(bytes));
     }
-    std::memset(memory, 0, static_cast<size_t>(bytes));
+    image->mappedBytes = mapped;
     image->width = width;
     image->height = height;
     image->pitch = static_cast<int32_t>(pitch);

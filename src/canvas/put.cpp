@@ -156,4 +156,100 @@ void drawText(const Target& target, float x, float y, const std::string& text, c
     }
 }
 
+// --- text from glyph runs ---
+
+FontRuns::FontRuns(const Image& font) : font_(font) {
+    FontHeader h;
+    valid_ = readFont(font, 1, h);
+    if (!valid_) return;
+    first_ = h.first;
+    last_ = h.last;
+    const int count = last_ - first_ + 1;
+    offset_.assign(h.offset, h.offset + count + 1);
+    maxAdvance_ = font.height;
+    for (int k = 0; k < count; ++k) maxAdvance_ = std::max<int64_t>(maxAdvance_, glyphWidth(k));
+    glyphStart_.assign(static_cast<size_t>(count), -1);
+}
+
+void FontRuns::build(int k) const {
+    const int32_t rows = font_.height - 1;
+    const int32_t column = glyphColumn(k), w = glyphWidth(k);
+    glyphStart_[static_cast<size_t>(k)] = static_cast<int64_t>(rowStart_.size());
+    for (int32_t r = 0; r < rows; ++r) {
+        rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
+        const uint8_t* s = font_.row(r + 1) + column;
+        for (int32_t g = 0; g < w;) {
+            if (s[g] == 0) {
+                ++g;
+                continue;
+            }
+            int32_t e = g;
+            while (e + 1 < w && s[e + 1] == s[g]) ++e;
+            runs_.push_back({static_cast<uint8_t>(g), static_cast<uint8_t>(e - g + 1), s[g]});
+            g = e + 1;
+        }
+    }
+    rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
+}
+
+bool FontRuns::onlyValue(uint8_t value) const {
+    if (!valid_) return false;
+    if (onlyValue_ == -1) {
+        int seen = 0;
+        const int32_t used = offset_.back();
+        for (int32_t y = 1; y < font_.height && seen != -2; ++y) {
+            const uint8_t* row = font_.row(y);
+            for (int32_t x = 0; x < used; ++x) {
+                if (row[x] == 0 || row[x] == seen) continue;
+                if (seen == 0) seen = row[x];
+                else {
+                    seen = -2;
+                    break;
+                }
+            }
+        }
+        onlyValue_ = seen == 0 ? 256 : seen;  // 256: no glyph pixel at all
+    }
+    return onlyValue_ == 256 || onlyValue_ == value;
+}
+
+std::pair<const FontRuns::Run*, const FontRuns::Run*> FontRuns::runs(int k, int32_t row) const {
+    if (glyphStart_[static_cast<size_t>(k)] < 0) build(k);
+    const size_t at = static_cast<size_t>(glyphStart_[static_cast<size_t>(k)] + row);
+    return {runs_.data() + rowStart_[at], runs_.data() + rowStart_[at + 1]};
+}
+
+void drawText(const Target& target, float x, float y, const std::string& text, const FontRuns& font) {
+    ScreenBatch batch(target);
+    Image* image = target.image();
+    if (!raster::drawable(image) || !font.valid()) return;
+    const int64_t ty = toInt(y);
+    const int64_t glyphRows = font.font().height - 1;
+    const int64_t rowLo = std::max<int64_t>(0, -ty);
+    const int64_t rowHi = std::min<int64_t>(glyphRows - 1, image->height - 1 - ty);
+    const int64_t visibleRows = std::max<int64_t>(0, rowHi - rowLo + 1);
+    int64_t pen = toInt(x);
+    for (unsigned char c : text) {
+        if (pen >= image->width) break;
+        if (c < font.first() || c > font.last()) {
+            pen += visibleRows;
+            continue;
+        }
+        const int k = c - font.first();
+        const int64_t w = font.glyphWidth(k);
+        if (w > 0 && visibleRows > 0) {
+            const int64_t g1 = std::max<int64_t>(0, -pen), g2 = std::min<int64_t>(w - 1, image->width - 1 - pen);
+            for (int64_t r = rowLo; r <= rowHi && g1 <= g2; ++r) {
+                uint8_t* d = image->row(static_cast<int32_t>(ty + r)) + pen;
+                const auto [begin, end] = font.runs(k, static_cast<int32_t>(r));
+                for (const FontRuns::Run* run = begin; run != end; ++run) {
+                    const int64_t a = std::max<int64_t>(run->x, g1), b = std::min<int64_t>(run->x + run->length - 1, g2);
+                    if (a <= b) std::memset(d + a, run->value, static_cast<size_t>(b - a + 1));
+                }
+            }
+        }
+        pen += w;
+    }
+}
+
 }  // namespace skorvin

@@ -89,6 +89,10 @@ public:
     // window opens on. Sizes below 1 are never accepted. A caller clamps a
     // configured size to 1..largestWindow() before opening.
     virtual WindowSize largestWindow() const { return {8192, 8192}; }
+
+    // True once the connection to the window system has been lost: the
+    // program then saves and ends without tearing the window down.
+    virtual bool windowSystemLost() const { return false; }
 };
 
 }  // namespace skorvin

@@ -189,6 +189,12 @@ SdlPlatform::SdlPlatform() : impl_(std::make_shared<Impl>()) {
     // SIGINT into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A plain framebuffer for the window surface: through OpenGL, SDL would
+    // load a GL driver (a software rasteriser on most machines) for what is
+    // a copy of an 8-bit raster, tens of milliseconds and most of the memory.
+    // It also keeps a lost X server from crashing the GL threads before the
+    // files are saved.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         impl_->initError = SDL_GetError();
         return;

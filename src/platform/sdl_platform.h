@@ -54,7 +54,7 @@ public:
     // libraries are then left as they are (their worker threads may still
     // run), so the program must end with std::_Exit after saving rather than
     // run their teardown.
-    bool windowSystemLost() const;
+    bool windowSystemLost() const override;
 
     // The title as the window shows it (UTF-8), for tests.
     std::string windowTitle() const;

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,7 +62,7 @@ enum class PngResult { Ok, Failed, WrongDepth };
 
 // libpng returns to the setjmp below on any error; nothing with a destructor
 // lives in this frame.
-PngResult writePng(std::FILE* file, const Image& image) {
+PngResult writePng(std::FILE* file, const Image& image, const RowGate* rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return PngResult::Failed;
     png_infop info = png_create_info_struct(png);
@@ -87,7 +91,9 @@ PngResult writePng(std::FILE* file, const Image& image) {
         png_destroy_write_struct(&png, &info);
         return PngResult::WrongDepth;
     }
+    int64_t ready = rows ? 0 : ii.height;
     for (int32_t y = 0; y < ii.height; ++y) {
+        if (y >= ready) ready = rows->waitFor(y + 1);
         packRow(ii.pixels + static_cast<size_t>(y) * static_cast<size_t>(ii.pitch), ii.width, row);
         png_write_row(png, row);
     }
@@ -100,7 +106,7 @@ PngResult writePng(std::FILE* file, const Image& image) {
 }  // namespace
 
 bool savePng(const Image& image, const std::string& fileName,
-             const std::function<void(const std::string&)>& report) {
+             const std::function<void(const std::string&)>& report, const RowGate* rows) {
     auto fail = [&](const char* message) {
         if (report) report(message);
         return false;
@@ -109,7 +115,7 @@ bool savePng(const Image& image, const std::string& fileName,
     if (image.width <= 0 || image.height <= 0) return fail(kSavePngError);
     std::FILE* file = std::fopen(fileName.c_str(), "wb");
     if (!file) return fail(kSavePngError);
-    const PngResult result = writePng(file, image);
+    const PngResult result = writePng(file, image, rows);
     const bool closed = std::fclose(file) == 0;
     if (result == PngResult::WrongDepth) return fail(kOnly1BppError);
     if (result != PngResult::Ok || !closed) return fail(kSavePngError);
@@ -154,6 +160,34 @@ ImagePtr renderExportImage(const Schematic& schematic, const Library& library, i
     const Scene scene{schematic, library, RenderView{s.zoom, s.lineWidth, 0, 0}};
     drawSchematic(scene, env, Target(*image));
     return image;
+}
+
+PngWrite renderAndSavePng(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
+                       int32_t worksheetHeight, ExportMode mode, const RenderEnv& env, const std::string& fileName,
+                       const std::function<void(const std::string&)>& report) {
+    const ExportSettings s = exportSettings(mode);
+    const int64_t w = static_cast<int64_t>(worksheetWidth) * s.zoom;
+    const int64_t h = static_cast<int64_t>(worksheetHeight) * s.zoom;
+    if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return PngWrite::NoImage;
+    ImagePtr image = createImage(static_cast<int32_t>(w), static_cast<int32_t>(h));
+    if (!image) return PngWrite::NoImage;
+    const Scene scene{schematic, library, RenderView{s.zoom, s.lineWidth, 0, 0}};
+    // The drawing thread keeps the reports of missing parts; they are made
+    // here, in order, once it is done.
+    std::vector<std::string> reports;
+    std::mutex reportsLock;
+    RenderEnv drawing = env;
+    drawing.report = [&](const std::string& m) {
+        std::lock_guard<std::mutex> lock(reportsLock);
+        reports.push_back(m);
+    };
+    RowGate gate;
+    std::thread drawer([&] { drawSchematicByRows(scene, drawing, *image, gate); });
+    const bool written = savePng(*image, fileName, report, &gate);
+    drawer.join();
+    if (env.report)
+        for (const std::string& m : reports) env.report(m);
+    return written ? PngWrite::Written : PngWrite::NotWritten;
 }
 
 ImagePtr renderExportImage(const Editor& editor, ExportMode mode, const RenderEnv& env) {

@@ -25,8 +25,10 @@ inline constexpr const char* kOnly1BppError = "error: only 1bypp images supporte
 // gets kSavePngError (the file cannot be created, a libpng or write error)
 // or kOnly1BppError (an image of another depth; the file then holds the
 // signature and the header only).
+// With `rows`, the image is still being drawn by another thread: each row is
+// written once the gate says it is final.
 bool savePng(const Image& image, const std::string& fileName,
-             const std::function<void(const std::string&)>& report = {});
+             const std::function<void(const std::string&)>& report = {}, const RowGate* rows = nullptr);
 
 // The PNG name of a schematic file: its bytes before the first "." of its
 // last path component followed by ".png" (the whole name when that has no
@@ -56,5 +58,19 @@ bool exportModeForKey(int key, ExportMode& mode);
 ImagePtr renderExportImage(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
                            int32_t worksheetHeight, ExportMode mode, const RenderEnv& env);
 ImagePtr renderExportImage(const Editor& editor, ExportMode mode, const RenderEnv& env);
+
+// How renderAndSavePng went.
+enum class PngWrite { Written, NoImage, NotWritten };
+
+// The export image rendered and written to `fileName` as savePng writes it,
+// the same bytes, with the drawing of the rows below overlapping the
+// compression of the rows above (drawSchematicByRows on a second thread).
+// NoImage when the export image cannot be made (as renderExportImage's
+// null); NotWritten, after `report` got savePng's message, when the file
+// could not be written. The env's report (missing parts) is called on this
+// thread, in order, once the drawing is done.
+PngWrite renderAndSavePng(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
+                       int32_t worksheetHeight, ExportMode mode, const RenderEnv& env, const std::string& fileName,
+                       const std::function<void(const std::string&)>& report = {});
 
 }  // namespace skorvin

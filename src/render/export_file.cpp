@@ -32,9 +32,11 @@ mode_t newFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-// Writes the image to a temporary file beside `fileName` and renames it over
-// `fileName` once complete; on failure no file is left and `detail` says why.
-bool writePngFile(const Image& image, const std::string& fileName, std::string& detail) {
+// Renders and writes the PNG to a temporary file beside `fileName` (the
+// rows compressed while the rest is drawn) and renames it over `fileName`
+// once complete; on failure no file is left and `detail` says why.
+PngWrite writePngFile(const Editor& editor, ExportMode mode, const RenderEnv& env, const std::string& fileName,
+                      std::string& detail) {
     // A short name in the same directory, so that the rename stays on one
     // file system and a name near the length limit still works.
     const std::size_t slash = fileName.rfind('/');
@@ -45,22 +47,29 @@ bool writePngFile(const Image& image, const std::string& fileName, std::string& 
     const int fd = mkstemp(name.data());
     if (fd < 0) {
         detail = std::strerror(errno);
-        return false;
+        return PngWrite::NotWritten;
     }
     const std::string temporary(name.data());
     fchmod(fd, newFileMode());
     close(fd);
-    if (!savePng(image, temporary, [&detail](const std::string& m) { detail = m; })) {
+    PngWrite written = PngWrite::NoImage;
+    try {
+        written = renderAndSavePng(editor.schematic, editor.library, editor.worksheetWidth, editor.worksheetHeight,
+                                   mode, env, temporary, [&detail](const std::string& m) { detail = m; });
+    } catch (const std::bad_alloc&) {
+        written = PngWrite::NoImage;
+    }
+    if (written != PngWrite::Written) {
         std::remove(temporary.c_str());
-        if (detail.empty()) detail = kSavePngError;
-        return false;
+        if (written == PngWrite::NotWritten && detail.empty()) detail = kSavePngError;
+        return written;
     }
     if (std::rename(temporary.c_str(), fileName.c_str()) != 0) {
         detail = std::strerror(errno);
         std::remove(temporary.c_str());
-        return false;
+        return PngWrite::NotWritten;
     }
-    return true;
+    return PngWrite::Written;
 }
 
 }  // namespace
@@ -77,17 +86,15 @@ ExportResult exportPng(const Editor& editor, ExportMode mode, const RenderEnv& e
         return result;
     }
     if (beforeDrawing) beforeDrawing();
-    ImagePtr image;
-    try {
-        image = renderExportImage(editor, mode, env);
-    } catch (const std::bad_alloc&) {
-        image.reset();
-    }
-    if (!image) {
-        result.status = ExportStatus::ImageTooLarge;
-        return result;
-    }
-    if (!writePngFile(*image, result.fileName, result.detail)) result.status = ExportStatus::NotWritten;
+    // Like every whole-Schematic drawing the export clears the window; that
+    // happens here, since the drawing itself runs beside the writer on a
+    // second thread, which must not touch the window.
+    RenderEnv drawing = env;
+    if (drawing.window) drawing.window->clearScreen();
+    drawing.window = nullptr;
+    const PngWrite written = writePngFile(editor, mode, drawing, result.fileName, result.detail);
+    if (written == PngWrite::NoImage) result.status = ExportStatus::ImageTooLarge;
+    if (written == PngWrite::NotWritten) result.status = ExportStatus::NotWritten;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "render/fonts.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -40,16 +41,16 @@ ImagePtr recolourFont(const Image& font, int colour) {
     const ImageInfo info = imageInfo(font);
     ImagePtr copy = createImage(info.width, info.height);
     if (!copy) return nullptr;
-    Target target(*copy);
-    // The new image is all 0, so an exclusive-or copies every pixel, the
-    // header row included; then every glyph row is painted over.
-    putImage(target, 0, 0, font, nullptr, PutOp::Xor);
-    if (info.height > 1) {
-        const SourceRect glyphRows{0, 1, info.width - 1, info.height - 1};
-        putImage(
-            target, 0, 1, font, &glyphRows, PutOp::Custom,
-            [](uint8_t source, uint8_t, int param) { return static_cast<uint8_t>(source != 0 ? param : 0); },
-            colour);
+    // The header row as it is, then every glyph pixel other than 0 in the
+    // copy's colour (the same as an exclusive-or copy into the new, all-0
+    // image followed by a recolouring put of the glyph rows).
+    const size_t width = static_cast<size_t>(info.width);
+    const uint8_t c = static_cast<uint8_t>(colour);
+    std::memcpy(copy->row(0), font.row(0), width);
+    for (int32_t y = 1; y < info.height; ++y) {
+        const uint8_t* s = font.row(y);
+        uint8_t* d = copy->row(y);
+        for (size_t x = 0; x < width; ++x) d[x] = s[x] != 0 ? c : 0;
     }
     return copy;
 }
@@ -59,6 +60,17 @@ const Image* FontTable::get(int sizeIndex, Column column) const {
     return images[static_cast<size_t>(sizeIndex - 1)][column].get();
 }
 
+const FontRuns* FontTable::runs(int sizeIndex, Column column) const {
+    if (sizeIndex < 1 || sizeIndex > 4) return nullptr;
+    return glyphRuns[static_cast<size_t>(sizeIndex - 1)][column].get();
+}
+
+void FontTable::makeRuns() {
+    for (size_t s = 0; s < images.size(); ++s)
+        for (size_t c = 0; c < images[s].size(); ++c)
+            glyphRuns[s][c] = images[s][c] ? std::make_unique<FontRuns>(*images[s][c]) : nullptr;
+}
+
 bool FontTable::complete() const {
     for (const auto& row : images)
         for (const auto& img : row)
@@ -66,10 +78,20 @@ bool FontTable::complete() const {
     return true;
 }
 
-int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs) {
+FontNeeds fontNeedsForInk(int32_t zoom) {
+    FontNeeds needs;
+    needs.sizes = zoom == 1 ? std::array<bool, 4>{true, true, false, false} : std::array<bool, 4>{false, false, true, true};
+    needs.copies = false;
+    return needs;
+}
+
+int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs, const FontNeeds& needs) {
+    for (auto& row : table.glyphRuns)
+        for (auto& runs : row) runs.reset();
     for (auto& row : table.images)
         for (auto& img : row) img.reset();
     for (int size = 1; size <= 4; ++size) {
+        if (!needs.sizes[static_cast<size_t>(size - 1)]) continue;
         ImagePtr font;
         for (const std::string& dir : searchDirs) {
             const std::string path =
@@ -80,11 +102,15 @@ int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs) 
         if (!font) return size;
         table.images[static_cast<size_t>(size - 1)][FontTable::Loaded] = std::move(font);
     }
-    for (int size = 1; size <= 4; ++size) {
-        auto& row = table.images[static_cast<size_t>(size - 1)];
-        row[FontTable::Preview] = recolourFont(*row[FontTable::Loaded], kPreview);
-        row[FontTable::Moving] = recolourFont(*row[FontTable::Loaded], kMoving);
+    if (needs.copies) {
+        for (int size = 1; size <= 4; ++size) {
+            auto& row = table.images[static_cast<size_t>(size - 1)];
+            if (!row[FontTable::Loaded]) continue;
+            row[FontTable::Preview] = recolourFont(*row[FontTable::Loaded], kPreview);
+            row[FontTable::Moving] = recolourFont(*row[FontTable::Loaded], kMoving);
+        }
     }
+    table.makeRuns();
     return 0;
 }
 
@@ -122,6 +148,15 @@ const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t
                                      : colour == kMoving ? FontTable::Moving
                                                          : FontTable::Loaded;
     return fonts.get(size, column);
+}
+
+const FontRuns* selectFontRuns(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour) {
+    const bool large = kind == "tl";
+    const int size = zoom == 1 ? (large ? 2 : 1) : (large ? 4 : 3);
+    const FontTable::Column column = colour == kPreview  ? FontTable::Preview
+                                     : colour == kMoving ? FontTable::Moving
+                                                         : FontTable::Loaded;
+    return fonts.runs(size, column);
 }
 
 Point64 textOrigin(const std::string& kind, int64_t x, int64_t y) {

@@ -4,6 +4,7 @@
 // and place a text for a text element.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,19 +34,38 @@ ImagePtr recolourFont(const Image& font, int colour);
 struct FontTable {
     enum Column { Loaded = 0, Preview = 1, Moving = 2 };
     std::array<std::array<ImagePtr, 3>, 4> images;
+    // The glyph runs of each image, for drawing texts a run at a time; null
+    // until makeRuns (the images must not change while runs exist).
+    std::array<std::array<std::unique_ptr<FontRuns>, 3>, 4> glyphRuns;
 
     // The font of size index 1..4 in a column; null when not loaded.
     const Image* get(int sizeIndex, Column column) const;
+    // Its glyph runs; null when not made.
+    const FontRuns* runs(int sizeIndex, Column column) const;
     bool complete() const;
+    // Makes the glyph runs of every image the table holds (loadFontTable
+    // does this).
+    void makeRuns();
 };
 
-// Fills the table: loads the four files in size order, each from the first
+// Which fonts a process loads: the sizes by index 1..4, and whether the
+// coloured copies are made. The editor needs all twelve images; an export
+// draws in ink only, at one zoom.
+struct FontNeeds {
+    std::array<bool, 4> sizes{true, true, true, true};
+    bool copies = true;
+};
+// The two sizes that texts use at `zoom` (1 and 2 at zoom 1, else 3 and 4),
+// without copies.
+FontNeeds fontNeedsForInk(int32_t zoom);
+
+// Fills the table: loads the needed files in size order, each from the first
 // of `searchDirs` that holds a loadable file ("" or "." is the working
 // directory), then makes the colour-39 and colour-48 copies of each size in
-// turn. Returns 0 when all four load, else the size index 1..4 of the first
-// font that failed (its message is kFontLoadFailed[index - 1]); the table is
-// then left without copies.
-int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs);
+// turn when they are needed. Returns 0 when every needed font loads, else the
+// size index 1..4 of the first font that failed (its message is
+// kFontLoadFailed[index - 1]); the table is then left without copies.
+int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs, const FontNeeds& needs = {});
 
 // The directory the program's data files are installed in.
 const char* installedDataDir();
@@ -68,6 +88,8 @@ std::vector<std::string> fontSearchDirs();
 // 3 or 4 at any other zoom; the colour-39 or colour-48 copy for those two
 // colours, the font as loaded for any other. Null when the table lacks it.
 const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour);
+// The glyph runs of that font; null when the table has none.
+const FontRuns* selectFontRuns(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour);
 
 // A point with room for zoomed and offset coordinates.
 struct Point64 {

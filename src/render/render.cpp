@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace skorvin {
 
@@ -43,15 +46,77 @@ float toReal(int64_t v) { return static_cast<float>(v); }
 //
 // Every disc of one thick element has the same radius and colour, so the
 // pixels it sets are the union of one shape moved about. The pen draws that
-// union straight into the rows: the shape is the filled circle's own walk
-// (one span per row, the row's first span, exactly as the primitive fills
-// it), and consecutive discs along a row or a column are merged into one
-// run whose rows are filled once. Radii beyond the stamp size go to the
-// primitive disc by disc.
+// union straight into the rows, each pixel about once: the shape is the
+// filled circle's own walk (one span per row, the row's first span, exactly
+// as the primitive fills it), and the discs of a walk are gathered into a
+// chain whose rows are filled once each:
+//
+// - A chain is a run of centres, each a step of at most one pixel in x and
+//   in y from the one before, that visits rows in one direction only. Its
+//   centres on one row then cover a contiguous range of columns [a, b], and
+//   in every target row y the discs that reach it (centres on rows y - R ..
+//   y + R, R the shape's last row) are a stretch of the chain whose spans
+//   touch or overlap, as each holds its centre and neighbouring centres are
+//   one column apart at most. So row y gets one span, from the least
+//   a(v) - h(|y - v|) to the greatest b(v) + h(|y - v|) over those rows v,
+//   h being the shape's half-widths.
+// - A centre that breaks the chain (a jump, or a turn back in y) ends it:
+//   the chain is drawn and a new one starts there.
+// - Straight rows and columns of discs are given as whole runs.
+//
+// Radii beyond the stamp size go to the primitive disc by disc.
+constexpr int64_t kMaxStampRadius = 64;
+
+// Half-widths of the filled circle of a radius by row distance from the
+// centre, by the primitive's own walk: the first (widest) span emitted for a
+// row is the one filled.
+struct Stamp {
+    int64_t rows = 0;  // rows beyond the centre row
+    std::array<int64_t, kMaxStampRadius + 1> halfWidth{};
+};
+
+Stamp makeStamp(int64_t a) {
+    Stamp st;
+    const int64_t aq = a * a;
+    int64_t r = aq * a, rx = 2 * r, ry = 0, x = a, x1 = -a, row = 0;
+    st.halfWidth[0] = a;
+    while (x > 0) {
+        bool newRow = false;
+        if (r > 0) {
+            ++row;
+            ry += 2 * aq;
+            r -= ry;
+            newRow = true;
+        }
+        if (r <= 0) {
+            --x;
+            ++x1;
+            rx -= 2 * aq;
+            r += rx;
+        }
+        if (newRow && row <= kMaxStampRadius) st.halfWidth[static_cast<size_t>(row)] = -x1;
+    }
+    st.rows = std::min(row, kMaxStampRadius);
+    return st;
+}
+
+// The stamps of every radius 1..kMaxStampRadius, made once.
+const Stamp& stampFor(int64_t radius) {
+    static const std::array<Stamp, kMaxStampRadius + 1> stamps = [] {
+        std::array<Stamp, kMaxStampRadius + 1> all{};
+        for (int64_t a = 1; a <= kMaxStampRadius; ++a) all[static_cast<size_t>(a)] = makeStamp(a);
+        return all;
+    }();
+    return stamps[static_cast<size_t>(radius)];
+}
+
+// One filled span of a row: columns x1..x2 of row y.
+struct RowSpan {
+    int32_t y, x1, x2;
+};
+
 class DiscPen {
 public:
-    static constexpr int64_t kMaxStampRadius = 64;
-
     DiscPen(const Target& target, int64_t radius, int colour)
         : target_(target), batch_(target), radius_(radius), colour_(static_cast<uint8_t>(colour)) {
         Image* img = target.image();
@@ -61,21 +126,29 @@ public:
             width_ = img->width;
             height_ = img->height;
         }
-        stamp_ = radius_ > 0 && radius_ <= kMaxStampRadius;
-        if (stamp_) makeStamp();
+        if (radius_ > 0 && radius_ <= kMaxStampRadius) stamp_ = &stampFor(radius_);
     }
-    ~DiscPen() { flush(); }
+    // A pen that draws nowhere and records the spans it would fill instead,
+    // in any coordinates (nothing is clipped); its radius must be stamped.
+    DiscPen(int64_t radius, std::vector<RowSpan>& record)
+        : target_(nowhere()), batch_(nowhere()), radius_(radius), colour_(0), record_(&record) {
+        if (radius_ > 0 && radius_ <= kMaxStampRadius) stamp_ = &stampFor(radius_);
+    }
+    ~DiscPen() { flushChain(); }
     DiscPen(const DiscPen&) = delete;
     DiscPen& operator=(const DiscPen&) = delete;
 
     // False when no disc can set a pixel at all.
-    bool usable() const { return radius_ > 0 && image_ != nullptr; }
+    bool usable() const { return radius_ > 0 && (image_ != nullptr || record_ != nullptr); }
+    // True when whole runs of discs are drawn as runs (else disc by disc).
+    bool stamped() const { return usable() && stamp_ != nullptr; }
     int64_t width() const { return width_; }
     int64_t height() const { return height_; }
 
     // Can a disc at the pixel centre (cx, cy) reach into the target? One
     // pixel of slack on each side keeps the test on the safe side.
     bool touches(int64_t cx, int64_t cy) const {
+        if (record_) return true;
         const int64_t m = radius_ + 1;
         return cx >= -m && cx < width_ + m && cy >= -m && cy < height_ + m;
     }
@@ -92,7 +165,7 @@ public:
     }
 
     // A disc at a real centre, truncated as the primitive truncates it.
-    void disc(float x, float y) { discAt(x, y, toInt(x), toInt(y)); }
+    void disc(float x, float y) { discAt(x, y, pixelOf(x), pixelOf(y)); }
     // A disc at a whole-number centre.
     void disc(int64_t x, int64_t y) {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -100,11 +173,45 @@ public:
     }
     void disc(int64_t x, float y) {
         const float fx = static_cast<float>(x);
-        discAt(fx, y, exactPixel(x, fx), toInt(y));
+        discAt(fx, y, exactPixel(x, fx), pixelOf(y));
     }
     void disc(float x, int64_t y) {
         const float fy = static_cast<float>(y);
-        discAt(x, fy, toInt(x), exactPixel(y, fy));
+        discAt(x, fy, pixelOf(x), exactPixel(y, fy));
+    }
+    // A disc at a pixel centre known to be exact; only for a stamped pen.
+    void discAtPixel(int64_t cx, int64_t cy) {
+        if (!touches(cx, cy)) return;
+        chainAdd(cx, cy);
+    }
+
+    // Discs at every centre (x, y) for x in x1..x2, and for y in y1..y2, as
+    // whole runs; the centres are pixels (|values| below 2^24 - 2^16), and
+    // only for a stamped pen.
+    void discRow(int64_t x1, int64_t x2, int64_t y) {
+        flushChain();
+        const Stamp& st = *stamp_;
+        for (int64_t d = -st.rows; d <= st.rows; ++d) {
+            const int64_t hw = st.halfWidth[static_cast<size_t>(d < 0 ? -d : d)];
+            span(y + d, x1 - hw, x2 + hw);
+        }
+    }
+    void discColumn(int64_t x, int64_t y1, int64_t y2) {
+        flushChain();
+        const Stamp& st = *stamp_;
+        const int64_t lo = std::max<int64_t>(y1 - st.rows, 0), hi = std::min<int64_t>(y2 + st.rows, height_ - 1);
+        for (int64_t y = lo; y <= hi; ++y) {
+            const int64_t d = y < y1 ? y1 - y : y > y2 ? y - y2 : 0;
+            const int64_t hw = st.halfWidth[static_cast<size_t>(d)];
+            span(y, x - hw, x + hw);
+        }
+    }
+
+    // toInt, with the usual range done inline.
+    static int64_t pixelOf(float c) {
+        if (c > -1.0e9f && c < 1.0e9f) return static_cast<int64_t>(c > 0.0f ? static_cast<double>(c)
+                                                                            : static_cast<double>(c) - 0.5);
+        return toInt(c);
     }
 
 private:
@@ -122,59 +229,98 @@ private:
             drawCircle(target_, x, y, static_cast<float>(radius_), colour_, 0.0f, kFullCircleEnd, true);
             return;
         }
-        if (run_ != Run::None) {
-            // Within the run, or one step beyond either end along its line.
-            const bool sameRow = cy == y0_ && run_ != Run::Vertical;
-            const bool sameColumn = cx == x0_ && run_ != Run::Horizontal;
-            if (sameRow && cx >= x0_ - 1 && cx <= x1_ + 1) {
-                x0_ = std::min(x0_, cx);
-                x1_ = std::max(x1_, cx);
-                run_ = x0_ == x1_ ? Run::Single : Run::Horizontal;
-                return;
-            }
-            if (sameColumn && cy >= y0_ - 1 && cy <= y1_ + 1) {
-                y0_ = std::min(y0_, cy);
-                y1_ = std::max(y1_, cy);
-                run_ = y0_ == y1_ ? Run::Single : Run::Vertical;
-                return;
-            }
-            flush();
-        }
-        run_ = Run::Single;
-        x0_ = x1_ = cx;
-        y0_ = y1_ = cy;
+        chainAdd(cx, cy);
     }
 
-    enum class Run { None, Single, Horizontal, Vertical };
-
-    // Half-widths of the filled circle of the pen's radius by row distance
-    // from the centre, by the primitive's own walk: the first (widest) span
-    // emitted for a row is the one filled.
-    void makeStamp() {
-        const int64_t a = radius_;
-        const int64_t aq = a * a;
-        int64_t r = aq * a, rx = 2 * r, ry = 0, x = a, x1 = -a, row = 0;
-        halfWidth_[0] = a;
-        while (x > 0) {
-            bool newRow = false;
-            if (r > 0) {
-                ++row;
-                ry += 2 * aq;
-                r -= ry;
-                newRow = true;
-            }
-            if (r <= 0) {
-                --x;
-                ++x1;
-                rx -= 2 * aq;
-                r += rx;
-            }
-            if (newRow && row <= kMaxStampRadius) halfWidth_[static_cast<size_t>(row)] = -x1;
-        }
-        rows_ = std::min(row, kMaxStampRadius);
+    // The chain's rows in walk order: entry i is row chainStart_ + i * dir_,
+    // its centres in columns a[i] .. b[i]. One buffer per thread, reused by
+    // every pen.
+    struct ChainRows {
+        std::vector<int64_t> a, b;
+    };
+    static ChainRows& scratchRows() {
+        thread_local ChainRows scratch;
+        return scratch;
     }
 
+    void chainAdd(int64_t cx, int64_t cy) {
+        if (chained_) {
+            const int64_t dx = cx - lastX_, dy = cy - lastY_;
+            if (dx >= -1 && dx <= 1) {
+                if (dy == 0) {
+                    int64_t& a = rows_->a.back();
+                    int64_t& b = rows_->b.back();
+                    a = cx < a ? cx : a;
+                    b = cx > b ? cx : b;
+                    lastX_ = cx;
+                    return;
+                }
+                if ((dy == 1 || dy == -1) && (dir_ == 0 || dir_ == dy)) {
+                    dir_ = dy;
+                    rows_->a.push_back(cx);
+                    rows_->b.push_back(cx);
+                    lastX_ = cx;
+                    lastY_ = cy;
+                    return;
+                }
+            }
+            flushChain();
+        }
+        startChain(cx, cy);
+    }
+
+    void startChain(int64_t cx, int64_t cy) {
+        chained_ = true;
+        rows_->a.assign(1, cx);
+        rows_->b.assign(1, cx);
+        chainStart_ = cy;
+        dir_ = 0;
+        lastX_ = cx;
+        lastY_ = cy;
+    }
+
+    void flushChain() {
+        if (!chained_) return;
+        chained_ = false;
+        std::vector<int64_t>& as = rows_->a;
+        std::vector<int64_t>& bs = rows_->b;
+        const int64_t n = static_cast<int64_t>(as.size());
+        // Rows in ascending order, so that row v is entry v - vLo.
+        int64_t vLo = chainStart_;
+        if (dir_ < 0) {
+            std::reverse(as.begin(), as.end());
+            std::reverse(bs.begin(), bs.end());
+            vLo = chainStart_ - (n - 1);
+        }
+        const int64_t vHi = vLo + n - 1;
+        const Stamp& st = *stamp_;
+        const int64_t R = st.rows;
+        // Half-widths by signed row distance -R .. R.
+        int64_t hw[2 * kMaxStampRadius + 1];
+        for (int64_t d = -R; d <= R; ++d) hw[d + R] = st.halfWidth[static_cast<size_t>(d < 0 ? -d : d)];
+        const int64_t yLo = record_ ? vLo - R : std::max<int64_t>(vLo - R, 0);
+        const int64_t yHi = record_ ? vHi + R : std::min<int64_t>(vHi + R, height_ - 1);
+        const int64_t* A = as.data() - vLo;  // A[v], B[v] for rows vLo .. vHi
+        const int64_t* B = bs.data() - vLo;
+        for (int64_t y = yLo; y <= yHi; ++y) {
+            int64_t left = INT64_MAX, right = INT64_MIN;
+            const int64_t dLo = std::max(-R, vLo - y), dHi = std::min(R, vHi - y);
+            for (int64_t d = dLo; d <= dHi; ++d) {
+                const int64_t l = A[y + d] - hw[d + R], r = B[y + d] + hw[d + R];
+                left = l < left ? l : left;
+                right = r > right ? r : right;
+            }
+            if (left <= right) span(y, left, right);
+        }
+    }
+
+public:
+    // Fills columns x1..x2 of row y, cut to the target.
     void span(int64_t y, int64_t x1, int64_t x2) {
+        if (record_) {
+            record_->push_back({static_cast<int32_t>(y), static_cast<int32_t>(x1), static_cast<int32_t>(x2)});
+            return;
+        }
         if (y < 0 || y >= height_) return;
         x1 = std::max<int64_t>(x1, 0);
         x2 = std::min<int64_t>(x2, width_ - 1);
@@ -182,21 +328,11 @@ private:
         std::memset(image_->row(static_cast<int32_t>(y)) + x1, colour_, static_cast<size_t>(x2 - x1 + 1));
     }
 
-    void flush() {
-        if (run_ == Run::None) return;
-        if (run_ == Run::Vertical) {
-            for (int64_t y = y0_ - rows_; y <= y1_ + rows_; ++y) {
-                const int64_t d = y < y0_ ? y0_ - y : y > y1_ ? y - y1_ : 0;
-                const int64_t hw = halfWidth_[static_cast<size_t>(d)];
-                span(y, x0_ - hw, x0_ + hw);
-            }
-        } else {
-            for (int64_t d = -rows_; d <= rows_; ++d) {
-                const int64_t hw = halfWidth_[static_cast<size_t>(d < 0 ? -d : d)];
-                span(y0_ + d, x0_ - hw, x1_ + hw);
-            }
-        }
-        run_ = Run::None;
+private:
+    static const Target& nowhere() {
+        static Image none;
+        static const Target target(none);
+        return target;
     }
 
     const Target& target_;
@@ -206,11 +342,11 @@ private:
     uint8_t colour_;
     int64_t width_ = 0;
     int64_t height_ = 0;
-    bool stamp_ = false;
-    std::array<int64_t, kMaxStampRadius + 1> halfWidth_{};
-    int64_t rows_ = 0;
-    Run run_ = Run::None;
-    int64_t x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+    const Stamp* stamp_ = nullptr;
+    ChainRows* rows_ = &scratchRows();
+    std::vector<RowSpan>* record_ = nullptr;
+    bool chained_ = false;
+    int64_t chainStart_ = 0, dir_ = 0, lastX_ = 0, lastY_ = 0;
 };
 
 // The walk positions v (disc centre coordinate along the walked axis, offset
@@ -248,6 +384,144 @@ void walkAxis(int64_t a, int64_t b, int64_t offset, Band band, Fn&& fn) {
     } else {
         for (int64_t p = hi; p >= lo; --p) fn(p);
     }
+}
+
+// Whether the discs of a straight line can be drawn as runs: a stamped pen,
+// and every centre a whole number that single precision holds exactly (the
+// fixed coordinate `v`, and the walked one within the target's band).
+bool pixelExact(const DiscPen& pen, int64_t v) {
+    constexpr int64_t kLimit = (int64_t{1} << 24) - (int64_t{1} << 20);
+    return pen.stamped() && v > -kLimit && v < kLimit && pen.width() < kLimit && pen.height() < kLimit;
+}
+
+// The positions of a straight walk from a to b that put a disc into the
+// band (as walkAxis), as runs of disc coordinates [p + offset, q + offset]
+// over which `on(k)` holds, k being the signed distance from a.
+template <class On, class Emit>
+void straightRuns(int64_t a, int64_t b, int64_t offset, Band band, bool dashed, On&& on, Emit&& emit) {
+    const int64_t lo = std::max(std::min(a, b), band.lo - offset);
+    const int64_t hi = std::min(std::max(a, b), band.hi - offset);
+    if (lo > hi) return;
+    if (!dashed) {
+        emit(lo + offset, hi + offset);
+        return;
+    }
+    int64_t start = 0;
+    bool open = false;
+    for (int64_t p = lo; p <= hi; ++p) {
+        const bool set = on(p - a);
+        if (set && !open) {
+            start = p;
+            open = true;
+        } else if (!set && open) {
+            emit(start + offset, p - 1 + offset);
+            open = false;
+        }
+    }
+    if (open) emit(start + offset, hi + offset);
+}
+
+// The walk of thickArcWalk below, by the same arithmetic: the disc centres
+// relative to the arc's centre, in walk order.
+template <class Fn>
+void arcWalkPoints(int64_t radius, float start, float end, Fn&& fn) {
+    const double rd = static_cast<double>(radius);
+    const float step = radius == 0 ? std::numeric_limits<float>::infinity() : static_cast<float>(1.0 / rd / 5.0);
+    const bool upward = step >= 0;
+    for (float t = start;;) {
+        if (upward ? !(t <= end) : !(t >= end)) break;
+        const double td = static_cast<double>(t);
+        fn(static_cast<int64_t>(std::floor(rd * std::cos(td) + 0.5)),
+           -static_cast<int64_t>(std::floor(rd * std::sin(td) + 0.5)));
+        const float next = t + step;
+        if (next == t) break;
+        t = next;
+    }
+}
+
+// What a thick arc or circle sets depends only on its radius, its two
+// angles and the disc radius, not on where it lies: its ink relative to the
+// centre is made once (the walk with its cosines and sines, the discs merged
+// into row spans by a recording pen), sorted by row with touching spans
+// joined, and every later circle or arc of the same four numbers is a copy
+// of those spans moved to its centre and cut to the target.
+class ArcInk {
+public:
+    // Radii up to this are kept (a walk of at most 2 turns x 2 pi x 5 R steps).
+    static constexpr int64_t kMaxRadius = int64_t{1} << 16;
+    static constexpr size_t kBudget = size_t{48} << 20;  // bytes of spans kept
+
+    // The spans; null when they are not kept (a radius out of range).
+    const std::vector<RowSpan>* get(int64_t radius, int64_t discRadius, float start, float end) {
+        if (radius < 1 || radius > kMaxRadius || discRadius < 1 || discRadius > kMaxStampRadius) return nullptr;
+        const Key key{radius, discRadius, bitsOf(start), bitsOf(end)};
+        if (auto it = ink_.find(key); it != ink_.end()) return it->second.get();
+        auto spans = std::make_unique<std::vector<RowSpan>>();
+        {
+            DiscPen recorder(discRadius, *spans);
+            arcWalkPoints(radius, start, end, [&](int64_t x, int64_t y) { recorder.discAtPixel(x, y); });
+        }
+        joinSpans(*spans);
+        const size_t bytes = spans->size() * sizeof(RowSpan);
+        if (bytes_ + bytes > kBudget) {
+            ink_.clear();
+            bytes_ = 0;
+        }
+        bytes_ += bytes;
+        return ink_.emplace(key, std::move(spans)).first->second.get();
+    }
+
+private:
+    static void joinSpans(std::vector<RowSpan>& spans) {
+        std::sort(spans.begin(), spans.end(),
+                  [](const RowSpan& p, const RowSpan& q) { return p.y != q.y ? p.y < q.y : p.x1 < q.x1; });
+        size_t out = 0;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            if (out > 0 && spans[out - 1].y == spans[i].y &&
+                static_cast<int64_t>(spans[i].x1) <= static_cast<int64_t>(spans[out - 1].x2) + 1) {
+                spans[out - 1].x2 = std::max(spans[out - 1].x2, spans[i].x2);
+            } else {
+                spans[out++] = spans[i];
+            }
+        }
+        spans.resize(out);
+        spans.shrink_to_fit();
+    }
+    static uint32_t bitsOf(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
+    struct Key {
+        int64_t radius, discRadius;
+        uint32_t start, end;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(k.radius * 131 + k.discRadius) * 0x9E3779B97F4A7C15ull ^
+                                         (static_cast<uint64_t>(k.start) << 32 | k.end));
+        }
+    };
+    std::unordered_map<Key, std::unique_ptr<std::vector<RowSpan>>, KeyHash> ink_;
+    size_t bytes_ = 0;
+};
+
+ArcInk& arcInk() {
+    thread_local ArcInk ink;
+    return ink;
+}
+
+// Draws a thick arc from its kept ink when the disc centres are exact pixels
+// (coordinates that single precision holds); false when the walk must be
+// done step by step.
+bool drawArcInk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, int64_t discRadius, float start, float end) {
+    constexpr int64_t kLimit = int64_t{1} << 23;
+    if (!pen.stamped() || cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit) return false;
+    const std::vector<RowSpan>* spans = arcInk().get(radius, discRadius, start, end);
+    if (!spans) return false;
+    for (const RowSpan& sp : *spans) pen.span(cy + sp.y, cx + sp.x1, cx + sp.x2);
+    return true;
 }
 
 // Thick circle and arc: t runs from start to end by 1 / R / 5, the way a
@@ -325,17 +599,34 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
         if (on(0)) pen.disc(x1 + ox, y1 + oy);
     } else if (dx == 0) {
         if (!pen.touches(toInt(toReal(x1 + ox)), 0)) return;  // the whole column lies beside the target
+        if (pixelExact(pen, x1 + ox)) {
+            straightRuns(y1, y2, oy, bandY, dashed, on, [&](int64_t a, int64_t b) { pen.discColumn(x1 + ox, a, b); });
+            return;
+        }
         walkAxis(y1, y2, oy, bandY, [&](int64_t y) {
             if (on(y - y1)) pen.disc(x1 + ox, y + oy);
         });
     } else if (dy == 0) {
         if (!pen.touches(0, toInt(toReal(y1 + oy)))) return;  // the whole row lies above or below
+        if (pixelExact(pen, y1 + oy)) {
+            straightRuns(x1, x2, ox, bandX, dashed, on, [&](int64_t a, int64_t b) { pen.discRow(a, b, y1 + oy); });
+            return;
+        }
         walkAxis(x1, x2, ox, bandX, [&](int64_t x) {
             if (on(x - x1)) pen.disc(x + ox, y1 + oy);
         });
     } else if ((dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy)) {
         const float slope = static_cast<float>(static_cast<double>(dy) / static_cast<double>(dx));
         const double base = static_cast<double>(y1 + oy);
+        // Within the band the walked coordinate is a pixel as it stands.
+        if (pixelExact(pen, 0)) {
+            walkAxis(x1, x2, ox, bandX, [&](int64_t x) {
+                if (!on(x - x1)) return;
+                const float y = static_cast<float>(base + static_cast<double>(x - x1) * static_cast<double>(slope));
+                pen.discAtPixel(x + ox, DiscPen::pixelOf(y));
+            });
+            return;
+        }
         walkAxis(x1, x2, ox, bandX, [&](int64_t x) {
             if (!on(x - x1)) return;
             const float y = static_cast<float>(base + static_cast<double>(x - x1) * static_cast<double>(slope));
@@ -344,6 +635,14 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
     } else {
         const float slope = static_cast<float>(static_cast<double>(dx) / static_cast<double>(dy));
         const double base = static_cast<double>(x1 + ox);
+        if (pixelExact(pen, 0)) {
+            walkAxis(y1, y2, oy, bandY, [&](int64_t y) {
+                if (!on(y - y1)) return;
+                const float x = static_cast<float>(base + static_cast<double>(y - y1) * static_cast<double>(slope));
+                pen.discAtPixel(DiscPen::pixelOf(x), y + oy);
+            });
+            return;
+        }
         walkAxis(y1, y2, oy, bandY, [&](int64_t y) {
             if (!on(y - y1)) return;
             const float x = static_cast<float>(base + static_cast<double>(y - y1) * static_cast<double>(slope));
@@ -361,35 +660,145 @@ void drawThickArc(const Target& target, int64_t cx, int64_t cy, int64_t radius, 
     // drawn at most.
     if (end - start > 2.0f * kTwoPi) end = start + 2.0f * kTwoPi;
     DiscPen pen(target, r, colour);
+    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, start, end)) return;
     thickArcWalk(pen, cx, cy, radius, start, end);
 }
 
 void drawThickCircle(const Target& target, int64_t cx, int64_t cy, int64_t radius, int64_t r, int colour) {
     DiscPen pen(target, r, colour);
+    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, 0.0f, kTwoPi)) return;
     thickArcWalk(pen, cx, cy, radius, 0.0f, kTwoPi);
 }
 
 namespace {
 
-void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
-                 const Target& target) {
-    if (!target.image()) return;
+// True when everything drawn within `margin` pixels of the box spanned by
+// the two points lies outside the image, so the element can be skipped
+// before any walk. Coordinates are passed to the primitives in single
+// precision, whose rounding the slack covers; a box beyond 2^40, or a margin
+// that is not a sane number, is never skipped (the walks clip it).
+bool misses(const Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t margin) {
+    constexpr int64_t kBig = int64_t{1} << 40;
+    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
+    const int64_t extent = std::max(std::max(mag(x1), mag(x2)), std::max(mag(y1), mag(y2)));
+    if (extent >= kBig || margin < 0 || margin >= kBig) return false;
+    const int64_t m = margin + (extent >> 22) + 2;
+    return std::max(x1, x2) + m < 0 || std::min(x1, x2) - m >= image.width || std::max(y1, y2) + m < 0 ||
+           std::min(y1, y2) - m >= image.height;
+}
+
+// The element kinds the renderer draws, told apart once per element.
+enum class Kind { Line, Dashed, Bus, Arc, Circle, Junction, Fill, Text, LargeText, Part, None };
+Kind kindOf(const std::string& k) {
+    if (k.size() == 1) {
+        switch (k[0]) {
+            case 'l': return Kind::Line;
+            case 'd': return Kind::Dashed;
+            case 'b': return Kind::Bus;
+            case 'a': return Kind::Arc;
+            case 'c': return Kind::Circle;
+            case 'j': return Kind::Junction;
+            case 'f': return Kind::Fill;
+            case 't': return Kind::Text;
+            case 'p': return Kind::Part;
+            default: return Kind::None;
+        }
+    }
+    return k == "tl" ? Kind::LargeText : Kind::None;
+}
+
+// The text origin of a text element in unzoomed units: the inset of a
+// small text is added after the orientation, so a part's texts move with it
+// but are never turned or mirrored.
+Point64 textOriginOf(const Element& e, const Placement& pl) {
+    int64_t ax = e.x1, ay = e.y1;
+    if (pl.part) {
+        ax = orientX(e.x1, e.y1, pl.orientation, pl.width, pl.height);
+        ay = orientY(e.x1, e.y1, pl.orientation, pl.width, pl.height);
+    }
+    return textOrigin(e.kind, ax, ay);
+}
+
+// A box around everything an element can set: the points (x1, y1), (x2, y2)
+// and a margin of pixels around them, in target pixels.
+struct Box {
+    int64_t x1, y1, x2, y2, margin;
+};
+
+// The box of an element as drawn with a placement; false when it has none
+// that is known (a fill reaches wherever the ink lets it).
+bool elementBox(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
+                Box& box) {
     const int32_t zoom = view.zoom;
     const std::string& k = e.kind;
-    if (k == "l" || k == "d" || k == "b") {
-        const bool bus = k == "b";
+    const Kind kind = kindOf(k);
+    if (kind == Kind::Line || kind == Kind::Dashed || kind == Kind::Bus) {
+        const bool bus = kind == Kind::Bus;
+        const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
+        const int64_t margin = zoom == 1 && !bus ? 1
+                               : bus             ? busDiscRadius(zoom, view.lineWidth) + 1
+                                                 : lineDiscRadius(zoom, view.lineWidth) + 1;
+        box = {p1.x, p1.y, p2.x, p2.y, margin};
+        return true;
+    }
+    if (kind == Kind::Arc || kind == Kind::Circle) {
+        // Every point of the walk (and the radius lines of negative angles)
+        // lies within the radius of the centre.
+        const Point64 m = pl.mapped(e.x1, e.y1);
+        const int64_t R = static_cast<int64_t>(e.param) * (zoom == 1 ? 1 : zoom);
+        box = {m.x, m.y, m.x, m.y, (R < 0 ? -R : R) + (zoom == 1 ? 1 : lineDiscRadius(zoom, view.lineWidth) + 1)};
+        return true;
+    }
+    if (kind == Kind::Junction) {
+        const Point64 m = pl.mapped(e.x1, e.y1);
+        box = {m.x, m.y, m.x, m.y, junctionRadius(zoom) + 1};
+        return true;
+    }
+    if (kind == Kind::Text || kind == Kind::LargeText) {
+        const Image* font = env.fonts ? selectFont(*env.fonts, k, zoom, colour) : nullptr;
+        if (!font) return false;
+        const Point64 o = textOriginOf(e, pl);
+        const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
+        // A glyph is at most 255 pixels wide; a byte outside the font moves
+        // the pen by at most the font's height.
+        const FontRuns* runs = selectFontRuns(*env.fonts, k, zoom, colour);
+        const int64_t perByte = runs ? runs->maxAdvance() : std::max<int64_t>(255, font->height);
+        const int64_t length = static_cast<int64_t>(std::min<size_t>(e.text.size(), size_t{1} << 20));
+        box = {tx, ty, tx + length * perByte, ty + font->height, 1};
+        return true;
+    }
+    if (kind == Kind::Fill) return false;
+    box = {0, 0, 0, 0, -1};  // draws nothing
+    return true;
+}
+
+bool misses(const Image& image, const Box& b) {
+    if (b.margin < 0) return true;
+    return misses(image, b.x1, b.y1, b.x2, b.y2, b.margin);
+}
+
+void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
+                 const Target& target) {
+    const Image* image = target.image();
+    if (!image) return;
+    if (Box box; elementBox(e, pl, view, env, colour, box) && misses(*image, box)) return;
+    const int32_t zoom = view.zoom;
+    const std::string& k = e.kind;
+    const Kind kind = kindOf(k);
+    if (kind == Kind::Line || kind == Kind::Dashed || kind == Kind::Bus) {
+        const bool bus = kind == Kind::Bus;
         if (zoom == 1 && !bus) {
             const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
             drawLine(target, toReal(p1.x), toReal(p1.y), toReal(p2.x), toReal(p2.y), colour,
-                     k == "d" ? kDashed : kSolid);
+                     kind == Kind::Dashed ? kDashed : kSolid);
             return;
         }
         const Point64 z1 = pl.zoomed(e.x1, e.y1), z2 = pl.zoomed(e.x2, e.y2);
         const int64_t r = bus ? busDiscRadius(zoom, view.lineWidth) : lineDiscRadius(zoom, view.lineWidth);
-        drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, k == "d", zoom);
-    } else if (k == "a" || k == "c") {
+        drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, kind == Kind::Dashed, zoom);
+    } else if (kind == Kind::Arc || kind == Kind::Circle) {
         float s = 0.0f, en = kFullCircleEnd;
-        if (k == "a") {
+        if (kind == Kind::Arc) {
             if (pl.part) {
                 const ArcAngles a = orientArc(e.angle1, e.angle2, pl.orientation);
                 s = a.start;
@@ -406,28 +815,24 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         }
         const int64_t radius = static_cast<int64_t>(e.param) * zoom;
         const int64_t r = lineDiscRadius(zoom, view.lineWidth);
-        if (k == "a") drawThickArc(target, m.x, m.y, radius, s, en, r, colour);
+        if (kind == Kind::Arc) drawThickArc(target, m.x, m.y, radius, s, en, r, colour);
         else drawThickCircle(target, m.x, m.y, radius, r, colour);
-    } else if (k == "j") {
+    } else if (kind == Kind::Junction) {
         const Point64 m = pl.mapped(e.x1, e.y1);
         drawCircle(target, toReal(m.x), toReal(m.y), static_cast<float>(junctionRadius(zoom)), colour, 0.0f,
                    kFullCircleEnd, true);
-    } else if (k == "f") {
+    } else if (kind == Kind::Fill) {
         const Point64 p = pl.mapped(e.x1, e.y1);
         floodFill(target, toReal(p.x), toReal(p.y), colour, colour);
-    } else if (k == "t" || k == "tl") {
+    } else if (kind == Kind::Text || kind == Kind::LargeText) {
         if (!env.fonts) return;
         const Image* font = selectFont(*env.fonts, k, zoom, colour);
         if (!font) return;
-        // The inset of a small text is added after the orientation, so a
-        // part's texts move with it but are never turned or mirrored.
-        int64_t ax = e.x1, ay = e.y1;
-        if (pl.part) {
-            ax = orientX(e.x1, e.y1, pl.orientation, pl.width, pl.height);
-            ay = orientY(e.x1, e.y1, pl.orientation, pl.width, pl.height);
-        }
-        const Point64 o = textOrigin(k, ax, ay);
-        drawText(target, toReal(o.x * zoom + pl.ox), toReal(o.y * zoom + pl.oy), e.text, *font);
+        const Point64 o = textOriginOf(e, pl);
+        const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
+        const FontRuns* runs = selectFontRuns(*env.fonts, k, zoom, colour);
+        if (runs && &runs->font() == font) drawText(target, toReal(tx), toReal(ty), e.text, *runs);
+        else drawText(target, toReal(tx), toReal(ty), e.text, *font);
     }
 }
 
@@ -451,26 +856,199 @@ Placement partPlacement(const LibraryPart& part, const RenderView& view, int64_t
     return pl;
 }
 
+// The library's parts by upper-cased handle, the lowest index for each (as
+// findPart answers), made at the first placed part of a drawing.
+class PartFinder {
+public:
+    explicit PartFinder(const Library& library) : library_(library) {}
+    int find(const std::string& handle) {
+        if (!built_) {
+            built_ = true;
+            for (int i = 1; i <= library_.upperBound(); ++i)
+                if (!library_[i].removed()) byHandle_.emplace(upperCase(library_[i].handle), i);
+        }
+        const auto it = byHandle_.find(upperCase(handle));
+        return it == byHandle_.end() ? 0 : it->second;
+    }
+
+    // True when everything part `part` draws in ink, turned by
+    // `orientation` and offset by (ox, oy), lies outside the image. Its box
+    // is made once per part and orientation for the drawing.
+    bool misses(const Scene& scene, const RenderEnv& env, int part, int orientation, int64_t ox, int64_t oy,
+                const Image& image) {
+        auto [it, fresh] = boxes_.try_emplace({part, orientation});
+        PartBox& pb = it->second;
+        if (fresh) {
+            const LibraryPart& p = scene.library[part];
+            const Placement pl = partPlacement(p, scene.view, 0, 0, orientation);
+            pb.known = true;
+            pb.empty = true;
+            for (int j = 1; j <= p.elements.upperBound() && pb.known; ++j) {
+                Box b;
+                if (!elementBox(p.elements[j], pl, scene.view, env, kInk, b)) {
+                    pb.known = false;
+                    break;
+                }
+                if (b.margin < 0) continue;
+                constexpr int64_t kBig = int64_t{1} << 40;
+                if (std::max({std::abs(b.x1), std::abs(b.x2), std::abs(b.y1), std::abs(b.y2), b.margin}) >= kBig) {
+                    pb.known = false;
+                    break;
+                }
+                const Box grown{std::min(b.x1, b.x2) - b.margin, std::min(b.y1, b.y2) - b.margin,
+                                std::max(b.x1, b.x2) + b.margin, std::max(b.y1, b.y2) + b.margin, 0};
+                if (pb.empty) pb.box = grown;
+                pb.box.x1 = std::min(pb.box.x1, grown.x1);
+                pb.box.y1 = std::min(pb.box.y1, grown.y1);
+                pb.box.x2 = std::max(pb.box.x2, grown.x2);
+                pb.box.y2 = std::max(pb.box.y2, grown.y2);
+                pb.empty = false;
+            }
+        }
+        if (!pb.known) return false;
+        if (pb.empty) return true;
+        return skorvin::misses(image, Box{pb.box.x1 + ox, pb.box.y1 + oy, pb.box.x2 + ox, pb.box.y2 + oy, 0});
+    }
+
+private:
+    struct PartBox {
+        bool known = false, empty = true;
+        Box box{};
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<int, int>& k) const {
+            return std::hash<int64_t>()(static_cast<int64_t>(k.first) << 8 ^ k.second);
+        }
+    };
+    std::unordered_map<std::pair<int, int>, PartBox, KeyHash> boxes_;
+    const Library& library_;
+    bool built_ = false;
+    std::unordered_map<std::string, int> byHandle_;
+};
+
 }  // namespace
 
 void drawSchematic(const Scene& scene, const RenderEnv& env, const Target& target) {
     if (env.window) env.window->clearScreen();
     const RenderView& v = scene.view;
+    PartFinder parts(scene.library);
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
         if (e.kind != "p") {
             drawSchematicElement(scene, env, i, kInk, target);
             continue;
         }
-        const int part = findPart(scene.library, e.text);
+        const int part = parts.find(e.text);
         if (part == 0) {
             if (env.report) env.report(partNotFoundMessage(e.text));
             continue;
         }
         const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
         const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
+        if (const Image* image = target.image(); image && parts.misses(scene, env, part, e.param, ox, oy, *image))
+            continue;
         drawPart(scene, env, part, ox, oy, e.param, kInk, target);
     }
+}
+
+void RowGate::publish(int64_t rows) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (rows <= final_) return;
+        final_ = rows;
+    }
+    changed_.notify_all();
+}
+
+int64_t RowGate::waitFor(int64_t rows) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return final_ >= rows; });
+    return final_;
+}
+
+namespace {
+
+// One element of a drawing with where it lands: an element of the
+// Schematic, or of a placed part.
+struct Placed {
+    const Element* element;
+    Placement placement;
+    int64_t top;  // no pixel above this row is set
+};
+
+// The first row an element's box can reach, or INT64_MIN when unknown.
+int64_t boxTop(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env) {
+    Box b;
+    if (!elementBox(e, pl, view, env, kInk, b)) return INT64_MIN;
+    if (b.margin < 0) return INT64_MAX;  // draws nothing
+    constexpr int64_t kBig = int64_t{1} << 40;
+    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
+    const int64_t extent = std::max(std::max(mag(b.x1), mag(b.x2)), std::max(mag(b.y1), mag(b.y2)));
+    if (extent >= kBig || b.margin >= kBig) return INT64_MIN;
+    return std::min(b.y1, b.y2) - b.margin - (extent >> 22) - 2;
+}
+
+}  // namespace
+
+void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image, RowGate& gate) {
+    if (env.window) env.window->clearScreen();
+    const RenderView& v = scene.view;
+    const Target target(image);
+    // Every element to draw, in index order, placed parts opened up.
+    std::vector<Placed> items;
+    items.reserve(static_cast<size_t>(std::max(0, scene.schematic.upperBound())));
+    PartFinder parts(scene.library);
+    const Placement sheet = schematicPlacement(v);
+    for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
+        const Element& e = scene.schematic[i];
+        if (kindOf(e.kind) != Kind::Part) {
+            items.push_back({&e, sheet, 0});
+            continue;
+        }
+        const int part = parts.find(e.text);
+        if (part == 0) {
+            if (env.report) env.report(partNotFoundMessage(e.text));
+            continue;
+        }
+        const LibraryPart& p = scene.library[part];
+        const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
+        const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
+        const Placement pl = partPlacement(p, v, ox, oy, e.param);
+        for (int j = 1; j <= p.elements.upperBound(); ++j) items.push_back({&p.elements[j], pl, 0});
+    }
+    // Up to the last fill or element of unknown extent, index order; after
+    // it, texts only in fonts of ink keep the rest free of order.
+    size_t ordered = 0;
+    bool inkOnly = true;
+    for (size_t n = 0; n < items.size(); ++n) {
+        Placed& it = items[n];
+        it.top = boxTop(*it.element, it.placement, v, env);
+        const Kind kind = kindOf(it.element->kind);
+        if (kind == Kind::Fill || it.top == INT64_MIN) ordered = n + 1;
+        if ((kind == Kind::Text || kind == Kind::LargeText) && env.fonts) {
+            const FontRuns* runs = selectFontRuns(*env.fonts, it.element->kind, v.zoom, kInk);
+            const Image* font = selectFont(*env.fonts, it.element->kind, v.zoom, kInk);
+            if (font && (!runs || &runs->font() != font || !runs->onlyValue(static_cast<uint8_t>(kInk))))
+                inkOnly = false;
+        }
+    }
+    if (!inkOnly) ordered = items.size();
+    for (size_t n = 0; n < ordered; ++n)
+        drawElement(*items[n].element, items[n].placement, v, env, kInk, target);
+    auto rest = items.begin() + static_cast<std::ptrdiff_t>(ordered);
+    std::stable_sort(rest, items.end(), [](const Placed& a, const Placed& b) { return a.top < b.top; });
+    const int64_t height = image.height;
+    int64_t published = 0;
+    for (auto it = rest; it != items.end(); ++it) {
+        // Rows above this element's top are final: nothing left reaches them.
+        const int64_t final = std::clamp<int64_t>(it->top, 0, height);
+        if (final >= published + 64) {
+            gate.publish(final);
+            published = final;
+        }
+        drawElement(*it->element, it->placement, v, env, kInk, target);
+    }
+    gate.publish(height);
 }
 
 void drawSchematic(const Editor& editor, const RenderEnv& env, const Target& target) {

@@ -3,7 +3,9 @@
 // parts into canvas primitives at a zoom, in a colour, into the window or an
 // off-screen image. It reads the model and never changes it.
 #include <cstdint>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "canvas/canvas.h"
@@ -81,6 +83,31 @@ void drawPartElement(const Scene& scene, const RenderEnv& env, int part, int ele
                      int64_t offsetY, int orientation, int colour, const Target& target);
 void drawPartElement(const Editor& editor, const RenderEnv& env, int part, int element, int64_t offsetX,
                      int64_t offsetY, int orientation, int colour, const Target& target);
+
+// How many rows from the top of an image being drawn are final: the drawing
+// publishes, a reader (the PNG writer) waits. Publishing goes only up.
+class RowGate {
+public:
+    void publish(int64_t rows);
+    // Blocks until at least `rows` rows are final; returns how many are.
+    int64_t waitFor(int64_t rows) const;
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    int64_t final_ = 0;
+};
+
+// drawSchematic into an image, publishing its rows as they become final so
+// that they can be written while the rest is drawn. The pixels are those of
+// drawSchematic: everything up to the last fill (or element of unknown
+// extent) is drawn first in index order; what follows only sets ink, in
+// which order does not matter, so it is drawn by the top row of its box and
+// a row is final once nothing left can reach it. When a text's font holds
+// other values than ink, the whole drawing keeps index order and the rows
+// are published at the end. Reports of missing parts are made, in order,
+// before this returns its first row.
+void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image, RowGate& gate);
 
 // The thick-drawing walks, exposed for their tests. Coordinates are zoomed
 // (unit x zoom); (ox, oy) is added to every disc centre; r is the disc

@@ -167,3 +167,31 @@ TEST(Screen, OpensClearsAndPresentsWhenTheLockReturnsToZero) {
 
 }  // namespace
 }  // namespace skorvin
+
+namespace skorvin {
+namespace {
+
+TEST(CreateImage, LargeImagesComeZeroedAlignedAndWritable) {
+    // The export raster of the default worksheet at high resolution comes
+    // from zero pages mapped from the system; the window raster from the heap.
+    ImagePtr big = createImage(9600, 6000);
+    ASSERT_NE(big, nullptr);
+    EXPECT_GT(big->mappedBytes, 0u);
+    EXPECT_EQ(big->pitch, 9600);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(big->pixels) % 16, 0u);
+    for (int32_t y : {0, 1, 2999, 5999})
+        for (int32_t x = 0; x < big->pitch; ++x) ASSERT_EQ(big->row(y)[x], 0) << x << "," << y;
+    big->at(9599, 5999) = kInk;
+    big->at(0, 0) = kInk;
+    EXPECT_EQ(big->at(9599, 5999), kInk);
+    ImagePtr odd = createImage(4097, 1031);  // a pitch and size that are not whole pages
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->pitch, 4112);
+    odd->at(4096, 1030) = kInk;
+    EXPECT_EQ(odd->row(1030)[4111], 0);
+    ImagePtr window = createImage(800, 480);
+    EXPECT_EQ(window->mappedBytes, 0u);
+}
+
+}  // namespace
+}  // namespace skorvin

@@ -198,5 +198,35 @@ TEST_F(ExportCli, MissingFontsStopTheExport) {
     EXPECT_FALSE(fs::exists("a.png"));
 }
 
+TEST_F(ExportCli, NeedsOnlyTheFontsOfItsZoom) {
+    // H and F draw with the sizes 62 and 139 only, L with 14 and 28 only.
+    writeFiles("a.sks", "parts.skl");
+    fs::remove(kFontFiles[0]);
+    fs::remove(kFontFiles[1]);
+    if (fs::exists(fs::path(installedDataDir()) / kFontFiles[0])) GTEST_SKIP() << "fonts are installed";
+    EXPECT_EQ(run("H", "a.sks", "parts.skl"), 0) << err_.str();
+    EXPECT_EQ(run("L", "a.sks", "parts.skl"), 1);
+    EXPECT_NE(err_.str().find("Loading Arial14 font failed"), std::string::npos) << err_.str();
+}
+
+#ifdef SKORVIN_BINARY
+// The paths that need no window never load the window-system libraries:
+// the dynamic loader's own log of the libraries it loads names no SDL.
+TEST_F(ExportCli, TheHeadlessPathsNeverLoadSdl) {
+    writeFiles("a.sks", "parts.skl");
+    for (const std::string args : {"--version", "--help", "--export H a.sks --library parts.skl"}) {
+        const std::string command =
+            "LD_DEBUG=libs " + std::string(SKORVIN_BINARY) + " " + args + " 2>&1 >/dev/null | grep -c 'SDL' || true";
+        std::FILE* p = ::popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buffer[64] = {};
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, p);
+        ::pclose(p);
+        EXPECT_EQ(std::string(buffer, n), "0\n") << args;
+    }
+    EXPECT_TRUE(fs::exists("a.png"));
+}
+#endif
+
 }  // namespace
 }  // namespace skorvin

@@ -253,5 +253,129 @@ TEST(Export, HighResolutionMatchesTheCanvasDrawnDirectly) {
             ASSERT_EQ(d.black(x, y), want->at(x, y) == kInk) << x << "," << y;
 }
 
+// The export written while it is drawn, rows by the top of their elements,
+// against the image drawn in index order and written afterwards: the same
+// bytes and the same reports, for drawings whose fills must see the ink
+// before them, whose parts hold fills, whose fonts are not plain ink, and
+// whose elements lie beyond any known extent.
+struct StreamCase {
+    const char* name;
+    std::vector<Element> elements;
+    bool colouredFont;  // a glyph pixel of another value than ink
+};
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+class ExportWhileDrawing : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(ExportWhileDrawing, WritesTheBytesOfTheImageDrawnInOrder) {
+    const StreamCase& c = GetParam();
+    FontTable fonts = test::makeFontTable();
+    if (c.colouredFont) {
+        for (int size : {3, 4}) {
+            Image& f = *fonts.images[static_cast<size_t>(size - 1)][FontTable::Loaded];
+            for (int32_t x = 0; x < f.width; ++x)
+                if (f.at(x, 1)) f.at(x, 1) = 7;
+        }
+        fonts.makeRuns();
+    }
+    Editor editor;
+    editor.worksheetWidth = 120;
+    editor.worksheetHeight = 90;
+    for (const Element& e : c.elements) editor.schematic.append(e);
+    LibraryPart part;
+    part.handle = "BOX";
+    part.width = 20;
+    part.height = 10;
+    for (const Element& e : {testing::element("l", 0, 0, 20, 0), testing::element("l", 20, 0, 20, 10),
+                             testing::element("l", 20, 10, 0, 10), testing::element("l", 0, 10, 0, 0),
+                             testing::element("f", 5, 5), testing::element("t", 1, 1, 0, 0, 0, 0, 0, "x")})
+        part.elements.append(e);
+    editor.library.append(part);
+    for (ExportMode mode : {ExportMode::Low, ExportMode::High, ExportMode::Fat}) {
+        std::vector<std::string> inOrder, streamed;
+        RenderEnv a, b;
+        a.fonts = b.fonts = &fonts;
+        a.report = [&](const std::string& m) { inOrder.push_back(m); };
+        b.report = [&](const std::string& m) { streamed.push_back(m); };
+        TempDir dir;
+        ImagePtr image = renderExportImage(editor, mode, a);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(savePng(*image, dir.file("order.png")));
+        ASSERT_EQ(renderAndSavePng(editor.schematic, editor.library, editor.worksheetWidth, editor.worksheetHeight, mode, b,
+                            dir.file("rows.png")),
+                  PngWrite::Written);
+        EXPECT_EQ(readBytes(dir.file("rows.png")), readBytes(dir.file("order.png"))) << static_cast<int>(mode);
+        EXPECT_EQ(streamed, inOrder);
+    }
+}
+
+Element placedPart(const char* handle, int32_t x, int32_t y, int orientation) {
+    Element e = testing::element("p", x, y, 0, 0, orientation);
+    e.text = handle;
+    return e;
+}
+
+std::vector<Element> crowd() {
+    std::vector<Element> v;
+    for (int i = 0; i < 40; ++i) {
+        v.push_back(testing::element(i % 3 ? "l" : "b", (i * 37) % 120, (i * 53) % 90, (i * 71) % 120, (i * 29) % 90));
+        v.push_back(testing::element("c", (i * 13) % 120, (i * 7) % 90, 0, 0, 2 + i % 9));
+        v.push_back(testing::element(i % 2 ? "t" : "tl", (i * 17) % 110, (i * 11) % 85, 0, 0, 0, 0, 0, "Ab"));
+    }
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExportWhileDrawing,
+    ::testing::Values(
+        StreamCase{"without_fills", crowd(), false},
+        StreamCase{"fill_first", [] { auto v = crowd(); v.insert(v.begin(), testing::element("f", 60, 45)); return v; }(), false},
+        StreamCase{"fill_in_the_middle", [] {
+                       auto v = crowd();
+                       v.insert(v.begin() + 50, testing::element("f", 3, 88));
+                       return v;
+                   }(), false},
+        StreamCase{"fill_last_inside_a_frame", [] {
+                       auto v = crowd();
+                       for (const Element& e : {testing::element("l", 10, 10, 50, 10), testing::element("l", 50, 10, 50, 40),
+                                                testing::element("l", 50, 40, 10, 40), testing::element("l", 10, 40, 10, 10),
+                                                testing::element("f", 30, 25)})
+                           v.push_back(e);
+                       return v;
+                   }(), false},
+        StreamCase{"parts_holding_fills", [] {
+                       auto v = crowd();
+                       for (int o = 1; o <= 8; ++o) v.push_back(placedPart("box", 5 + 12 * o, 70 - 5 * o, o));
+                       v.push_back(testing::element("l", 0, 60, 119, 75));
+                       return v;
+                   }(), false},
+        StreamCase{"missing_parts_reported_in_order", [] {
+                       auto v = crowd();
+                       v.insert(v.begin() + 3, placedPart("nothing", 5, 5, 1));
+                       v.push_back(placedPart("BOX", 40, 40, 3));
+                       v.push_back(placedPart("other", 5, 5, 1));
+                       return v;
+                   }(), false},
+        StreamCase{"coloured_font_keeps_index_order", [] {
+                       // A line drawn over the first glyph row of a text
+                       // drawn before it: in index order the line's ink wins.
+                       auto v = crowd();
+                       v.push_back(testing::element("t", 20, 20, 0, 0, 0, 0, 0, "Ab"));
+                       v.push_back(testing::element("l", 0, 22, 119, 22));
+                       return v;
+                   }(), true},
+        StreamCase{"fill_of_a_part_after_everything", [] {
+                       auto v = crowd();
+                       v.push_back(placedPart("box", 50, 50, 1));
+                       return v;
+                   }(), false},
+        StreamCase{"beyond_any_known_extent", [] {
+                       auto v = crowd();
+                       v.insert(v.begin() + 10, testing::element("l", -2000000000, 5, 2000000000, 80));
+                       v.push_back(testing::element("c", 60, 45, 0, 0, 2000000000));
+                       return v;
+                   }(), false}),
+    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace skorvin

@@ -118,5 +118,29 @@ TEST(Fonts, RecolouredCopyKeepsTheHeaderAndPaintsTheGlyphs) {
     }
 }
 
+TEST(Fonts, AnExportLoadsOnlyTheTwoSizesOfItsZoomWithoutCopies) {
+    struct Case {
+        int32_t zoom;
+        bool sizes[4];
+    } cases[] = {{1, {true, true, false, false}}, {5, {false, false, true, true}}};
+    for (const Case& c : cases) {
+        FontTable table;
+        ASSERT_EQ(loadFontTable(table, {builtFontDir().string()}, fontNeedsForInk(c.zoom)), 0);
+        for (int size = 1; size <= 4; ++size) {
+            EXPECT_EQ(table.get(size, FontTable::Loaded) != nullptr, c.sizes[size - 1]) << c.zoom << " " << size;
+            EXPECT_EQ(table.runs(size, FontTable::Loaded) != nullptr, c.sizes[size - 1]) << c.zoom << " " << size;
+            EXPECT_EQ(table.get(size, FontTable::Preview), nullptr);
+            EXPECT_EQ(table.get(size, FontTable::Moving), nullptr);
+        }
+    }
+    // The editor's table: all twelve, each with its runs.
+    FontTable all;
+    ASSERT_EQ(loadFontTable(all, {builtFontDir().string()}), 0);
+    EXPECT_TRUE(all.complete());
+    for (int size = 1; size <= 4; ++size)
+        for (auto column : {FontTable::Loaded, FontTable::Preview, FontTable::Moving})
+            EXPECT_EQ(&all.runs(size, column)->font(), all.get(size, column));
+}
+
 }  // namespace
 }  // namespace skorvin

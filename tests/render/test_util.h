@@ -76,6 +76,7 @@ inline FontTable makeFontTable() {
         row[FontTable::Preview] = recolourFont(*row[FontTable::Loaded], kPreview);
         row[FontTable::Moving] = recolourFont(*row[FontTable::Loaded], kMoving);
     }
+    t.makeRuns();
     return t;
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+// The schematics the export benchmarks draw: a dense one as a real worksheet
+// is dense, and a huge one of random long lines, circles and texts. Both are
+// the same every run.
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "model/editor.h"
+#include "support/elements.h"
+
+namespace skorvin::bench {
+
+using skorvin::testing::element;
+
+// About 2,000 lines, 200 buses, 500 junctions, 300 texts and 200 placed
+// parts (of 10 library parts of a dozen elements each) on the default
+// 1920 x 1200 worksheet.
+inline Editor denseSchematic() {
+    Editor ed;
+    std::mt19937 rng(12345);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto grid = [&](int hi) { return uni(0, hi / 16) * 16; };
+    for (int p = 0; p < 10; ++p) {
+        LibraryPart part;
+        part.handle = "P" + std::to_string(p);
+        part.width = 64;
+        part.height = 32;
+        part.elements.append(element("l", 0, 16, 16, 16));
+        part.elements.append(element("l", 48, 16, 64, 16));
+        part.elements.append(element("l", 16, 8, 48, 8));
+        part.elements.append(element("l", 16, 24, 48, 24));
+        part.elements.append(element("l", 16, 8, 16, 24));
+        part.elements.append(element("l", 48, 8, 48, 24));
+        part.elements.append(element("a", 32, 16, 0, 0, 6, 0.0f, 3.1415927f));
+        part.elements.append(element("c", 8, 16, 0, 0, 3));
+        part.elements.append(element("j", 0, 16));
+        part.elements.append(element("t", 20, 0, 0, 0, 0, 0, 0, "R" + std::to_string(p)));
+        part.elements.append(element("d", 16, 30, 48, 30));
+        part.elements.append(element("b", 56, 4, 56, 28));
+        ed.library.append(part);
+    }
+    ed.schematic.reserve(3200);
+    for (int i = 0; i < 2000; ++i) {
+        const int x = grid(1900), y = grid(1180);
+        if (i % 2) ed.schematic.append(element("l", x, y, std::min(1904, x + grid(160)), y));
+        else ed.schematic.append(element("l", x, y, x, std::min(1184, y + grid(160))));
+    }
+    for (int i = 0; i < 200; ++i) {
+        const int x = grid(1900), y = grid(1180);
+        ed.schematic.append(element("b", x, y, std::min(1904, x + grid(320)), y));
+    }
+    for (int i = 0; i < 500; ++i) ed.schematic.append(element("j", grid(1900), grid(1180)));
+    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
+    for (int i = 0; i < 300; ++i)
+        ed.schematic.append(element(i % 4 ? "t" : "tl", grid(1800), grid(1160), 0, 0, 0, 0, 0, words[i % 8]));
+    for (int i = 0; i < 200; ++i) {
+        Element e = element("p", grid(1840), grid(1160), 0, 0, uni(1, 8));
+        e.text = "p" + std::to_string(i % 10);
+        ed.schematic.append(e);
+    }
+    return ed;
+}
+
+// `count` elements on the default worksheet: a third long lines between
+// two random points (solid, dashed and buses), a third circles of radius 1
+// to 400, a third small and large texts; no library.
+inline Editor randomLongSchematic(int count) {
+    Editor ed;
+    std::mt19937 rng(4242);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
+    ed.schematic.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int x = uni(0, 1919), y = uni(0, 1199);
+        switch (i % 3) {
+            case 0: {
+                const char* kind = i % 7 == 0 ? "b" : i % 5 == 0 ? "d" : "l";
+                ed.schematic.append(element(kind, x, y, uni(0, 1919), uni(0, 1199)));
+                break;
+            }
+            case 1:
+                ed.schematic.append(element("c", x, y, 0, 0, uni(1, 400)));
+                break;
+            default:
+                ed.schematic.append(element(i % 4 ? "t" : "tl", x, y, 0, 0, 0, 0, 0, words[i % 8]));
+                break;
+        }
+    }
+    return ed;
+}
+
+}  // namespace skorvin::bench
