@@ -73,10 +73,16 @@ struct Shell {
     PointerState pointer;
     int32_t cursorDrawnX = 0;
     int32_t cursorDrawnY = 0;
-    // Set by a screen that cleared the window and left the cross-hair off it
-    // (a help screen, a question on a cleared window): the next erase has
-    // nothing to take away, so a cursor step shows one cross-hair, not two.
-    bool crossHairWiped = false;
+    // Where the cross-hair sprite stands on the window while it is there
+    // (cursor.h keeps it): drawCursor puts it, an erase or a second draw at
+    // the same place takes it away, and a clear or a reopen of the window
+    // (a change of screen.wipes()) leaves nothing of it to take away.
+    struct CrossHairOnWindow {
+        bool drawn = false;
+        int32_t x = 0;
+        int32_t y = 0;
+        uint64_t wipes = 0;  // screen.wipes() when it was put
+    } crossHair;
     TextGrid text;
 };
 
