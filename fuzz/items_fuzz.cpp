@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/items.h"
+#include "fuzz_options.h"
 
 using namespace skorvin;
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "files/files.h"
@@ -174,6 +175,25 @@ TEST_F(FilesTest, LongTextsAreCutAndEveryLaterItemStillReads) {
     EXPECT_EQ(back.schematic[1].text, std::string(kMaxWrittenString, 'x'));
     EXPECT_EQ(back.schematic[2], make("t", 3, 4, "after"));
     EXPECT_EQ(encodeSchematic(back), bytes);
+}
+
+TEST_F(FilesTest, AHundredThousandByteTextWrittenByAnotherToolLeavesTheLaterElementsAsWritten) {
+    // A file from outside: its first text is far beyond the string limit.
+    const std::string bytes = "100,80,3\r\n"
+                              "\"t\",1,2,0,0,0,0,0,\"" + std::string(100000, 'x') + "\"\r\n"
+                              "\"l\",10,20,30,40,0,0,0,\"\"\r\n"
+                              "\"tl\",5,6,0,0,0,0,0,\"end\"\r\n";
+    std::ofstream(path("foreign.sks"), std::ios::binary) << bytes;
+    Editor editor;
+    editor.schematicFile = path("foreign.sks");
+    EXPECT_EQ(readSchematic(editor), 3);
+    ASSERT_EQ(editor.schematic.upperBound(), 3);
+    EXPECT_EQ(editor.schematic[1].text, std::string(kMaxStringItem, 'x'));
+    Element line = make("l", 10, 20);
+    line.x2 = 30;
+    line.y2 = 40;
+    EXPECT_EQ(editor.schematic[2], line);
+    EXPECT_EQ(editor.schematic[3], make("tl", 5, 6, "end"));
 }
 
 TEST_F(FilesTest, HeaderZeroKeepsElementsButTakesTheWorksheetSize) {
