@@ -1,8 +1,5 @@
 #include "app/exportCli.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +7,7 @@
 #include "model/editor.h"
 #include "render/export.h"
 #include "render/fonts.h"
+#include "render/memory.h"
 
 namespace skorvin {
 
@@ -48,16 +46,12 @@ int exportFromCommandLine(const std::string& mode, const std::string& schematicF
         return 1;
     }
 
-    // An image beyond the machine's memory would be granted by the system
+    // An image beyond the memory the system can give now would be granted
     // and fail only while it is drawn; refuse it first.
     const ExportSettings settings = exportSettings(exportMode);
     const int64_t width = static_cast<int64_t>(settings.zoom) * editor.worksheetWidth;
     const int64_t height = static_cast<int64_t>(settings.zoom) * editor.worksheetHeight;
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    const bool fits = width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX &&
-                      (pages <= 0 || pageSize <= 0 ||
-                       static_cast<double>(width) * static_cast<double>(height) <
-                           static_cast<double>(pages) * static_cast<double>(pageSize));
+    const bool fits = imageFitsInMemory(width, height, availableMemory());
     ImagePtr image;
     RenderEnv env;
     env.fonts = &fonts;

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "canvas/atomic_file.h"
+
 namespace skorvin {
 
 namespace {
@@ -58,7 +60,12 @@ enum class PngResult { Ok, Failed, WrongDepth };
 
 // libpng returns to the setjmp below on any error; nothing with a destructor
 // lives in this frame.
-PngResult writePng(std::FILE* file, const Image& image) {
+void pngWrite(png_structp png, png_bytep data, png_size_t size) {
+    if (!static_cast<AtomicFile*>(png_get_io_ptr(png))->write(data, size)) png_error(png, "write failed");
+}
+void pngFlush(png_structp) {}
+
+PngResult writePng(AtomicFile& file, const Image& image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return PngResult::Failed;
     png_infop info = png_create_info_struct(png);
@@ -72,7 +79,7 @@ PngResult writePng(std::FILE* file, const Image& image) {
         png_destroy_write_struct(&png, &info);
         return PngResult::Failed;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &file, pngWrite, pngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 1,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -107,12 +114,16 @@ bool savePng(const Image& image, const std::string& fileName,
     };
     // libpng refuses a size of 0; no file is made for such an image.
     if (image.width <= 0 || image.height <= 0) return fail(kSavePngError);
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (!file) return fail(kSavePngError);
+    // Written beside the old image and put in its place only when complete,
+    // so that a full disk or a failed write leaves the old image whole.
+    AtomicFile file(fileName);
+    if (!file.isOpen()) return fail(kSavePngError);
     const PngResult result = writePng(file, image);
-    const bool closed = std::fclose(file) == 0;
-    if (result == PngResult::WrongDepth) return fail(kOnly1BppError);
-    if (result != PngResult::Ok || !closed) return fail(kSavePngError);
+    if (result == PngResult::WrongDepth) {
+        file.commit();  // the signature and the header, as the writer made them
+        return fail(kOnly1BppError);
+    }
+    if (result != PngResult::Ok || !file.commit()) return fail(kSavePngError);
     return true;
 }
 
