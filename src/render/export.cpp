@@ -58,13 +58,15 @@ void pngWarning(png_structp, png_const_charp) {}
 
 enum class PngResult { Ok, Failed, WrongDepth };
 
-// libpng returns to the setjmp below on any error; nothing with a destructor
-// lives in this frame.
+// The bytes go through the file's own writes, so that a failed write is
+// a libpng error.
 void pngWrite(png_structp png, png_bytep data, png_size_t size) {
     if (!static_cast<AtomicFile*>(png_get_io_ptr(png))->write(data, size)) png_error(png, "write failed");
 }
 void pngFlush(png_structp) {}
 
+// libpng returns to the setjmp below on any error; nothing with a destructor
+// lives in this frame.
 PngResult writePng(AtomicFile& file, const Image& image) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return PngResult::Failed;
