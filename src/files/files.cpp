@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -113,13 +114,36 @@ std::string encodeLibrary(const Library& library) {
     return w.take();
 }
 
-Library decodeLibrary(std::string bytes) {
+namespace {
+// Whether the first item of a file can be a number: a file of NUL bytes or
+// of text reads as the count 0 and would be taken for an empty file.
+bool startsWithNumber(const std::string& bytes) {
+    const std::size_t at = bytes.find_first_not_of(" \t");
+    if (at == std::string::npos) return true;  // empty: nothing to lose
+    const char c = bytes[at];
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '&' || c == '.' || c == '"' || c == ',' ||
+           c == '\r' || c == '\n' || c == 26;
+}
+
+bool onlyBlanksLeft(const ItemReader& r, const std::string& bytes) {
+    const std::size_t from = bytes.size() - std::min(bytes.size(), r.remaining());
+    return bytes.find_first_not_of(" \t\r\n\x1a", from) == std::string::npos;
+}
+}  // namespace
+
+Library decodeLibrary(std::string bytes, bool* whole) {
+    const std::string copy = whole ? bytes : std::string();
     ItemReader r(std::move(bytes));
     Library library;
     int32_t p = r.readInt();
+    if (whole) *whole = startsWithNumber(copy) && (p > 0 || onlyBlanksLeft(r, copy));
     // As with elements, parts that would start past the end of the data would
     // all be empty (removed) ones and are not made.
-    for (int32_t i = 0; i < p && !r.atEnd(); ++i) {
+    for (int32_t i = 0; i < p; ++i) {
+        if (r.atEnd()) {
+            if (whole) *whole = false;  // it declares more parts than it holds
+            break;
+        }
         LibraryPart& part = library.append();
         part.handle = decodeQuotes(r.readString());
         part.name = decodeQuotes(r.readString());
@@ -128,6 +152,7 @@ Library decodeLibrary(std::string bytes) {
         part.height = r.readInt();
         int32_t m = r.readInt();
         if (m > 0) part.elements = readElements(r, m);
+        if (whole && part.elements.upperBound() < std::max(m, 0)) *whole = false;
     }
     return library;
 }
@@ -167,9 +192,11 @@ bool writeSchematic(const Editor& editor) {
 LibraryRead readLibrary(Editor& editor) {
     std::string bytes;
     switch (readFileBytes(editor.libraryFile, bytes)) {
-        case FileRead::Ok:
-            editor.library = decodeLibrary(std::move(bytes));
-            return LibraryRead::Ok;
+        case FileRead::Ok: {
+            bool whole = true;
+            editor.library = decodeLibrary(std::move(bytes), &whole);
+            return whole ? LibraryRead::Ok : LibraryRead::Damaged;
+        }
         case FileRead::Missing:
             editor.library = Library();
             return LibraryRead::Missing;

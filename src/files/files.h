@@ -49,6 +49,11 @@ enum class LibraryRead {
     Unreadable,  // the file exists but could not be read: the Library is empty,
                  // and writing it would destroy the file, so the caller must not
                  // call writeLibrary over it (show kLibraryUnreadableMessage)
+    Damaged,     // read as far as it goes, but the file is not whole (its header
+                 // is not a number, it declares no part yet holds more, or it
+                 // ends before the parts it declares): writing the Library would
+                 // lose the rest, so the caller keeps a copy first
+                 // (keepUnreadFile, keptCopyMessage)
 };
 
 // Reads editor.libraryFile into the Library (the old Library is replaced;
@@ -84,8 +89,9 @@ int32_t decodeSchematic(std::string bytes, Editor& editor);
 
 // The library file of `library`.
 std::string encodeLibrary(const Library& library);
-// The Library that a library file's bytes hold.
-Library decodeLibrary(std::string bytes);
+// The Library that a library file's bytes hold. `whole` (if given) is set
+// false when the bytes are damaged as LibraryRead::Damaged says.
+Library decodeLibrary(std::string bytes, bool* whole = nullptr);
 
 // The configuration file of the editor.
 std::string encodeConfig(const Editor& editor);

@@ -335,6 +335,41 @@ TEST_F(FilesTest, MissingAndUnreadableLibrariesAreTold) {
     }
 }
 
+// A library file that is not whole is told apart, so that the caller keeps
+// a copy before the quit writes over it with what could be read.
+TEST_F(FilesTest, DamagedLibrariesAreTold) {
+    const std::string written =
+        "2\r\n"
+        "\"R\",\"Resistor\",\"Passive\",48,16,2\r\n"
+        "\"l\",0,8,0,0,0,0,0,\"\"\r\n"
+        "\"t\",2,2,0,0,0,0,0,\"R\"\r\n"
+        "\"C\",\"Capacitor\",\"\",32,32,0\r\n";
+    const std::string firstPart = written.substr(0, written.find("\"C\""));
+    const struct {
+        const char* name;
+        std::string bytes;
+        LibraryRead expected;
+        int parts;  // read all the same
+    } cases[] = {
+        {"as written", written, LibraryRead::Ok, 2},
+        {"empty", "", LibraryRead::Ok, 0},
+        {"no part", "0\r\n", LibraryRead::Ok, 0},
+        {"line feeds only", "1\n\"R\",\"\",\"\",0,0,1\n\"l\",0,0,1,1,0,0,0,\"\"\n", LibraryRead::Ok, 1},
+        {"NUL bytes", std::string(300, '\0'), LibraryRead::Damaged, 0},
+        {"text", "this is not a library\r\n", LibraryRead::Damaged, 0},
+        {"no part declared but parts follow", "0" + written.substr(1), LibraryRead::Damaged, 0},
+        {"ends before its last part", firstPart, LibraryRead::Damaged, 1},
+        {"ends before a part's elements", written.substr(0, written.find("\"t\"")), LibraryRead::Damaged, 1},
+    };
+    for (const auto& c : cases) {
+        put("lib.skl", c.bytes);
+        Editor editor;
+        editor.libraryFile = path("lib.skl");
+        EXPECT_EQ(readLibrary(editor), c.expected) << c.name;
+        EXPECT_EQ(editor.library.upperBound(), c.parts) << c.name;
+    }
+}
+
 TEST_F(FilesTest, ConfigurationLayoutAndRead) {
     Editor editor;
     editor.schematicFile = "testcircuit.sks";
