@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,6 +45,7 @@
 #include "model/editor.h"
 #include "model/frame.h"
 #include "platform/scripted_platform.h"
+#include "render/fonts.h"
 
 namespace skorvin::editorscript {
 
@@ -316,6 +318,18 @@ inline std::string checkFilesRoundTrip(const Editor& end) {
     return problems;
 }
 
+// The drawing fonts of `dir`, loaded once for all runs of the process:
+// loading and recolouring them is most of a short run's time.
+inline const FontTable& fontsOnce(const std::string& dir) {
+    static std::map<std::string, FontTable> loaded;
+    auto it = loaded.find(dir);
+    if (it == loaded.end()) {
+        it = loaded.emplace(dir, FontTable{}).first;
+        loadFontTable(it->second, {dir});
+    }
+    return it->second;
+}
+
 // What one run did.
 struct RunResult {
     std::string failure;  // "" when the run ended and its files read back
@@ -342,6 +356,7 @@ inline RunResult runEditorScript(std::string_view bytes, const std::string& font
     GuardedPlatform guarded(platform, editor);
     AppOptions options;
     options.fontDirs = {fontDir};
+    options.fonts = &fontsOnce(fontDir);
     try {
         result.exitStatus = runApp(editor, guarded, options);
     } catch (const ScriptExhausted& e) {
