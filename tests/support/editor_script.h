@@ -336,6 +336,9 @@ struct RunResult {
     int exitStatus = -1;
     std::size_t steps = 0;
     int exportsRefused = 0;
+    // What the program held at the end, as its files hold it.
+    std::string schematic;
+    std::string library;
 };
 
 // Runs the program over the script of `bytes` in a fresh working directory
@@ -367,6 +370,8 @@ inline RunResult runEditorScript(std::string_view bytes, const std::string& font
         result.failure = std::string("exception: ") + e.what();
     }
     result.exportsRefused = guarded.exportsRefused;
+    result.schematic = encodeSchematic(editor);
+    result.library = encodeLibrary(editor.library);
     if (!result.failure.empty()) return result;
     if (result.exitStatus != 0) {
         result.failure = "exit status " + std::to_string(result.exitStatus);
