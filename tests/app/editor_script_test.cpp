@@ -54,6 +54,15 @@ const FixedScript kFixedScripts[] = {
     {"TerminationInLibraryMode", "0eg" "R1\n" "l@\x40\x40@\x80\x40="},
     {"PromptEditingKeys", "0t" "abc[[~\x08##$$\x09xyz\n\n"},
     {"QuitTwiceEndsAtOnce", "0qq"},
+    {"UndoPastEverythingDrawn", "0uuuuuuuuuuuuuuuuuuuu" "l@\x20\x20@\x60\x20!uuu"},
+    {"LibraryModeEveryPartKilled", "0egR1\nkyegC1\nkyl@\x40\x40!a!pkq" "gR1\n!v!i!"},
+    {"LibraryModeUndoAndPickInAPart", "0egR1\nyuuuuuup@\x01\x01@\xff\xffm@\x80\x80" "zp@\x01\x01@\xff\xff" "c@\x10\x10q"},
+    {"LibraryModeTextAndZoom", "0egC1\nyt" "AB\n\n" "zt" "CD\nr\n\nzq"},
+    {"LibraryModeNewPartWithAnEmptyOrTakenHandle", "0en\n" "nR1\n" "nr1\n" "nZ9\n\n\nsq"},
+    {"LibraryModeEditFieldsToATakenHandle", "0egR1\neC1\n" "x\n" "y\n" "e\n\n\nq"},
+    {"PartsPlacedThenPickedAndKilledInLibraryMode", "0gR1\n@\x60\x60gC1\n@\x90\x90" "egR1\nkyqp@\x01\x01@\xff\xffm@\x20\x20" "v!"},
+    {"SchematicCopiedThenOpenedAgain", "0ccopy\nl@\x20\x20@\x60\x20!sostart\nocopy\n"},
+    {"NewSchematicAtATinyWorksheet", "0w16,16\nnsmall\nl@\x20\x20@\x60\x20!xl"},
 };
 
 class EditorScriptFixed : public ::testing::TestWithParam<FixedScript> {};
