@@ -326,6 +326,35 @@ inline const FontTable& fontsOnce(const std::string& dir) {
     return it->second;
 }
 
+// Starts the program again in the same directory and quits at once: what
+// it reads at start-up and writes at q must be the files as they were.
+// "" when they are, else what changed.
+inline std::string checkReopenKeepsFiles(const Editor& end, const FontTable& fonts) {
+    const std::vector<std::string> names = {kConfigFile, end.schematicFile, end.libraryFile};
+    std::vector<std::string> before(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty()) fileBytes(names[i], before[i]);
+    ScriptedPlatform platform({script::key('q'), script::key('q'), script::terminate()});
+    platform.setLargestWindow(kLargestWindow);
+    Editor editor;
+    AppOptions options;
+    options.fonts = &fonts;
+    try {
+        if (const int status = runApp(editor, platform, options); status != 0)
+            return "reopened, it quit with status " + std::to_string(status);
+    } catch (const std::exception& e) {
+        return std::string("reopened, it failed: ") + e.what();
+    }
+    std::string problems;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) continue;
+        std::string after;
+        fileBytes(names[i], after);
+        if (after != before[i]) problems += "reopened and quit, " + names[i] + " changed; ";
+    }
+    return problems;
+}
+
 // What one run did.
 struct RunResult {
     std::string failure;  // "" when the run ended and its files read back
@@ -338,7 +367,9 @@ struct RunResult {
 };
 
 // Runs the program over the script of `bytes` in a fresh working directory
-// with the drawing fonts from `fontDir`, and checks what it left.
+// with the drawing fonts from `fontDir`, and checks what it left: the files
+// read back to what it held (checkFilesRoundTrip), and a second start that
+// only quits leaves them as they are (checkReopenKeepsFiles).
 inline RunResult runEditorScript(std::string_view bytes, const std::string& fontDir) {
     RunResult result;
     RunDirectory dir;
@@ -374,6 +405,7 @@ inline RunResult runEditorScript(std::string_view bytes, const std::string& font
         return result;
     }
     result.failure = checkFilesRoundTrip(editor);
+    if (result.failure.empty()) result.failure = checkReopenKeepsFiles(editor, fontsOnce(fontDir));
     return result;
 }
 
