@@ -73,15 +73,20 @@ struct Shell {
     PointerState pointer;
     int32_t cursorDrawnX = 0;
     int32_t cursorDrawnY = 0;
-    // Where the cross-hair sprite stands on the window while it is there
-    // (cursor.h keeps it): drawCursor puts it, an erase or a second draw at
-    // the same place takes it away, and a clear or a reopen of the window
-    // (a change of screen.wipes()) leaves nothing of it to take away.
+    // What of the cross-hair sprite is on the window (cursor.h keeps it):
+    // drawCursor puts it, an erase or a second draw at the same place takes
+    // it away, a clear or a reopen of the window (a change of
+    // screen.wipes()) leaves nothing of it, and drawing over it takes away
+    // the pieces under the drawing.
     struct CrossHairOnWindow {
         bool drawn = false;
-        int32_t x = 0;
+        int32_t x = 0;  // the centre, on the window
         int32_t y = 0;
         uint64_t wipes = 0;  // screen.wipes() when it was put
+        // Every pixel the put reached is still there. Once not, `left` holds
+        // the sprite's pixels still on the window and 0 for the others.
+        bool whole = true;
+        ImagePtr left;
     } crossHair;
     TextGrid text;
 };

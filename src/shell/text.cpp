@@ -23,16 +23,15 @@ void scrollWindowUp(Shell& shell) {
     const int32_t keep = raster->height > kCellHeight ? raster->height - kCellHeight : 0;
     if (keep > 0) std::memmove(raster->row(0), raster->row(kCellHeight), static_cast<size_t>(keep * pitch));
     std::memset(raster->row(keep), kTextBackground, static_cast<size_t>((raster->height - keep) * pitch));
+    crossHairMovedUp(shell, kCellHeight);
 }
 
-// Column 1 of the next row; below the last row the content moves up instead
-// (the cross-hair set aside first, so that it stays where it was).
-void newLine(Shell& shell, CrossHairSetAside& crossHair) {
+// Column 1 of the next row; below the last row the content moves up instead.
+void newLine(Shell& shell) {
     Screen& s = shell.screen;
     s.textColumn = 1;
     ++s.textRow;
     if (s.textRow > shell.text.rows) {
-        crossHair.coverAll();
         scrollWindowUp(shell);
         s.textRow = shell.text.rows;
     }
@@ -73,22 +72,17 @@ void drawTextCell(Image& raster, int32_t x, int32_t y, unsigned char byte) {
 void printText(Shell& shell, const std::string& text, TextEnding ending) {
     Screen& s = shell.screen;
     ScreenBatch batch(s);
-    // Cells printed over the cross-hair would destroy its exclusive-or
-    // pixels: it goes off the window for the print and back on over the
-    // new cells, so its next erase leaves them as printed.
-    CrossHairSetAside crossHair(shell);
     for (unsigned char c : text) {
         // The wrap waits for the next character, so a text that fills the row
         // exactly followed by a line end advances one row, not two.
-        if (s.textColumn > shell.text.columns) newLine(shell, crossHair);
+        if (s.textColumn > shell.text.columns) newLine(shell);
         if (Image* raster = s.raster()) {
             const int64_t x = static_cast<int64_t>(s.textColumn - 1) * kCellWidth;
             const int64_t y = static_cast<int64_t>(s.textRow - 1) * kCellHeight;
-            // A cell below or right of the window is clipped away whole.
-            if (x < raster->width && y < raster->height) {
-                crossHair.cover(x, y, kCellWidth, kCellHeight);
-                drawTextCell(*raster, static_cast<int32_t>(x), static_cast<int32_t>(y), c);
-            }
+            drawTextCell(*raster, static_cast<int32_t>(x), static_cast<int32_t>(y), c);
+            // The cell covers what of the cross-hair was under it, so the
+            // next erase leaves the cell as printed.
+            crossHairCovered(shell, x, y, kCellWidth, kCellHeight);
         }
         ++s.textColumn;
     }
@@ -96,11 +90,11 @@ void printText(Shell& shell, const std::string& text, TextEnding ending) {
         case TextEnding::None:
             break;
         case TextEnding::LineEnd:
-            newLine(shell, crossHair);
+            newLine(shell);
             break;
         case TextEnding::Zone: {
             const int next = kZoneWidth * ((s.textColumn - 1) / kZoneWidth) + kZoneWidth + 1;
-            if (next > shell.text.columns) newLine(shell, crossHair);
+            if (next > shell.text.columns) newLine(shell);
             else s.textColumn = next;
             break;
         }

@@ -1,6 +1,7 @@
 // The cross-hair after the screens that clear the window without it (the
-// help screens, O's question and its refusal): the next cursor step shows one
-// cross-hair and leaves none where the old one stood.
+// help screens, O's question and its refusal) and after messages printed
+// over it: the next cursor step shows one whole cross-hair and leaves none
+// of the old one.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -89,16 +90,6 @@ TEST(CrossHair, ASegmentDrawnInAPartStaysWholeWhenTheCursorMovesOn) {
     // The segment runs from the part's origin (80, 80) to (100, 80).
     for (int32_t x = 84; x <= 96; ++x) EXPECT_EQ(j.platform.framePixel(x, 80), kInk) << "at x = " << x;
 }
-
-}  // namespace
-}  // namespace skorvin
-
-namespace skorvin {
-namespace {
-
-using namespace script;
-using testing::Journey;
-using testing::kFrameSchematic;
 
 struct MessageOverCrossHair {
     const char* name;

@@ -86,7 +86,8 @@ std::vector<uint8_t> pixelsOf(const Image& frame) {
     return out;
 }
 
-// The pixels with one cross-hair put over them by exclusive-or at (cx, cy).
+// The pixels with one whole cross-hair put over them by exclusive-or at
+// (cx, cy).
 std::vector<uint8_t> withCrossHair(std::vector<uint8_t> pixels, int32_t width, int32_t height, int32_t cx,
                                    int32_t cy) {
     for (int32_t y = 0; y < height; ++y)
@@ -108,11 +109,16 @@ std::string differingRows(const std::vector<uint8_t>& got, const std::vector<uin
     return rows;
 }
 
+// Something under the cross-hair and the text: a line across the window.
+void drawBackground(ShellRig& rig, int32_t width) {
+    drawLine(rig.shell.screen, 0, 30, static_cast<float>(width - 1), 30, kInk);
+}
+
 struct TextOverCrossHair {
     const char* name;
-    int32_t width, height;   // the window
-    int32_t x, y;            // the cross-hair while the text is printed
-    int32_t nextX, nextY;    // where the next cursor step puts it
+    int32_t width, height;  // the window
+    int32_t x, y;           // the cross-hair while the text is printed
+    int32_t nextX, nextY;   // where the next cursor step puts it
     std::function<void(ShellRig&)> print;
 };
 
@@ -120,9 +126,11 @@ void PrintTo(const TextOverCrossHair& c, std::ostream* os) { *os << c.name; }
 
 std::vector<TextOverCrossHair> textsOverCrossHair() {
     return {
-        {"AStatusMessageOverTheUpperArm", 320, 96, 128, 16, 128, 32,
+        {"AMessageAtRow1OverTheUpperArm", 320, 96, 128, 16, 128, 32,
          [](ShellRig& r) { showStatus(r.shell, "First corner of area to select? "); }},
-        {"ARow2MessageOverTheCentre", 320, 96, 40, 24, 56, 24,
+        {"AMessageAtRow1OverTheWholeCrossArm", 320, 96, 100, 8, 116, 24,
+         [](ShellRig& r) { showStatus(r.shell, "Library saved. Select more elements"); }},
+        {"AMessageAtRow2OverTheCentre", 320, 96, 40, 24, 56, 24,
          [](ShellRig& r) {
              locateText(r.shell, 2, 1);
              printText(r.shell, "The part QX is missing.", TextEnding::LineEnd);
@@ -132,19 +140,19 @@ std::vector<TextOverCrossHair> textsOverCrossHair() {
              locateText(r.shell, 3, 15);
              printText(r.shell, "a longer line that wraps");
          }},
-        {"TextThatScrollsTheWindowUp", 160, 48, 40, 40, 40, 24,
+        {"TextThatMovesTheWindowUp", 160, 48, 40, 40, 56, 40,
          [](ShellRig& r) {
              locateText(r.shell, 3, 1);
              printText(r.shell, "abc", TextEnding::LineEnd);
          }},
-        {"APromptsEchoAndInsertionPoint", 320, 96, 60, 10, 60, 26,
+        {"APromptAnsweredOverTheCrossHair", 320, 96, 60, 10, 60, 26,
          [](ShellRig& r) {
              r.platform.append(script::text("ab"));
              r.platform.append(script::key(keys::Left));
              r.platform.append(script::text("x"));
              r.platform.append(script::key(keys::Enter));
-             showStatus(r.shell, "Name? ");
-             editLine(r.shell);
+             showStatus(r.shell, "Name");
+             itemPrompt(r.shell);
          }},
         {"TextBesideTheCrossHair", 320, 96, 200, 70, 216, 70,
          [](ShellRig& r) { showStatus(r.shell, "Select more elements"); }},
@@ -153,40 +161,61 @@ std::vector<TextOverCrossHair> textsOverCrossHair() {
 
 class CrossHairUnderText : public ::testing::TestWithParam<TextOverCrossHair> {};
 
-// The window shows the text exactly as printed on a window without the
-// cross-hair, with one whole cross-hair over it, before and after the next
-// cursor step.
-TEST_P(CrossHairUnderText, StaysWholeAndTheNextStepLeavesTheTextAsPrinted) {
+// Text printed over the cross-hair covers it as it covers any drawing; the
+// next cursor step then leaves the text exactly as printed, with one whole
+// cross-hair at the new place and nothing of the old one.
+TEST_P(CrossHairUnderText, TheNextStepLeavesTheTextAsPrintedAndOneWholeCrossHair) {
     const TextOverCrossHair& c = GetParam();
     ShellRig plain(c.width, c.height);
-    drawLine(plain.shell.screen, 0, 30, static_cast<float>(c.width - 1), 30, kInk);
+    drawBackground(plain, c.width);
     c.print(plain);
     const std::vector<uint8_t> printed = pixelsOf(*plain.platform.frame());
 
+    // The same with the sprite put by hand under the text: what the window
+    // shows once the text is printed.
+    ShellRig byHand(c.width, c.height);
+    drawBackground(byHand, c.width);
+    ImagePtr sprite = createCursorSprite();
+    putImage(byHand.shell.screen, static_cast<float>(c.x - 24), static_cast<float>(c.y - 24), *sprite, nullptr,
+             PutOp::Xor);
+    c.print(byHand);
+
     ShellRig rig(c.width, c.height);
     rig.shell.cursorSprite = createCursorSprite();
-    drawLine(rig.shell.screen, 0, 30, static_cast<float>(c.width - 1), 30, kInk);
+    drawBackground(rig, c.width);
     drawCursor(rig.shell, c.x, c.y);
     c.print(rig);
-    EXPECT_EQ(differingRows(pixelsOf(*rig.platform.frame()), withCrossHair(printed, c.width, c.height, c.x, c.y),
-                            c.width),
-              "");
+    EXPECT_EQ(differingRows(pixelsOf(*rig.platform.frame()), pixelsOf(*byHand.platform.frame()), c.width), "");
     moveCursor(rig.shell, c.nextX, c.nextY);
     EXPECT_EQ(differingRows(pixelsOf(*rig.platform.frame()),
                             withCrossHair(printed, c.width, c.height, c.nextX, c.nextY), c.width),
               "");
+    eraseCursor(rig.shell);
+    EXPECT_EQ(differingRows(pixelsOf(*rig.platform.frame()), printed, c.width), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CrossHairUnderText, ::testing::ValuesIn(textsOverCrossHair()),
                          [](const ::testing::TestParamInfo<TextOverCrossHair>& info) { return info.param.name; });
 
-TEST(CrossHairUnderText, APrintIsOneUpdateOfTheWindow) {
+// Drawn again at its place after a message covered part of it, the sprite
+// takes away what was left and puts the covered pieces onto the message;
+// the erase after that takes exactly those pieces away.
+TEST(CrossHairUnderText, ASecondDrawAtThePlaceIsTakenAwayByTheNextErase) {
+    ShellRig plain(320, 96);
+    showStatus(plain.shell, "First corner of area to select? ");
+    const std::vector<uint8_t> printed = pixelsOf(*plain.platform.frame());
+
     ShellRig rig(320, 96);
     rig.shell.cursorSprite = createCursorSprite();
     drawCursor(rig.shell, 128, 16);
-    const int presents = rig.platform.presentCount();
     showStatus(rig.shell, "First corner of area to select? ");
-    EXPECT_EQ(rig.platform.presentCount(), presents + 1);
+    const std::vector<uint8_t> covered = pixelsOf(*rig.platform.frame());
+    drawCursor(rig.shell, 128, 16);
+    EXPECT_EQ(differingRows(pixelsOf(*rig.platform.frame()), withCrossHair(covered, 320, 96, 128, 16), 320), "");
+    EXPECT_TRUE(crossHairShown(rig.shell));
+    eraseCursor(rig.shell);
+    EXPECT_EQ(differingRows(pixelsOf(*rig.platform.frame()), printed, 320), "");
+    EXPECT_FALSE(crossHairShown(rig.shell));
 }
 
 struct GoneCrossHair {
@@ -205,6 +234,7 @@ TEST_P(CrossHairGone, TheNextMoveShowsOneCrossHair) {
     rig.shell.cursorSprite = createCursorSprite();
     drawCursor(rig.shell, 40, 40);
     GetParam().takeAway(rig);
+    EXPECT_FALSE(crossHairShown(rig.shell));
     moveCursor(rig.shell, 80, 80);
     const std::vector<uint8_t> blank(128 * 128, 0);
     EXPECT_EQ(differingRows(pixelsOf(*rig.platform.frame()), withCrossHair(blank, 128, 128, 80, 80), 128), "");
@@ -215,7 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoneCrossHair{"AClearedWindow", [](ShellRig& r) { r.shell.screen.clearScreen(); }},
                       GoneCrossHair{"AReopenedWindow", [](ShellRig& r) { openWorkingWindow(r.shell); }},
                       GoneCrossHair{"ASecondDrawAtThePlace", [](ShellRig& r) { drawCursor(r.shell, 40, 40); }},
-                      GoneCrossHair{"AnErase", [](ShellRig& r) { eraseCursor(r.shell); }}),
+                      GoneCrossHair{"AnErase", [](ShellRig& r) { eraseCursor(r.shell); }},
+                      GoneCrossHair{"TextOverAllOfIt",
+                                    [](ShellRig& r) {
+                                        for (int row = 1; row <= 5; ++row) {
+                                            locateText(r.shell, row, 1);
+                                            printText(r.shell, std::string(9, ' '));
+                                        }
+                                    }}),
     [](const ::testing::TestParamInfo<GoneCrossHair>& info) { return info.param.name; });
 
 }  // namespace
