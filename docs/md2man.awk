@@ -16,16 +16,25 @@ BEGIN { code = 0; table = 0 }
 code { line = $0; gsub(/\\/, "\\e", line); if (line ~ /^[.']/) line = "\\&" line; print line; next }
 /^[ \t]*\|/ {
     if ($0 ~ /^[ \t]*\|[ \t:|-]+\|[ \t]*$/) next          # the rule under a table head
-    if (!table) { print ".PP"; print ".nf"; table = 1 }
     line = $0
     sub(/^[ \t]*\|[ \t]*/, "", line); sub(/[ \t]*\|[ \t]*$/, "", line)
-    gsub(/[ \t]*\|[ \t]*/, "\001", line)
-    line = inline(line)
-    gsub(/\001/, "  \\(br  ", line)
-    print line
+    n = split(line, cell, /[ \t]*\|[ \t]*/)
+    # The head names the columns; each row after it becomes a tagged
+    # paragraph (its first cell as the tag), which stays readable in an
+    # 80-column terminal where a wide table would not.
+    if (!table) {
+        table = 1
+        for (i = 1; i <= n; i++) head[i] = cell[i]
+        next
+    }
+    print ".TP"
+    print inline(cell[1])
+    body = ""
+    for (i = 2; i <= n; i++) body = body (i > 2 ? "\n.br\n" "\\fI" inline(head[i]) ":\\fR " : "") inline(cell[i])
+    print body
     next
 }
-table { print ".fi"; table = 0 }
+table { table = 0 }
 /^#+[ \t]/ {
     sub(/^#+[ \t]+/, "")
     if (!headings++ && tolower($0) == "limits") next   # the section is already called LIMITS
@@ -35,4 +44,4 @@ table { print ".fi"; table = 0 }
 /^[ \t]*[-*+][ \t]+/ { sub(/^[ \t]*[-*+][ \t]+/, ""); print ".IP \\(bu 3"; print inline($0); next }
 /^[ \t]*[0-9]+[.)][ \t]+/ { n = $0; sub(/[.)].*/, "", n); sub(/^[ \t]*/, "", n); sub(/^[ \t]*[0-9]+[.)][ \t]+/, ""); print ".IP " n ". 4"; print inline($0); next }
 { sub(/^[ \t]+/, ""); print inline($0) }
-END { if (code) { print ".EE"; print ".RE" } if (table) print ".fi" }
+END { if (code) { print ".EE"; print ".RE" } }

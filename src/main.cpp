@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     // Only the first argument is used: the schematic to open.
     options.schematicArgument = argument;
     options.fontDirs = skorvin::fontSearchDirs();
+    options.err = &std::cerr;
     int status = 1;
     try {
         status = skorvin::runApp(editor, platform, options);

@@ -76,7 +76,8 @@ public:
         try {
             return commandLoop();
         } catch (const TerminationRequest&) {
-            return saveAll().empty() ? 0 : kExitSaveFailed;
+            const std::vector<std::string> failed = saveAll();
+            return failed.empty() ? 0 : endUnsaved(failed);
         }
     }
 
@@ -170,10 +171,11 @@ private:
                 redraw(shell_);
             }
             if (editor_.cmdKey == "Q") {
-                if (secondQuit) return kExitSaveFailed;
+                if (secondQuit) return endUnsaved(unsaved_);
                 int written = 0;
                 const std::vector<std::string> failed = saveAll(&written);
                 if (failed.empty()) return 0;
+                unsaved_ = failed;
                 showStatus(shell_, saveFailedMessage(failed, written > 0));
                 quitArmed = true;
             }
@@ -204,16 +206,34 @@ private:
     std::vector<std::string> saveAll(int* written = nullptr) {
         std::vector<std::string> failed;
         int done = 0;
-        auto save = [&](bool ok, const std::string& name) {
+        auto save = [&](bool ok, const std::string& name, const std::string& notice) {
             if (ok) ++done;
             else failed.push_back(name);
+            // The program ends: a copy kept of a file it could not read is
+            // told on the terminal.
+            if (!notice.empty() && options_.err)
+                *options_.err << "skorvin: " << notice.substr(0, notice.find_last_not_of(' ') + 1) << "\n";
         };
-        if (libraryWritable_ && !editor_.libraryFile.empty())
-            save(writeLibrary(editor_), editor_.libraryFile);
-        if (!editor_.schematicFile.empty()) save(writeSchematic(editor_), editor_.schematicFile);
-        save(writeConfig(editor_), kConfigFile);
+        std::string notice;
+        if (libraryWritable_ && !editor_.libraryFile.empty()) {
+            const bool ok = saveLibraryFile(editor_, &notice);
+            save(ok, editor_.libraryFile, notice);
+        }
+        notice.clear();
+        if (!editor_.schematicFile.empty()) {
+            const bool ok = saveSchematicFile(editor_, &notice);
+            save(ok, editor_.schematicFile, notice);
+        }
+        save(writeConfig(editor_), kConfigFile, "");
         if (written) *written = done;
         return failed;
+    }
+
+    // The end of a run that did not save everything: the files that could
+    // not be written are named on the terminal too.
+    int endUnsaved(const std::vector<std::string>& failed) {
+        if (options_.err) *options_.err << unsavedFilesReport(failed);
+        return kExitSaveFailed;
     }
 
     Editor& editor_;
@@ -222,6 +242,8 @@ private:
     CommandTable commands_;
     bool libraryWritable_ = true;
     bool terminateAfterStartUp_ = false;
+    // The files the last failed save at Q could not write.
+    std::vector<std::string> unsaved_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Start-up, the command loop of schematic drawing mode and quit.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct AppOptions {
     // program many times): when given and complete, start-up copies them
     // instead of loading the files from fontDirs.
     const FontTable* fonts = nullptr;
+    // Where the program tells, as it ends, which files it could not write
+    // and which unread files it kept a copy of (standard error); none when
+    // null.
+    std::ostream* err = nullptr;
 };
 
 // The schematic name start-up takes from the argument: an argument that is

@@ -177,12 +177,24 @@ void decodeConfig(std::string bytes, Editor& editor, std::string& previousSchema
 // ---------------------------------------------------------------------------
 // File operations.
 
+namespace {
+void markUnread(Editor& editor, const std::string& path, bool unread) {
+    auto& files = editor.unreadFiles;
+    const auto it = std::find(files.begin(), files.end(), path);
+    if (unread && it == files.end()) files.push_back(path);
+    if (!unread && it != files.end()) files.erase(it);
+}
+}  // namespace
+
 int32_t readSchematic(Editor& editor, bool* opened) {
     std::string bytes;
     bool ok = readFileBytes(editor.schematicFile, bytes) == FileRead::Ok;
     if (opened) *opened = ok;
     if (!ok) return 0;
-    return decodeSchematic(std::move(bytes), editor);
+    const bool empty = bytes.empty();
+    const int32_t count = decodeSchematic(std::move(bytes), editor);
+    markUnread(editor, editor.schematicFile, count < 8 && !empty);
+    return count;
 }
 
 bool writeSchematic(const Editor& editor) {
@@ -195,6 +207,7 @@ LibraryRead readLibrary(Editor& editor) {
         case FileRead::Ok: {
             bool whole = true;
             editor.library = decodeLibrary(std::move(bytes), &whole);
+            markUnread(editor, editor.libraryFile, !whole);
             return whole ? LibraryRead::Ok : LibraryRead::Damaged;
         }
         case FileRead::Missing:
@@ -302,6 +315,25 @@ std::string keptCopyMessage(const std::string& path, const KeptCopy& copy) {
         case KeptCopy::NothingToKeep: break;
     }
     return "";
+}
+
+bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice) {
+    auto& files = editor.unreadFiles;
+    if (std::find(files.begin(), files.end(), path) != files.end()) {
+        const KeptCopy copy = keepUnreadFile(path);
+        if (notice) *notice = keptCopyMessage(path, copy);
+        if (copy.result == KeptCopy::Failed) return false;
+        markUnread(editor, path, false);
+    }
+    return writeFileAtomically(path, bytes);
+}
+
+bool saveSchematicFile(Editor& editor, std::string* notice) {
+    return saveFile(editor, editor.schematicFile, encodeSchematic(editor), notice);
+}
+
+bool saveLibraryFile(Editor& editor, std::string* notice) {
+    return saveFile(editor, editor.libraryFile, encodeLibrary(editor.library), notice);
 }
 
 std::string unsavedFilesReport(const std::vector<std::string>& failed) {

@@ -30,7 +30,9 @@ inline constexpr const char* kLibraryUnreadableMessage =
 // Reads editor.schematicFile: sets worksheetWidth and worksheetHeight from its
 // header, and, when the header's element count n is above 0, replaces the
 // Schematic by the elements that follow (texts decoded with decodeQuotes).
-// Returns n (0 when the file cannot be opened). When the file cannot be
+// Returns n (0 when the file cannot be opened). A file that opens but
+// declares fewer than 8 elements (the frame), and is not empty, is added to
+// editor.unreadFiles; one that reads with 8 or more is taken off it. When the file cannot be
 // opened or read, nothing changes, 0 is returned and *opened (if given) is
 // set false; the caller then shows kSchematicNotFoundMessage.
 // A header count larger than the file can hold reads only the elements that
@@ -57,7 +59,8 @@ enum class LibraryRead {
 };
 
 // Reads editor.libraryFile into the Library (the old Library is replaced;
-// strings decoded with decodeQuotes). Parts past the end of the file are not
+// strings decoded with decodeQuotes). A Damaged file is added to
+// editor.unreadFiles, an Ok one taken off it. Parts past the end of the file are not
 // made, whatever the header says.
 LibraryRead readLibrary(Editor& editor);
 
@@ -142,6 +145,17 @@ KeptCopy keepUnreadFile(const std::string& path);
 // Failed gives "Could not read NAME! It will not be overwritten. ",
 // NothingToKeep "".
 std::string keptCopyMessage(const std::string& path, const KeptCopy& copy);
+
+// Replaces the file at `path` by `bytes` as writeFileAtomically does. When
+// `path` is one of editor.unreadFiles its old bytes are kept beside it first
+// (keepUnreadFile) and `notice` (if given) gets keptCopyMessage; when they
+// cannot be kept nothing is written and false is returned. Once written, or
+// kept, the file is no longer among the unread ones.
+bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice = nullptr);
+// saveFile of the schematic and of the library as writeSchematic and
+// writeLibrary write them.
+bool saveSchematicFile(Editor& editor, std::string* notice = nullptr);
+bool saveLibraryFile(Editor& editor, std::string* notice = nullptr);
 
 // For stderr when the program ends on a termination request and some files
 // could not be written: "skorvin: could not write A, B\n" ("" when none).

@@ -21,17 +21,23 @@ void saveLibrary(Shell& shell) {
     const bool unreadable = readFileBytes(e.libraryFile, existing) == FileRead::Unreadable;
     existing.clear();
     bool saved = false;
+    std::string notice;
     if (!unreadable) {
         // The file gets the library that leaving the mode would leave; the
         // parts being edited stay where they are on the grid.
         Library normalised = e.library;
         normalizeLibrary(normalised);
-        saved = writeFileAtomically(e.libraryFile, encodeLibrary(normalised));
+        // A damaged file read at start-up is copied aside first.
+        saved = saveFile(e, e.libraryFile, encodeLibrary(normalised), &notice);
     }
     showPart(shell, false);
     if (saved) showStatus(shell, kLibrarySavedMessage);
     else if (unreadable) showStatus(shell, kLibraryUnreadableMessage);
     else showStatus(shell, librarySaveFailedMessage(e.libraryFile));
+    if (!notice.empty()) {
+        locateText(shell, 2, 1);
+        printText(shell, notice);
+    }
 }
 
 void resizeLibraryWindow(Shell& shell) {

@@ -107,8 +107,9 @@ void runLibraryEditor(Shell& shell) {
 void editLibrary(Shell& shell) {
     Editor& e = shell.editor;
     // The schematic is saved first; a failure loses nothing, since it stays
-    // in memory and is written again at the next save and at quit.
-    writeSchematic(e);
+    // in memory and is written again at the next save and at quit. A file
+    // that could not be read is copied aside first.
+    saveSchematicFile(e);
     e.currentPart = 0;
     runLibraryEditor(shell);
     e.zoom = 1;

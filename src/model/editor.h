@@ -3,6 +3,7 @@
 // the open Schematic and the Library. Operations take it by reference.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/model.h"
 
@@ -26,6 +27,10 @@ struct Editor {
     std::string cmdKey;
     int32_t currentPart = 0;
     bool modifyConfirmed = false;
+    // Files that exist but were not read whole (a schematic declaring fewer
+    // elements than start-up takes, a damaged library): their bytes are
+    // copied aside before the first write over them.
+    std::vector<std::string> unreadFiles;
 
     Schematic schematic;
     // Until the library file is read the Library holds one empty part.

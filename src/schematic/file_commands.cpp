@@ -16,12 +16,22 @@ namespace skorvin {
 
 namespace {
 
+// What a save has to tell besides its own message (a copy kept of a file
+// that could not be read), on the second row.
+void showNotice(Shell& shell, const std::string& notice) {
+    if (notice.empty()) return;
+    locateText(shell, 2, 1);
+    printText(shell, notice);
+}
+
 // The first step of N and O: the open schematic is saved. When that fails
 // the failure is shown over the redrawn worksheet and the command ends.
 bool saveFirst(Shell& shell) {
-    if (writeSchematic(shell.editor)) return true;
+    std::string notice;
+    if (saveSchematicFile(shell.editor, &notice)) return true;
     drawWholeSchematic(shell);
     showStatus(shell, saveFailedMessage(shell.editor.schematicFile));
+    showNotice(shell, notice);
     drawCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
     return false;
 }
@@ -93,9 +103,11 @@ std::string askNewFileName(Shell& shell) {
 
 void saveSchematic(Shell& shell) {
     Editor& e = shell.editor;
-    const bool saved = writeSchematic(e);
+    std::string notice;
+    const bool saved = saveSchematicFile(e, &notice);
     drawWholeSchematic(shell);
     showStatus(shell, saved ? savedMessage(e.schematicFile) : saveFailedMessage(e.schematicFile));
+    showNotice(shell, notice);
     drawCursor(shell, e.cursorX, e.cursorY);
 }
 
@@ -115,10 +127,15 @@ void newSchematic(Shell& shell) {
 
 void copySchematic(Shell& shell) {
     Editor& e = shell.editor;
-    const bool saved = writeSchematic(e);
+    std::string notice;
+    const bool saved = saveSchematicFile(e, &notice);
     drawWholeSchematic(shell);
-    if (saved) {
+    if (saved && notice.empty()) {
         showStatus(shell, kCopyFileQuestion);
+    } else if (saved) {
+        showStatus(shell, notice);
+        locateText(shell, 2, 1);
+        printText(shell, kCopyFileQuestion);
     } else {
         // The drawing is still only in memory: say so, and ask for the new
         // name on the next row.

@@ -1,6 +1,7 @@
 #pragma once
 // Journeys: the whole program run on the scripted platform in a temporary
 // working directory, with the drawing fonts of the build.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct Journey {
     WatchingPlatform watch{platform};
     Editor editor;
     std::vector<std::string> fontDirs = {SKORVIN_TEST_FONT_DIR};
+    // What the program said on standard error.
+    std::ostringstream err;
 
     // Runs the program with the argument ("" for none) and the script.
     int run(const std::string& argument, const std::vector<ScriptItem>& script) {
@@ -71,6 +74,7 @@ struct Journey {
         AppOptions options;
         options.schematicArgument = argument;
         options.fontDirs = fontDirs;
+        options.err = &err;
         return runApp(editor, watch, options);
     }
     std::string file(const std::string& name) const { return readFile(dir.path() / name); }

@@ -98,6 +98,8 @@ TEST(Quit, AFailedSaveIsShownAndASecondQQuitsWithoutTryingAgain) {
     EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
     EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
     EXPECT_TRUE(j.platform.scriptDone());
+    // Ending unsaved, it names the file on the terminal too.
+    EXPECT_EQ(j.err.str(), "skorvin: could not write skorvin.cfg\n");
 }
 
 TEST(Quit, WhenNoFileCouldBeWrittenTheMessageSaysSo) {
@@ -164,6 +166,29 @@ TEST(Termination, SavesAsQDoesAndEnds) {
     EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
     EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
     EXPECT_EQ(j.file("skorvin.cfg"), "\"testcircuit.sks\"\r\n\"skorvinlib.skl\"\r\n816,480\r\n");
+}
+
+TEST(Termination, AFailedSaveIsToldOnTheTerminal) {
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    std::filesystem::create_directory(j.dir.path() / "skorvin.cfg");
+    EXPECT_EQ(j.run("", {key(keys::Right), idle(), terminate()}), kExitSaveFailed);
+    EXPECT_EQ(j.err.str(), "skorvin: could not write skorvin.cfg\n");
+    EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
+}
+
+// A library that reads only in part is kept beside itself before the quit
+// writes what was read over it, and the terminal says where.
+TEST(Quit, ADamagedLibraryIsCopiedAsideBeforeItIsWritten) {
+    // It declares three parts and ends after the first.
+    const std::string damaged = "3\r\n\"R\",\"resistor\",\"Passive\",32,16,0\r\n";
+    Journey j;
+    j.put("testcircuit.sks", kFrameSchematic);
+    j.put("skorvinlib.skl", damaged);
+    EXPECT_EQ(j.run("", {key('q')}), 0);
+    EXPECT_EQ(j.file("skorvinlib.skl~"), damaged);
+    EXPECT_EQ(j.file("skorvinlib.skl").compare(0, 3, "1\r\n"), 0) << j.file("skorvinlib.skl");
+    EXPECT_EQ(j.err.str(), "skorvin: Could not read skorvinlib.skl! Its old contents are kept in skorvinlib.skl~.\n");
 }
 
 TEST(Termination, DuringTheFallbackMessageFinishesStartUpThenSaves) {

@@ -193,6 +193,76 @@ TEST_F(SaveFaults, AFileThatCannotBeCopiedMustNotBeOverwritten) {
     EXPECT_EQ(keptCopyMessage("folder.sks", copy), "Could not read folder.sks! It will not be overwritten. ");
 }
 
+// What a read leaves behind decides whether the next save keeps a copy:
+// a schematic that declares fewer than the frame's 8 elements or a damaged
+// library is copied aside once, before the first write over it; a file read
+// whole, an empty one and a missing one are written as they are.
+struct UnreadCase {
+    const char* name;
+    bool library;
+    bool exists;
+    std::string bytes;
+    bool kept;
+};
+void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadSave : public SaveFaults, public ::testing::WithParamInterface<UnreadCase> {};
+
+TEST_P(UnreadSave, KeepsTheOldBytesOnlyOfAFileNotReadWhole) {
+    const UnreadCase& c = GetParam();
+    const std::string file = c.library ? "parts.skl" : "a.sks";
+    if (c.exists) put(file, c.bytes);
+    Editor editor;
+    editor.schematicFile = path("a.sks");
+    editor.libraryFile = path("parts.skl");
+    if (c.library) readLibrary(editor);
+    else readSchematic(editor);
+
+    std::string notice;
+    ASSERT_TRUE(c.library ? saveLibraryFile(editor, &notice) : saveSchematicFile(editor, &notice));
+    if (c.kept) {
+        EXPECT_EQ(contents(file + "~"), c.bytes);
+        EXPECT_EQ(notice, "Could not read " + path(file) + "! Its old contents are kept in " + path(file) + "~. ");
+    } else {
+        EXPECT_FALSE(fs::exists(path(file + "~")));
+        EXPECT_EQ(notice, "");
+    }
+    // The file now holds what the program wrote: the next save is plain.
+    notice.clear();
+    ASSERT_TRUE(c.library ? saveLibraryFile(editor, &notice) : saveSchematicFile(editor, &notice));
+    EXPECT_EQ(notice, "");
+    EXPECT_TRUE(editor.unreadFiles.empty());
+}
+
+const UnreadCase kUnreadCases[] = {
+    {"NulBytes", false, true, std::string(512, '\0'), true},
+    {"FewerThanTheFrame", false, true, "1920,1200,2\r\n\"l\",0,0,8,8,0,0,0,\"\"\r\n", true},
+    {"AWholeFrame", false, true, "1920,1200,8\r\n" + [] {
+         std::string lines;
+         for (int i = 0; i < 8; ++i) lines += "\"l\",0,0,8,8,0,0,0,\"\"\r\n";
+         return lines;
+     }(), false},
+    {"AnEmptySchematic", false, true, "", false},
+    {"AMissingSchematic", false, false, "", false},
+    {"ADamagedLibrary", true, true, "3\r\n\"R\",\"resistor\",\"Passive\",32,16,1\r\n", true},
+    {"AWholeLibrary", true, true, "1\r\n\"R\",\"resistor\",\"Passive\",32,16,0\r\n", false},
+};
+INSTANTIATE_TEST_SUITE_P(Reads, UnreadSave, ::testing::ValuesIn(kUnreadCases),
+                         [](const ::testing::TestParamInfo<UnreadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFaults, AnUnreadFileWhoseBytesCannotBeKeptIsNotWrittenOver) {
+    put("a.sks", std::string(64, '\0'));
+    Editor editor;
+    editor.schematicFile = path("a.sks");
+    readSchematic(editor);
+    // Every name a copy could take is held by other bytes already.
+    for (int n = 1; n <= 9; ++n) put("a.sks~" + (n == 1 ? std::string() : std::to_string(n)), "other");
+    std::string notice;
+    EXPECT_FALSE(saveSchematicFile(editor, &notice));
+    EXPECT_EQ(notice, "Could not read " + path("a.sks") + "! It will not be overwritten. ");
+    EXPECT_EQ(contents("a.sks"), std::string(64, '\0'));
+}
+
 TEST(UnsavedFilesReport, NamesEveryFileThatCouldNotBeWritten) {
     EXPECT_EQ(unsavedFilesReport({}), "");
     EXPECT_EQ(unsavedFilesReport({"skorvinlib.skl", "amp.sks"}), "skorvin: could not write skorvinlib.skl, amp.sks\n");

@@ -73,6 +73,26 @@ TEST(Save, AFailedSaveSaysSoAndLeavesWhatWasThere) {
     EXPECT_EQ(rig.names(), std::vector<std::string>{"circuit.sks"});  // no temporary file left
 }
 
+// O of a file that is not a schematic (it declares no element) keeps the
+// drawing; the S after it copies the file's bytes aside before writing the
+// drawing over them, and says where on the second row.
+TEST(Save, AFileOpenedButNotReadWholeIsCopiedAsideFirst) {
+    FileCommandRig rig;
+    const std::string nul(300, '\0');
+    rig.put("notes.sks", nul);
+    rig.run(openSchematic, answer("notes"));
+    ASSERT_EQ(rig.editor.schematicFile, "notes.sks");
+    rig.run(saveSchematic);
+    EXPECT_EQ(rig.file("notes.sks~"), nul);
+    EXPECT_EQ(rig.file("notes.sks"), encodeSchematic(rig.editor));
+    EXPECT_TRUE(rig.statusShows("The schematic diagram has been saved to notes.sks."));
+    EXPECT_TRUE(testing::rowShows(rig.platform.frame(), 2, "Could not read notes.sks! Its old contents are kept in notes.sks~."))
+        << testing::textAt(*rig.platform.frame(), 2, 1, 80);
+    // Once written it is the program's own file: no second copy.
+    rig.run(saveSchematic);
+    EXPECT_EQ(rig.names(), (std::vector<std::string>{"circuit.sks", "notes.sks", "notes.sks~", "skorvin.cfg"}));
+}
+
 TEST(New, ANewNameGetsTheFrameOfTheCurrentSizeAndTheConfigurationNamesIt) {
     FileCommandRig rig;
     addLine(rig);
