@@ -96,6 +96,8 @@ struct MessageOverCrossHair {
     std::vector<ScriptItem> keys;  // after the start-up
     std::string message;           // what the last command shows on the status line
     int32_t x, y;                  // the cross-hair after the step down
+    std::string library = {};      // the library file at start-up ("" for none)
+    std::string row2 = {};         // what the command shows on row 2 ("" for nothing)
 };
 
 void PrintTo(const MessageOverCrossHair& c, std::ostream* os) { *os << c.name; }
@@ -106,19 +108,29 @@ std::vector<MessageOverCrossHair> messagesOverCrossHair() {
         // The zoom grid of 5 puts the click at (130, 15).
         {"SaveInLibraryEditMode", {key('e'), click(128, 16), key('s'), key(keys::Down)}, kLibrarySavedMessage, 130,
          20},
+        // The library declares three parts and holds one: the save keeps a
+        // copy and says so on row 2, over the cross-hair's centre at (130, 25).
+        {"SaveOfADamagedLibraryInLibraryEditMode",
+         {key('e'), click(128, 24), key('s'), key(keys::Down)},
+         kLibrarySavedMessage,
+         130,
+         30,
+         "3\r\n\"R\",\"resistor\",\"Passive\",32,16,0\r\n",
+         "Could not read skorvinlib.skl! Its old contents are kept in skorvinlib.skl~."},
     };
 }
 
 class MessageOverTheCrossHair : public ::testing::TestWithParam<MessageOverCrossHair> {};
 
-// A message printed over the cross-hair's upper arm: after the next cursor
-// step the window shows one whole cross-hair at the cursor and nothing of
-// the old one, and under the cross-hair the status row is the message's
-// text cells.
+// A message printed over the cross-hair near the top of the window: after
+// the next cursor step the window shows one whole cross-hair at the cursor
+// and nothing of the old one, and under the cross-hair the text rows are the
+// message's cells as printed.
 TEST_P(MessageOverTheCrossHair, TheNextStepLeavesTheStatusRowAsPrinted) {
     const MessageOverCrossHair& c = GetParam();
     Journey j;
     j.put("testcircuit.sks", kFrameSchematic);
+    if (!c.library.empty()) j.put("skorvinlib.skl", c.library);
     std::vector<ScriptItem> script = c.keys;
     script.push_back(idle());
     script.push_back(terminate());
@@ -141,6 +153,9 @@ TEST_P(MessageOverTheCrossHair, TheNextStepLeavesTheStatusRowAsPrinted) {
         }
     EXPECT_EQ(strays, 0);
     EXPECT_EQ(testing::textAt(*shown, 1, 1, static_cast<int>(c.message.size())), c.message);
+    if (!c.row2.empty()) {
+        EXPECT_EQ(testing::textAt(*shown, 2, 1, static_cast<int>(c.row2.size())), c.row2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, MessageOverTheCrossHair, ::testing::ValuesIn(messagesOverCrossHair()),
