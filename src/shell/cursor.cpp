@@ -1,7 +1,6 @@
 #include "shell/cursor.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace skorvin {
 
