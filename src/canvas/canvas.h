@@ -94,6 +94,9 @@ public:
     void lockScreen();
     void unlockScreen();
     int lockCount() const { return lock_; }
+    // How often the raster has been wiped whole (cleared or replaced):
+    // whatever was put onto it before a change of this count is gone.
+    uint64_t wipes() const { return wipes_; }
 
     Image* raster() { return raster_.get(); }
     const Image* raster() const { return raster_.get(); }
@@ -114,6 +117,7 @@ private:
     ImagePtr raster_;
     Palette palette_ = defaultPalette();
     int lock_ = 0;
+    uint64_t wipes_ = 0;
 };
 
 // A drawing target: the window (through its Screen, whose lock is taken

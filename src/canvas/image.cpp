@@ -160,6 +160,7 @@ bool Screen::openScreen(int32_t width, int32_t height) {
     ImagePtr fresh = createImage(width, height);
     if (!fresh) return false;
     raster_ = std::move(fresh);
+    ++wipes_;
     palette_ = defaultPalette();
     textRow = 1;
     textColumn = 1;
@@ -174,6 +175,7 @@ void Screen::clearScreen() {
         std::memset(raster_->pixels, 0,
                     static_cast<size_t>(raster_->pitch) * static_cast<size_t>(raster_->height));
     }
+    ++wipes_;
     textRow = 1;
     textColumn = 1;
     unlockScreen();

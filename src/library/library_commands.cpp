@@ -66,7 +66,6 @@ void switchZoom(Shell& shell) {
 void showLibraryHelp(Shell& shell) {
     ScreenBatch batch(shell.screen);
     shell.screen.clearScreen();
-    shell.crossHairWiped = true;
     // Each line at its own row: a line end after the last row would move
     // the whole screen up and push the first line out.
     int row = 1;

@@ -39,7 +39,6 @@ bool saveFirst(Shell& shell) {
 // Clears the window and shows a message (or question) on the status line.
 void showOnClearedWindow(Shell& shell, const std::string& text) {
     shell.screen.clearScreen();
-    shell.crossHairWiped = true;
     showStatus(shell, text);
 }
 

@@ -35,9 +35,8 @@ void startSegment(PendingElement& pending, SheetPoint from) {
 void showSegmentUnderCrossHair(Shell& shell, Sheet& sheet) {
     ScreenBatch batch(shell.screen);
     eraseCursor(shell);
-    shell.crossHairWiped = true;
     sheet.showFinishedSegment(shell);
-    if (shell.crossHairWiped) drawCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
+    if (!crossHairShown(shell)) drawCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
 }
 
 }  // namespace

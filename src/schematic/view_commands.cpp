@@ -86,7 +86,6 @@ void setWorksheetSize(Shell& shell) {
 
 void printHelpScreen(Shell& shell, const char* const* lines, std::size_t count) {
     shell.screen.clearScreen();
-    shell.crossHairWiped = true;
     locateText(shell, 1, 1);
     for (std::size_t i = 0; i < count; ++i) printText(shell, lines[i], TextEnding::LineEnd);
 }

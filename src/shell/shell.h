@@ -73,10 +73,21 @@ struct Shell {
     PointerState pointer;
     int32_t cursorDrawnX = 0;
     int32_t cursorDrawnY = 0;
-    // Set by a screen that cleared the window and left the cross-hair off it
-    // (a help screen, a question on a cleared window): the next erase has
-    // nothing to take away, so a cursor step shows one cross-hair, not two.
-    bool crossHairWiped = false;
+    // What of the cross-hair sprite is on the window (cursor.h keeps it):
+    // drawCursor puts it, an erase or a second draw at the same place takes
+    // it away, a clear or a reopen of the window (a change of
+    // screen.wipes()) leaves nothing of it, and drawing over it takes away
+    // the pieces under the drawing.
+    struct CrossHairOnWindow {
+        bool drawn = false;
+        int32_t x = 0;  // the centre, on the window
+        int32_t y = 0;
+        uint64_t wipes = 0;  // screen.wipes() when it was put
+        // Every pixel the put reached is still there. Once not, `left` holds
+        // the sprite's pixels still on the window and 0 for the others.
+        bool whole = true;
+        ImagePtr left;
+    } crossHair;
     TextGrid text;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/cursor.h"
 #include "text_font.inc"
 
 namespace skorvin {
@@ -22,6 +23,7 @@ void scrollWindowUp(Shell& shell) {
     const int32_t keep = raster->height > kCellHeight ? raster->height - kCellHeight : 0;
     if (keep > 0) std::memmove(raster->row(0), raster->row(kCellHeight), static_cast<size_t>(keep * pitch));
     std::memset(raster->row(keep), kTextBackground, static_cast<size_t>((raster->height - keep) * pitch));
+    crossHairMovedUp(shell, kCellHeight);
 }
 
 // Column 1 of the next row; below the last row the content moves up instead.
@@ -75,8 +77,12 @@ void printText(Shell& shell, const std::string& text, TextEnding ending) {
         // exactly followed by a line end advances one row, not two.
         if (s.textColumn > shell.text.columns) newLine(shell);
         if (Image* raster = s.raster()) {
-            drawTextCell(*raster, static_cast<int32_t>((s.textColumn - 1) * kCellWidth),
-                         static_cast<int32_t>((s.textRow - 1) * kCellHeight), c);
+            const int64_t x = static_cast<int64_t>(s.textColumn - 1) * kCellWidth;
+            const int64_t y = static_cast<int64_t>(s.textRow - 1) * kCellHeight;
+            drawTextCell(*raster, static_cast<int32_t>(x), static_cast<int32_t>(y), c);
+            // The cell covers what of the cross-hair was under it, so the
+            // next erase leaves the cell as printed.
+            crossHairCovered(shell, x, y, kCellWidth, kCellHeight);
         }
         ++s.textColumn;
     }

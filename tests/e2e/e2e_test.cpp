@@ -798,4 +798,61 @@ TEST_F(EndToEnd, LibraryEditModeDrawsALineIntoANewPartWithKeysAndClicks) {
     EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
     EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
 }
+
+// The status line as printed, apart from the pixels of a cross-hair centred
+// on (cx, cy), which it may cross.
+bool statusLineShowsBeside(const Shot& s, const std::string& text, int cx, int cy) {
+    if (s.width < static_cast<int>(text.size()) * 8 || s.height < 16) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char* glyph = kTextFont[static_cast<unsigned char>(text[i])];
+        for (int row = 0; row < 16; ++row)
+            for (int col = 0; col < 8; ++col) {
+                const int x = static_cast<int>(i) * 8 + col;
+                if ((x == cx && std::abs(row - cy) <= 24) || (row == cy && std::abs(x - cx) <= 24)) continue;
+                bool ink = (glyph[row] >> (7 - col)) & 1;
+                if (s.at(x, row) != (ink ? kBlack : kWhite)) return false;
+            }
+    }
+    return true;
+}
+
+// A message printed over the cross-hair near the top of the window, then one
+// cursor step: the message stays as printed, with no piece of the old
+// cross-hair on it, and the new cross-hair is whole.
+TEST_F(EndToEnd, AMessageOverTheCrossHairStaysAsPrintedAfterTheNextCursorStep) {
+    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    START_AND_FIND_WINDOW(*this, "circuit", "SKORVIN: circuit.sks");
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    const std::string hint = "If you have no idea how to start, press h for help! ";
+    waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
+
+    // The click puts the cross-hair at (128, 16): its upper arm runs through
+    // the status line.
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "128", "16", "click", "1"}), 0);
+    const Shot clicked = waitForScreen([&](const Shot& s) {
+        return s.width >= 800 && s.at(128, 36) == kCursorRed && s.at(108, 16) == kCursorRed &&
+               s.at(148, 16) == kCursorRed && !statusLineShows(s, hint);
+    });
+    ASSERT_EQ(clicked.at(128, 36), kCursorRed) << "the click did not move the cross-hair to (128, 16)";
+    const std::string question = "First corner of area to select? ";
+    key("p");
+    ASSERT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, question); }), question));
+
+    key("Down");
+    const Shot stepped = waitForScreen([&](const Shot& s) {
+        return s.width >= 800 && s.at(128, 52) == kCursorRed && s.at(128, 20) == kCursorRed &&
+               s.at(108, 32) == kCursorRed && s.at(148, 32) == kCursorRed &&
+               statusLineShowsBeside(s, question, 128, 32);
+    });
+    // Below the status line, every arm pixel of the new cross-hair is there.
+    for (int y = 16; y <= 56; ++y) EXPECT_EQ(stepped.at(128, y), kCursorRed) << "at y = " << y;
+    for (int x = 104; x <= 152; ++x) EXPECT_EQ(stepped.at(x, 32), kCursorRed) << "at x = " << x;
+    EXPECT_TRUE(statusLineShowsBeside(stepped, question, 128, 32))
+        << "pieces of the old cross-hair are left on the status line";
+
+    key("Escape");
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
+}
 }  // namespace
