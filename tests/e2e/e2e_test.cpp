@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
+#include "support/frame_schematics.h"
 #include "text_font.inc"
 
 extern char** environ;
@@ -70,10 +72,8 @@ int runProgram(const std::vector<std::string>& args, std::string* out = nullptr,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using skorvin::testing::readFile;
+using skorvin::testing::writeFile;
 
 struct Rgb {
     int r, g, b;
@@ -137,18 +137,8 @@ public:
     }
 };
 
-// The frame-only schematic of a new 1920 x 1200 worksheet, as the program
-// writes it.
-const char kFrameSchematic[] =
-    "1920,1200,8\r\n"
-    "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
-    "\"a\",1902,18,0,0,0,1.570796,16,\"\"\r\n"
-    "\"a\",1902,1182,0,0,4.712389,6.283185,16,\"\"\r\n"
-    "\"a\",18,1182,0,0,3.141593,4.712389,16,\"\"\r\n"
-    "\"l\",18,2,1902,2,0,0,0,\"\"\r\n"
-    "\"l\",18,1198,1902,1198,0,0,0,\"\"\r\n"
-    "\"l\",2,18,2,1182,0,0,0,\"\"\r\n"
-    "\"l\",1918,18,1918,1182,0,0,0,\"\"\r\n";
+// The frame-only schematic of a new 1920 x 1200 worksheet.
+constexpr const char* kFrameSchematic = skorvin::testing::kFrame1920x1200;
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -211,6 +201,23 @@ protected:
         return "";
     }
 
+    // Starts the editor on `schematic` (named without .sks) and waits for
+    // its window, which its title names. An X server under load can refuse
+    // a connection now and then, so an editor that ended before its window
+    // appeared is started once more; a program that cannot start at all
+    // fails the second try as well.
+    void startAndFindWindow(const std::string& schematic) {
+        const std::string title = "SKORVIN: " + schematic + ".sks";
+        start(schematic);
+        window = findWindow(title);
+        if (window.empty() && editor.ended()) {
+            std::cerr << "the editor ended before its window appeared; starting it again\n";
+            start(schematic);
+            window = findWindow(title);
+        }
+        ASSERT_FALSE(window.empty()) << "no X window titled '" << title << "'";
+    }
+
     bool screenshot(Shot& shot) {
         fs::path file = dir / "shot.png";
         fs::remove(file);
@@ -260,17 +267,8 @@ bool statusLineShows(const Shot& s, const std::string& text) {
 }
 
 TEST_F(EndToEnd, KeysAndMouseInARealWindowThenQuitSavesAllThreeFiles) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    start("circuit");
-    window = findWindow("SKORVIN: circuit.sks");
-    if (window.empty() && editor.ended()) {
-        // An X server under load can refuse a connection now and then; a
-        // program that cannot start at all fails the second try as well.
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("circuit");
-        window = findWindow("SKORVIN: circuit.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
 
     const std::string hint = "If you have no idea how to start, press h for help! ";
@@ -306,15 +304,8 @@ TEST_F(EndToEnd, KeysAndMouseInARealWindowThenQuitSavesAllThreeFiles) {
 // Drawing with real keys and the mouse: a line, an arc and a text, each
 // step awaited on the screen, then q; the saved file holds them as drawn.
 TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
-    std::ofstream(dir / "drawing.sks", std::ios::binary) << kFrameSchematic;
-    start("drawing");
-    window = findWindow("SKORVIN: drawing.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("drawing");
-        window = findWindow("SKORVIN: drawing.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: drawing.sks'";
+    writeFile(dir / "drawing.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("drawing"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
     waitForScreen([](const Shot& s) { return cursorAt(s, 400, 240); });
 
@@ -376,15 +367,8 @@ TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
 }
 
 TEST_F(EndToEnd, LibraryEditModeMakesAPartAndSavesTheLibrary) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    start("circuit");
-    window = findWindow("SKORVIN: circuit.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("circuit");
-        window = findWindow("SKORVIN: circuit.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
     const std::string hint = "If you have no idea how to start, press h for help! ";
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
@@ -437,21 +421,14 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     std::string schematic = kFrameSchematic;
     schematic.replace(schematic.find(",8\r\n"), 4, ",9\r\n");
     schematic += "\"j\",160,160,0,0,0,0,0,\"\"\r\n";
-    std::ofstream(dir / "parts.sks", std::ios::binary) << schematic;
+    writeFile(dir / "parts.sks", schematic);
     const std::string library =
         "1\r\n"
         "\"RES\",\"Resistor\",\"Passive\",32,16,2\r\n"
         "\"l\",0,0,32,0,0,0,0,\"\"\r\n"
         "\"l\",0,16,32,16,0,0,0,\"\"\r\n";
-    std::ofstream(dir / "skorvinlib.skl", std::ios::binary) << library;
-    start("parts");
-    window = findWindow("SKORVIN: parts.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("parts");
-        window = findWindow("SKORVIN: parts.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: parts.sks'";
+    writeFile(dir / "skorvinlib.skl", library);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("parts"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
     const std::string hint = "If you have no idea how to start, press h for help! ";
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
@@ -515,20 +492,6 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
 }
 
-// Starts the editor on `schematic` and waits for its window; a second try
-// covers an X server under load that refuses a connection now and then.
-#define START_AND_FIND_WINDOW(fixture, schematic, title)                                   \
-    do {                                                                                    \
-        (fixture).start(schematic);                                                         \
-        (fixture).window = (fixture).findWindow(title);                                     \
-        if ((fixture).window.empty() && (fixture).editor.ended()) {                         \
-            std::cerr << "the editor ended before its window appeared; starting it again\n"; \
-            (fixture).start(schematic);                                                     \
-            (fixture).window = (fixture).findWindow(title);                                 \
-        }                                                                                   \
-        ASSERT_FALSE((fixture).window.empty()) << "no X window titled '" << (title) << "'";  \
-    } while (0)
-
 // A display number no X server answers on.
 std::string unservedDisplay() {
     for (int n = 900;; ++n)
@@ -546,7 +509,7 @@ TEST_P(EndToEndWithoutADisplay, RefusesToStartAndWritesNothing) {
     const fs::path dir = fs::temp_directory_path() / ("skorvin-e2e-nodisplay-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "work");
-    std::ofstream(dir / "work" / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    writeFile(dir / "work" / "circuit.sks", kFrameSchematic);
     const fs::path errors = dir / "stderr.txt";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -590,9 +553,9 @@ INSTANTIATE_TEST_SUITE_P(Displays, EndToEndWithoutADisplay, ::testing::Bool(),
 
 // Ctrl+C in the terminal the program was started from saves as Q does.
 TEST_F(EndToEnd, CtrlCInTheTerminalSavesAllThreeFilesAndEnds) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    std::ofstream(dir / "skorvin.cfg", std::ios::binary) << "\"other.sks\"\r\n\"skorvinlib.skl\"\r\n816,496\r\n";
-    START_AND_FIND_WINDOW(*this, "circuit", "SKORVIN: circuit.sks");
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    writeFile(dir / "skorvin.cfg", "\"other.sks\"\r\n\"skorvinlib.skl\"\r\n816,496\r\n");
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     const std::string hint = "If you have no idea how to start, press h for help! ";
     Shot first = waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
     ASSERT_TRUE(statusLineShows(first, hint));
@@ -633,7 +596,7 @@ TEST_F(EndToEnd, ALostConnectionToTheXServerSavesAllThreeFiles) {
     const std::string display = ":" + number;
     xdotoolDisplay = display;
 
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    writeFile(dir / "circuit.sks", kFrameSchematic);
     // SDL's OpenGL framebuffer (Mesa's software rasteriser) runs worker
     // threads that crash when the server vanishes in the middle of a frame;
     // the program shows its raster through the plain X11 framebuffer.
@@ -657,15 +620,8 @@ TEST_F(EndToEnd, ALostConnectionToTheXServerSavesAllThreeFiles) {
 // The worksheet size, a new schematic, a save and a low-resolution export,
 // typed into the real window; then the files they wrote.
 TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    start("circuit");
-    window = findWindow("SKORVIN: circuit.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("circuit");
-        window = findWindow("SKORVIN: circuit.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
     auto waitForStatus = [&](const std::string& text) {
         Shot shot = waitForScreen([&](const Shot& s) { return statusLineShows(s, text); });
@@ -698,16 +654,7 @@ TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
     key("q");
     EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
 
-    const std::string frame992x688 =
-        "992,688,8\r\n"
-        "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
-        "\"a\",974,18,0,0,0,1.570796,16,\"\"\r\n"
-        "\"a\",974,670,0,0,4.712389,6.283185,16,\"\"\r\n"
-        "\"a\",18,670,0,0,3.141593,4.712389,16,\"\"\r\n"
-        "\"l\",18,2,974,2,0,0,0,\"\"\r\n"
-        "\"l\",18,686,974,686,0,0,0,\"\"\r\n"
-        "\"l\",2,18,2,670,0,0,0,\"\"\r\n"
-        "\"l\",990,18,990,670,0,0,0,\"\"\r\n";
+    const std::string frame992x688 = skorvin::testing::kFrame992x688;
     // N saved the resized circuit first; S wrote the new schematic.
     EXPECT_EQ(readFile(dir / "circuit.sks"), frame992x688);
     EXPECT_EQ(readFile(dir / "tst.sks"), frame992x688);
@@ -725,15 +672,8 @@ TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
 // click and arrow keys, S saves; Q and q leave, and the library file holds
 // the part with its line.
 TEST_F(EndToEnd, LibraryEditModeDrawsALineIntoANewPartWithKeysAndClicks) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    start("circuit");
-    window = findWindow("SKORVIN: circuit.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("circuit");
-        window = findWindow("SKORVIN: circuit.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
     const std::string hint = "If you have no idea how to start, press h for help! ";
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });

@@ -284,18 +284,18 @@ TEST(Pick, TheHighlightAndTheGhostShowWhatIsPicked) {
     WatchedRig rig;
     rig.editor.schematic.append(element("l", 96, 96, 128, 96));
     rig.cursorAt(400, 240);
-    rig.keepFrames();
+    rig.watch.keepFrames();
     rig.play(area(80, 80, 112, 112) + Keys{idle(), key('m'), idle(), key(keys::Right), idle(), key(keys::Escape)});
     SchematicSheet sheet;
     pickArea(rig.shell, sheet);
     const Image* highlighted = nullptr;
     const Image* moving = nullptr;
     const Image* stepped = nullptr;
-    for (const ImagePtr& f : rig.frames) {
+    for (const ImagePtr& f : rig.watch.frames) {
         if (!highlighted && testing::rowShows(f.get(), 1, kSelectMore)) highlighted = f.get();
         if (!moving && testing::rowShows(f.get(), 1, kMovingMessage)) moving = f.get();
     }
-    stepped = rig.frames.back().get();
+    stepped = rig.watch.frames.back().get();
     ASSERT_TRUE(highlighted && moving);
     // Off the cross-hair, whose arm at x = 112 crosses the line.
     EXPECT_EQ(highlighted->at(104, 96), kPreview);
@@ -336,11 +336,11 @@ TEST(Pick, MovingTheCursorAfterAPickLeavesTheHighlightWhole) {
     rig.cursorAt(400, 240);
     rig.play(area(80, 80, 128, 96) +
              Keys{key(keys::Down), key(keys::Down), key(keys::Down), idle(), key(keys::Escape)});
-    rig.keepFrames();
+    rig.watch.keepFrames();
     SchematicSheet sheet;
     pickArea(rig.shell, sheet);
     const Image* stepped = nullptr;
-    for (const ImagePtr& f : rig.frames)
+    for (const ImagePtr& f : rig.watch.frames)
         if (testing::rowShows(f.get(), 1, kSelectMore)) stepped = f.get();
     ASSERT_TRUE(stepped);
     for (int32_t x = 97; x < 160; ++x) EXPECT_EQ(stepped->at(x, 96), kPreview) << "at x = " << x;

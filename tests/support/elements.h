@@ -1,6 +1,8 @@
 #pragma once
-// Building elements field by field for tests and benchmarks.
+// Building elements field by field for tests and benchmarks, and printing
+// them in test failures.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -24,3 +26,11 @@ inline Element element(const char* kind, int32_t x1, int32_t y1, int32_t x2 = 0,
 }
 
 }  // namespace skorvin::testing
+
+namespace skorvin {
+// Elements read as their fields in test failures.
+inline void PrintTo(const Element& e, std::ostream* os) {
+    *os << '"' << e.kind << "\" " << e.x1 << ',' << e.y1 << ' ' << e.x2 << ',' << e.y2 << " angles " << e.angle1 << ','
+        << e.angle2 << " param " << e.param << " \"" << e.text << '"';
+}
+}  // namespace skorvin
