@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/files.h"
+#include "fuzz_options.h"
 
 using namespace skorvin;
 

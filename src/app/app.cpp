@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <cstring>
 
 #include "app/commands.h"
 #include "files/files.h"
@@ -50,6 +51,19 @@ void fillConfigGaps(Editor& editor, std::string& previousSchematic) {
     if (editor.windowHeight <= 0) editor.windowHeight = defaults.windowHeight;
 }
 
+// A copy of every image of a complete font table into `into`.
+void copyFontTable(const FontTable& from, FontTable& into) {
+    for (std::size_t s = 0; s < from.images.size(); ++s) {
+        for (std::size_t c = 0; c < from.images[s].size(); ++c) {
+            const Image& src = *from.images[s][c];
+            ImagePtr copy = createImage(src.width, src.height);
+            for (int32_t y = 0; y < src.height; ++y)
+                std::memcpy(copy->row(y), src.row(y), static_cast<std::size_t>(src.width) * src.bytesPerPixel);
+            into.images[s][c] = std::move(copy);
+        }
+    }
+}
+
 // The program's whole run on one shell.
 class App {
 public:
@@ -88,7 +102,9 @@ private:
         shell_.screen.clearScreen();
         setTitle(shell_);
         // 6. The fonts.
-        const int failed = loadFontTable(shell_.fonts, options_.fontDirs);
+        int failed = 0;
+        if (options_.fonts && options_.fonts->complete()) copyFontTable(*options_.fonts, shell_.fonts);
+        else failed = loadFontTable(shell_.fonts, options_.fontDirs);
         if (failed != 0) {
             printText(shell_, kFontLoadFailed[static_cast<size_t>(failed - 1)], TextEnding::LineEnd);
             try {

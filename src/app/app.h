@@ -5,6 +5,7 @@
 
 #include "model/editor.h"
 #include "platform/platform.h"
+#include "render/fonts.h"
 
 namespace skorvin {
 
@@ -27,6 +28,10 @@ struct AppOptions {
     // Where the four drawing fonts are looked for, in order ("" is the
     // working directory).
     std::vector<std::string> fontDirs;
+    // Drawing fonts already loaded (tests and the editor fuzzer run the
+    // program many times): when given and complete, start-up copies them
+    // instead of loading the files from fontDirs.
+    const FontTable* fonts = nullptr;
 };
 
 // The schematic name start-up takes from the argument: an argument that is

@@ -8,6 +8,7 @@
 #include "render/export.h"
 #include "render/export_file.h"
 #include "render/fonts.h"
+#include "render/memory.h"
 
 namespace skorvin {
 

@@ -1,5 +1,8 @@
 // Loading Windows and OS/2 bitmaps of up to 8 bits per pixel.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -29,13 +32,19 @@ bool readExactly(std::FILE* f, uint8_t* buffer, size_t n) { return std::fread(bu
 
 bool seekTo(std::FILE* f, int64_t offset) { return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
-}  // namespace
+// What the headers say: the picture's size and layout, up to the colour
+// table (read into `palette` when given).
+struct BmpHeader {
+    int64_t width = 0, rows = 0;
+    bool topDown = false;
+    uint32_t bits = 0;
+    int64_t start = 0;     // offset of the first pixel row
+    int64_t rowBytes = 0;  // a stored row, padded to 4 bytes
+};
 
-int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file) return kCannotOpen;
-    std::FILE* f = file.get();
-
+// Reads and checks the file and info headers and the colour table. Returns
+// kLoaded, kTooManyBits or kMalformed.
+int readHeader(std::FILE* f, BmpHeader& h, std::array<uint32_t, 256>* palette) {
     uint8_t head[18];  // file header and the info header's size
     if (!readExactly(f, head, sizeof head)) return kMalformed;
     if (head[0] != 'B' || head[1] != 'M') return kMalformed;
@@ -66,26 +75,61 @@ int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>
     if (planes > 1 || width < 1 || height == 0 || compression > 3 || compression == 1 ||
         compression == 2)
         return kMalformed;
-    const bool topDown = height < 0;
-    if (topDown && compression != 0 && compression != 3) return kMalformed;
-    const int64_t rows = topDown ? -height : height;
+    h.topDown = height < 0;
+    if (h.topDown && compression != 0 && compression != 3) return kMalformed;
+    h.width = width;
+    h.rows = h.topDown ? -height : height;
     if (bits == 16 || bits == 24 || bits == 32) return kTooManyBits;
     if (bits != 1 && bits != 4 && bits != 8) return kMalformed;
+    h.bits = bits;
 
     // The colour table follows the info header.
     const int colours = 1 << bits;
     const int entrySize = headerSize == 12 ? 3 : 4;
     uint8_t table[256 * 4];
     if (!readExactly(f, table, static_cast<size_t>(colours * entrySize))) return kMalformed;
-    for (int i = 0; i < colours; ++i) {
-        const uint8_t* e = table + i * entrySize;  // blue, green, red
-        palette[static_cast<size_t>(i)] = (static_cast<uint32_t>(e[0] >> 2) << 16) |
-                                          (static_cast<uint32_t>(e[1] >> 2) << 8) | (e[2] >> 2);
+    if (palette) {
+        for (int i = 0; i < colours; ++i) {
+            const uint8_t* e = table + i * entrySize;  // blue, green, red
+            (*palette)[static_cast<size_t>(i)] = (static_cast<uint32_t>(e[0] >> 2) << 16) |
+                                                 (static_cast<uint32_t>(e[1] >> 2) << 8) | (e[2] >> 2);
+        }
     }
-
     // Without an offset the rows start right after the colour table.
-    const int64_t start = dataOffset != 0 ? dataOffset : 14 + headerSize + colours * entrySize;
-    const int64_t rowBytes = (width * bits + 31) / 32 * 4;
+    h.start = dataOffset != 0 ? dataOffset : 14 + headerSize + colours * entrySize;
+    h.rowBytes = (width * bits + 31) / 32 * 4;
+    return kLoaded;
+}
+
+}  // namespace
+
+int readBmpSize(const std::string& fileName, int32_t& width, int32_t& height) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    if (!file) return kCannotOpen;
+    BmpHeader h;
+    if (const int result = readHeader(file.get(), h, nullptr); result != kLoaded) return result;
+    // The claim is checked against the file before anyone makes an image of
+    // that size: a file must hold every row it claims.
+    struct stat st {};
+    if (::fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return kMalformed;
+    if (h.rows > INT32_MAX || h.width > INT32_MAX || h.start + h.rows * h.rowBytes > st.st_size)
+        return kMalformed;
+    width = static_cast<int32_t>(h.width);
+    height = static_cast<int32_t>(h.rows);
+    return kLoaded;
+}
+
+int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    if (!file) return kCannotOpen;
+    std::FILE* f = file.get();
+    BmpHeader h;
+    if (const int result = readHeader(f, h, &palette); result != kLoaded) return result;
+    const int64_t width = h.width, rows = h.rows, start = h.start, rowBytes = h.rowBytes;
+    const bool topDown = h.topDown;
+    const uint32_t bits = h.bits;
+    const int colours = 1 << bits;
+
     const bool store = image.pixels && image.bytesPerPixel == 1 && image.width > 0 &&
                        image.height > 0 && image.pitch >= image.width;
     const int64_t storeWidth = store ? std::min<int64_t>(width, image.width) : 0;

@@ -261,4 +261,10 @@ void putImage(const Target& target, float x, float y, const Image& source,
 // colours as packed 6-bit values; other entries are left alone.
 int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette);
 
+// The picture size of a BMP file that loadBmp would load (rows counted from
+// the top whatever their order), found from its headers. Returns loadBmp's
+// codes; 3 also when the file is too short to hold every row its headers
+// claim, so that no image is made for a size that only a header claims.
+int readBmpSize(const std::string& fileName, int32_t& width, int32_t& height);
+
 }  // namespace skorvin

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "canvas/atomic_file.h"
 #include "files/items.h"
 
 namespace skorvin {
@@ -112,13 +114,36 @@ std::string encodeLibrary(const Library& library) {
     return w.take();
 }
 
-Library decodeLibrary(std::string bytes) {
+namespace {
+// Whether the first item of a file can be a number: a file of NUL bytes or
+// of text reads as the count 0 and would be taken for an empty file.
+bool startsWithNumber(const std::string& bytes) {
+    const std::size_t at = bytes.find_first_not_of(" \t");
+    if (at == std::string::npos) return true;  // empty: nothing to lose
+    const char c = bytes[at];
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '&' || c == '.' || c == '"' || c == ',' ||
+           c == '\r' || c == '\n' || c == 26;
+}
+
+bool onlyBlanksLeft(const ItemReader& r, const std::string& bytes) {
+    const std::size_t from = bytes.size() - std::min(bytes.size(), r.remaining());
+    return bytes.find_first_not_of(" \t\r\n\x1a", from) == std::string::npos;
+}
+}  // namespace
+
+Library decodeLibrary(std::string bytes, bool* whole) {
+    const std::string copy = whole ? bytes : std::string();
     ItemReader r(std::move(bytes));
     Library library;
     int32_t p = r.readInt();
+    if (whole) *whole = startsWithNumber(copy) && (p > 0 || onlyBlanksLeft(r, copy));
     // As with elements, parts that would start past the end of the data would
     // all be empty (removed) ones and are not made.
-    for (int32_t i = 0; i < p && !r.atEnd(); ++i) {
+    for (int32_t i = 0; i < p; ++i) {
+        if (r.atEnd()) {
+            if (whole) *whole = false;  // it declares more parts than it holds
+            break;
+        }
         LibraryPart& part = library.append();
         part.handle = decodeQuotes(r.readString());
         part.name = decodeQuotes(r.readString());
@@ -127,6 +152,7 @@ Library decodeLibrary(std::string bytes) {
         part.height = r.readInt();
         int32_t m = r.readInt();
         if (m > 0) part.elements = readElements(r, m);
+        if (whole && part.elements.upperBound() < std::max(m, 0)) *whole = false;
     }
     return library;
 }
@@ -166,9 +192,11 @@ bool writeSchematic(const Editor& editor) {
 LibraryRead readLibrary(Editor& editor) {
     std::string bytes;
     switch (readFileBytes(editor.libraryFile, bytes)) {
-        case FileRead::Ok:
-            editor.library = decodeLibrary(std::move(bytes));
-            return LibraryRead::Ok;
+        case FileRead::Ok: {
+            bool whole = true;
+            editor.library = decodeLibrary(std::move(bytes), &whole);
+            return whole ? LibraryRead::Ok : LibraryRead::Damaged;
+        }
         case FileRead::Missing:
             editor.library = Library();
             return LibraryRead::Missing;
@@ -231,64 +259,56 @@ FileRead readFileBytes(const std::string& path, std::string& bytes) {
     return FileRead::Unreadable;
 }
 
-namespace {
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (put == 0) return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// The file a save replaces: the target of a symbolic link (so the link
-// survives), else the name itself.
-std::string saveTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved)) return resolved;
-    }
-    return path;
-}
-}  // namespace
-
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    if (path.empty()) return false;
-    const std::string target = saveTarget(path);
-    struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode)) return false;
-    // A file the user may not write keeps that protection.
-    if (existed && ::access(target.c_str(), W_OK) != 0) return false;
+    return replaceFile(path, bytes);
+}
 
-    // A fresh name beside the target, so that the rename stays in one
-    // directory (and one file system) and replaces the old file in one step.
-    // A short name, so that a target name near the length limit still works.
-    const std::size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = directory + ".skorvin-save-" + std::to_string(::getpid()) + "-" +
-               std::to_string(attempt) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+KeptCopy keepUnreadFile(const std::string& path) {
+    KeptCopy copy;
+    std::string bytes;
+    switch (readFileBytes(path, bytes)) {
+        case FileRead::Missing: return copy;
+        case FileRead::Unreadable: copy.result = KeptCopy::Failed; return copy;
+        case FileRead::Ok: break;
     }
-    if (fd < 0) return false;
+    if (bytes.empty()) return copy;
+    copy.result = KeptCopy::Failed;
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = path + "~" + (n == 1 ? std::string() : std::to_string(n));
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0) {
+            std::string earlier;
+            if (readFileBytes(name, earlier) == FileRead::Ok && earlier == bytes) {
+                copy.result = KeptCopy::Kept;
+                copy.name = name;
+                return copy;
+            }
+            continue;  // another copy: never overwritten
+        }
+        if (errno != ENOENT) return copy;
+        if (writeFileAtomically(name, bytes)) {
+            copy.result = KeptCopy::Kept;
+            copy.name = name;
+        }
+        return copy;
+    }
+    return copy;
+}
 
-    bool ok = writeAll(fd, bytes);
-    if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+std::string keptCopyMessage(const std::string& path, const KeptCopy& copy) {
+    switch (copy.result) {
+        case KeptCopy::Kept: return "Could not read " + path + "! Its old contents are kept in " + copy.name + ". ";
+        case KeptCopy::Failed: return "Could not read " + path + "! It will not be overwritten. ";
+        case KeptCopy::NothingToKeep: break;
+    }
+    return "";
+}
+
+std::string unsavedFilesReport(const std::vector<std::string>& failed) {
+    if (failed.empty()) return "";
+    std::string names;
+    for (const std::string& f : failed) names += (names.empty() ? "" : ", ") + f;
+    return "skorvin: could not write " + names + "\n";
 }
 
 }  // namespace skorvin

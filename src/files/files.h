@@ -8,6 +8,7 @@
 // byte was written and flushed. Every write returns whether it succeeded.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/editor.h"
 #include "model/model.h"
@@ -48,6 +49,11 @@ enum class LibraryRead {
     Unreadable,  // the file exists but could not be read: the Library is empty,
                  // and writing it would destroy the file, so the caller must not
                  // call writeLibrary over it (show kLibraryUnreadableMessage)
+    Damaged,     // read as far as it goes, but the file is not whole (its header
+                 // is not a number, it declares no part yet holds more, or it
+                 // ends before the parts it declares): writing the Library would
+                 // lose the rest, so the caller keeps a copy first
+                 // (keepUnreadFile, keptCopyMessage)
 };
 
 // Reads editor.libraryFile into the Library (the old Library is replaced;
@@ -83,8 +89,9 @@ int32_t decodeSchematic(std::string bytes, Editor& editor);
 
 // The library file of `library`.
 std::string encodeLibrary(const Library& library);
-// The Library that a library file's bytes hold.
-Library decodeLibrary(std::string bytes);
+// The Library that a library file's bytes hold. `whole` (if given) is set
+// false when the bytes are damaged as LibraryRead::Damaged says.
+Library decodeLibrary(std::string bytes, bool* whole = nullptr);
 
 // The configuration file of the editor.
 std::string encodeConfig(const Editor& editor);
@@ -105,9 +112,39 @@ inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
 FileRead readFileBytes(const std::string& path, std::string& bytes);
 // Replaces the file at `path` by `bytes` through a temporary file in the same
 // directory that is flushed and renamed over it only when every byte was
-// written; a symbolic link is followed and its target replaced. An existing
-// file keeps its permission bits. Returns false, leaving the old file as it
-// was, when anything failed.
+// written (canvas/atomic_file.h). A symbolic link is followed and its target
+// replaced, or created when it does not exist yet; a loop of links is
+// refused. An existing file keeps its permission bits. In a folder where no
+// temporary file can be made the file is written in place. Returns false,
+// leaving the old file as it was, when anything failed.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
+
+// ---------------------------------------------------------------------------
+// Files that were not read successfully.
+
+// What keepUnreadFile did.
+struct KeptCopy {
+    enum Result {
+        NothingToKeep,  // no such file, or an empty one: a save loses nothing
+        Kept,           // its bytes are in `name` (made now, or an identical earlier copy)
+        Failed,         // its bytes could not be copied: do not write over it
+    } result = NothingToKeep;
+    std::string name;
+};
+// Before the program writes over a file it did not read successfully (a
+// schematic that declares fewer elements than start-up accepts, a damaged
+// file), its bytes are kept beside it: in `path` + "~", or, when that name
+// holds other bytes already, the first free or identical of "~2" .. "~9".
+// Earlier copies are never overwritten.
+KeptCopy keepUnreadFile(const std::string& path);
+// For the status line after keepUnreadFile: Kept gives
+// "Could not read NAME! Its old contents are kept in NAME~. ",
+// Failed gives "Could not read NAME! It will not be overwritten. ",
+// NothingToKeep "".
+std::string keptCopyMessage(const std::string& path, const KeptCopy& copy);
+
+// For stderr when the program ends on a termination request and some files
+// could not be written: "skorvin: could not write A, B\n" ("" when none).
+std::string unsavedFilesReport(const std::vector<std::string>& failed);
 
 }  // namespace skorvin

@@ -284,14 +284,20 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
 
     // Step 2: collect until something ends the item. `skipBlanks` says the
     // item ended on a character that is looked at after the blanks that follow.
+    // An item longer than its limit is still read up to its own end; only its
+    // first `limit` bytes are kept. Cutting it at the limit instead would
+    // start the next item inside it and shift every later item of the file.
     bool skipBlanks = false;
+    auto collect = [&](int ch) {
+        if (item.text.size() < limit) item.text += static_cast<char>(ch);
+    };
     for (;;) {
         if (c == kEnd) return item;
         if (c == kQuote) {
             if (!quoted && item.text.empty()) {
                 quoted = true;
             } else if (!quoted) {
-                item.text += static_cast<char>(c);
+                collect(c);
             } else if (stringItem) {
                 c = get();
                 skipBlanks = true;
@@ -301,7 +307,7 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
             }
         } else if (c == ',') {
             if (!quoted) return item;
-            item.text += ',';
+            collect(',');
         } else if (c == '\n') {
             return item;
         } else if (c == '\r') {
@@ -313,19 +319,15 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
                 skipBlanks = true;
                 break;
             }
-            item.text += static_cast<char>(c);
+            collect(c);
         } else {
-            if (!stringItem) {
+            if (!stringItem && item.text.size() < limit) {
                 if (c == 'd') c = 'e';
                 else if (c == 'D') c = 'E';
                 if (c == '&') ampersand = true;
                 if ((c == '.' || c == 'e' || c == 'E') && !ampersand) item.fraction = true;
             }
-            item.text += static_cast<char>(c);
-        }
-        if (item.text.size() >= limit) {
-            c = get();
-            break;
+            collect(c);
         }
         c = get();
     }

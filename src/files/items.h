@@ -21,14 +21,15 @@
 namespace skorvin {
 
 // The most bytes one string item holds when read; a number item holds at
-// most 67 characters.
+// most 67 characters. A longer item is read up to its end all the same and
+// only its first bytes are kept, so the items after it read as written.
 inline constexpr std::size_t kMaxStringItem = 4096;
 inline constexpr std::size_t kMaxNumberItem = 67;
-// The most bytes of a text the writer stores. The reader stops collecting a
-// string after 4096 bytes and takes the byte after them (the closing quote,
-// for a 4096-byte text) as the start of the next item, so only texts of up to
-// 4095 bytes can come back whole; longer texts are cut to 4095 bytes so that
-// the rest of the file still reads back.
+// The most bytes of a text the writer stores; longer texts are cut. A reader
+// that stops at the item limit and starts the next item there (as earlier
+// versions of this program did) takes the closing quote of a 4096-byte text
+// for the next item, so texts are cut one byte shorter: every file written
+// reads back whole in such readers too.
 inline constexpr std::size_t kMaxWrittenString = kMaxStringItem - 1;
 
 // The text form of an integer item: "-12", "0", "2147483647".

@@ -15,6 +15,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "canvas/atomic_file.h"
+
 namespace skorvin {
 
 namespace {
@@ -60,9 +62,16 @@ void pngWarning(png_structp, png_const_charp) {}
 
 enum class PngResult { Ok, Failed, WrongDepth };
 
+// The bytes go through the file's own writes, so that a failed write is
+// a libpng error.
+void pngWrite(png_structp png, png_bytep data, png_size_t size) {
+    if (!static_cast<AtomicFile*>(png_get_io_ptr(png))->write(data, size)) png_error(png, "write failed");
+}
+void pngFlush(png_structp) {}
+
 // libpng returns to the setjmp below on any error; nothing with a destructor
 // lives in this frame.
-PngResult writePng(std::FILE* file, const Image& image, const RowGate* rows) {
+PngResult writePng(AtomicFile& file, const Image& image, const RowGate* rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return PngResult::Failed;
     png_infop info = png_create_info_struct(png);
@@ -76,7 +85,7 @@ PngResult writePng(std::FILE* file, const Image& image, const RowGate* rows) {
         png_destroy_write_struct(&png, &info);
         return PngResult::Failed;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &file, pngWrite, pngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 1,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -113,12 +122,26 @@ bool savePng(const Image& image, const std::string& fileName,
     };
     // libpng refuses a size of 0; no file is made for such an image.
     if (image.width <= 0 || image.height <= 0) return fail(kSavePngError);
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (!file) return fail(kSavePngError);
+    // Written beside the old image and put in its place only when complete,
+    // so that a full disk or a failed write leaves the old image whole.
+    AtomicFile file(fileName);
+    if (!file.isOpen()) return fail(kSavePngError);
+    return savePng(image, file, report, rows);
+}
+
+bool savePng(const Image& image, AtomicFile& file, const std::function<void(const std::string&)>& report,
+             const RowGate* rows) {
+    auto fail = [&](const char* message) {
+        if (report) report(message);
+        return false;
+    };
+    if (image.width <= 0 || image.height <= 0 || !file.isOpen()) return fail(kSavePngError);
     const PngResult result = writePng(file, image, rows);
-    const bool closed = std::fclose(file) == 0;
-    if (result == PngResult::WrongDepth) return fail(kOnly1BppError);
-    if (result != PngResult::Ok || !closed) return fail(kSavePngError);
+    if (result == PngResult::WrongDepth) {
+        file.commit();  // the signature and the header, as the writer made them
+        return fail(kOnly1BppError);
+    }
+    if (result != PngResult::Ok || !file.commit()) return fail(kSavePngError);
     return true;
 }
 
@@ -163,7 +186,7 @@ ImagePtr renderExportImage(const Schematic& schematic, const Library& library, i
 }
 
 PngWrite renderAndSavePng(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
-                       int32_t worksheetHeight, ExportMode mode, const RenderEnv& env, const std::string& fileName,
+                       int32_t worksheetHeight, ExportMode mode, const RenderEnv& env, AtomicFile& file,
                        const std::function<void(const std::string&)>& report) {
     const ExportSettings s = exportSettings(mode);
     const int64_t w = static_cast<int64_t>(worksheetWidth) * s.zoom;
@@ -183,7 +206,7 @@ PngWrite renderAndSavePng(const Schematic& schematic, const Library& library, in
     };
     RowGate gate;
     std::thread drawer([&] { drawSchematicByRows(scene, drawing, *image, gate); });
-    const bool written = savePng(*image, fileName, report, &gate);
+    const bool written = savePng(*image, file, report, &gate);
     drawer.join();
     if (env.report)
         for (const std::string& m : reports) env.report(m);

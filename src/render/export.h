@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "canvas/atomic_file.h"
 #include "canvas/canvas.h"
 #include "model/editor.h"
 #include "render/render.h"
@@ -29,6 +30,9 @@ inline constexpr const char* kOnly1BppError = "error: only 1bypp images supporte
 // written once the gate says it is final.
 bool savePng(const Image& image, const std::string& fileName,
              const std::function<void(const std::string&)>& report = {}, const RowGate* rows = nullptr);
+// The same into a file already opened (and committed here).
+bool savePng(const Image& image, AtomicFile& file, const std::function<void(const std::string&)>& report = {},
+             const RowGate* rows = nullptr);
 
 // The PNG name of a schematic file: its bytes before the first "." of its
 // last path component followed by ".png" (the whole name when that has no
@@ -62,7 +66,7 @@ ImagePtr renderExportImage(const Editor& editor, ExportMode mode, const RenderEn
 // How renderAndSavePng went.
 enum class PngWrite { Written, NoImage, NotWritten };
 
-// The export image rendered and written to `fileName` as savePng writes it,
+// The export image rendered and written to `file` as savePng writes it,
 // the same bytes, with the drawing of the rows below overlapping the
 // compression of the rows above (drawSchematicByRows on a second thread).
 // NoImage when the export image cannot be made (as renderExportImage's
@@ -70,7 +74,7 @@ enum class PngWrite { Written, NoImage, NotWritten };
 // could not be written. The env's report (missing parts) is called on this
 // thread, in order, once the drawing is done.
 PngWrite renderAndSavePng(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
-                       int32_t worksheetHeight, ExportMode mode, const RenderEnv& env, const std::string& fileName,
+                       int32_t worksheetHeight, ExportMode mode, const RenderEnv& env, AtomicFile& file,
                        const std::function<void(const std::string&)>& report = {});
 
 }  // namespace skorvin

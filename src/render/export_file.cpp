@@ -1,75 +1,34 @@
 #include "render/export_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
+
+#include "canvas/atomic_file.h"
+#include "render/memory.h"
 
 namespace skorvin {
 
 namespace {
 
-// An image beyond the machine's memory would be granted by the system and
-// fail only while it is drawn; such a size is refused before.
-bool imageFits(int64_t width, int64_t height) {
-    if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return false;
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return true;
-    return static_cast<double>(width) * static_cast<double>(height) <
-           static_cast<double>(pages) * static_cast<double>(pageSize);
-}
-
-// The permission bits a new file gets from the process's umask.
-mode_t newFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
-// Renders and writes the PNG to a temporary file beside `fileName` (the
-// rows compressed while the rest is drawn) and renames it over `fileName`
+// Renders and writes the PNG through an atomic file beside `fileName` (the
+// rows compressed while the rest is drawn), which replaces `fileName` only
 // once complete; on failure no file is left and `detail` says why.
 PngWrite writePngFile(const Editor& editor, ExportMode mode, const RenderEnv& env, const std::string& fileName,
                       std::string& detail) {
-    // A short name in the same directory, so that the rename stays on one
-    // file system and a name near the length limit still works.
-    const std::size_t slash = fileName.rfind('/');
-    const std::string pattern =
-        (slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1)) + ".skorvin-png-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        detail = std::strerror(errno);
+    AtomicFile file(fileName);
+    if (!file.isOpen()) {
+        detail = std::strerror(file.openError());
         return PngWrite::NotWritten;
     }
-    const std::string temporary(name.data());
-    fchmod(fd, newFileMode());
-    close(fd);
     PngWrite written = PngWrite::NoImage;
     try {
         written = renderAndSavePng(editor.schematic, editor.library, editor.worksheetWidth, editor.worksheetHeight,
-                                   mode, env, temporary, [&detail](const std::string& m) { detail = m; });
+                                   mode, env, file, [&detail](const std::string& m) { detail = m; });
     } catch (const std::bad_alloc&) {
         written = PngWrite::NoImage;
     }
-    if (written != PngWrite::Written) {
-        std::remove(temporary.c_str());
-        if (written == PngWrite::NotWritten && detail.empty()) detail = kSavePngError;
-        return written;
-    }
-    if (std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        detail = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return PngWrite::NotWritten;
-    }
-    return PngWrite::Written;
+    if (written == PngWrite::NotWritten && detail.empty()) detail = kSavePngError;
+    return written;
 }
 
 }  // namespace
@@ -81,7 +40,9 @@ ExportResult exportPng(const Editor& editor, ExportMode mode, const RenderEnv& e
     result.width = static_cast<int64_t>(settings.zoom) * editor.worksheetWidth;
     result.height = static_cast<int64_t>(settings.zoom) * editor.worksheetHeight;
     result.fileName = pngFileName(editor.schematicFile);
-    if (!imageFits(result.width, result.height)) {
+    // An image beyond the memory the system can give now would be granted and
+    // fail only while it is drawn; such a size is refused before.
+    if (!imageFitsInMemory(result.width, result.height, availableMemory())) {
         result.status = ExportStatus::ImageTooLarge;
         return result;
     }

@@ -15,8 +15,8 @@ namespace skorvin {
 enum class ExportStatus {
     Created,       // the PNG file has been written
     ImageTooLarge, // the export image cannot be made: a size of 0 or less,
-                   // sides beyond 32 bits, or more bytes than the machine's
-                   // memory; nothing was drawn or written
+                   // sides beyond 32 bits, or more bytes than the memory
+                   // the system has available; nothing was drawn or written
     NotWritten,    // the PNG could not be written; no file was left behind
                    // and a file that was there before is kept
 };

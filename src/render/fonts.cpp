@@ -11,26 +11,12 @@
 
 namespace skorvin {
 
-namespace {
-
-bool readInt32At(std::FILE* f, long offset, int32_t& value) {
-    unsigned char b[4];
-    if (std::fseek(f, offset, SEEK_SET) != 0 || std::fread(b, 1, 4, f) != 4) return false;
-    value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                 static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-    return true;
-}
-
-}  // namespace
-
 ImagePtr loadFontImage(const std::string& fileName) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) return nullptr;
+    // The size is taken from a file that holds all of it, never from a
+    // header alone.
     int32_t width = 0, height = 0;
-    const bool ok = readInt32At(f, 18, width) && readInt32At(f, 22, height);
-    std::fclose(f);
-    if (!ok || height == INT32_MIN) return nullptr;
-    ImagePtr image = createImage(width, height < 0 ? -height : height);
+    if (readBmpSize(fileName, width, height) != 0) return nullptr;
+    ImagePtr image = createImage(width, height);
     if (!image) return nullptr;
     std::array<uint32_t, 256> palette{};  // the file's colours are not used
     if (loadBmp(fileName, *image, palette) != 0) return nullptr;

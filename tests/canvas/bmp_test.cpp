@@ -251,5 +251,38 @@ TEST(LoadBmp, HostileSizesDoNotRunAway) {
     EXPECT_EQ(loadBmp(writeFile(makeBmp(s)), *image, palette), 3);
 }
 
+TEST(ReadBmpSize, GivesThePictureSizeOfAWholeFile) {
+    for (bool topDown : {false, true}) {
+        BmpLayout s;
+        s.picture = kPicture;
+        s.topDown = topDown;
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(readBmpSize(writeFile(makeBmp(s)), w, h), 0);
+        EXPECT_EQ(w, 5);
+        EXPECT_EQ(h, 3);
+    }
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(readBmpSize(testing::TempDir() + "no-such.bmp", w, h), 2);
+}
+
+TEST(ReadBmpSize, RefusesASizeTheFileCannotHold) {
+    // About 1 KB claiming 30000 x 30000 pixels of 8 bits: a font loader that
+    // believed the header would make an image of 900 MB before noticing.
+    BmpLayout s;
+    s.picture = kPicture;
+    s.widthOverride = 30000;
+    s.heightOverride = 30000;
+    Bytes claim = makeBmp(s);
+    claim.resize(1024, 0);
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(readBmpSize(writeFile(claim), w, h), 3);
+    // One byte short of the last row is refused as well; the whole file is not.
+    s.widthOverride = s.heightOverride = 0;
+    Bytes whole = makeBmp(s);
+    EXPECT_EQ(readBmpSize(writeFile(whole, "whole.bmp"), w, h), 0);
+    whole.pop_back();
+    EXPECT_EQ(readBmpSize(writeFile(whole, "short.bmp"), w, h), 3);
+}
+
 }  // namespace
 }  // namespace skorvin

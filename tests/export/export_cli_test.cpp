@@ -14,6 +14,7 @@
 #include "render/export.h"
 #include "render/fonts.h"
 #include "support/elements.h"
+#include "support/fault.h"
 #include "support/files.h"
 #include "support/png_read.h"
 
@@ -207,6 +208,25 @@ TEST_F(ExportCli, TheHeadlessPathsNeverLoadSdl) {
     EXPECT_TRUE(fs::exists("a.png"));
 }
 #endif
+
+// A failed export leaves the image that was there before: a full disk
+// after the first bytes, a failing flush or a failing rename.
+TEST_F(ExportCli, AFailedExportKeepsTheOldImage) {
+    writeFiles("a.sks", "parts.skl");
+    testing::writeFile("a.png", "the old image");
+    for (const char* rules : {"write::2+:ENOSPC", "fsync::1:EIO", "rename::1:EIO"}) {
+        const testing::ChildResult r = testing::runChild(
+            {SKORVIN_BINARY, "--export", "H", "a.sks", "--library", "parts.skl"}, "", rules, SKORVIN_FAIL_SHIM);
+        EXPECT_EQ(r.exitStatus, 1) << rules;
+        EXPECT_NE(r.err.find("a.png could not be written (error in save_png)"), std::string::npos) << r.err;
+        EXPECT_EQ(testing::readFile("a.png"), "the old image") << rules;
+        for (const auto& e : fs::directory_iterator("."))
+            EXPECT_EQ(e.path().filename().string().rfind(".skorvin-save-", 0), std::string::npos) << rules;
+    }
+    // Without a fault the new image replaces it.
+    EXPECT_EQ(testing::runChild({SKORVIN_BINARY, "--export", "H", "a.sks", "--library", "parts.skl"}).exitStatus, 0);
+    EXPECT_EQ(testing::readFile("a.png").substr(1, 3), "PNG");
+}
 
 }  // namespace
 }  // namespace skorvin

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "files/files.h"
@@ -176,6 +177,25 @@ TEST_F(FilesTest, LongTextsAreCutAndEveryLaterItemStillReads) {
     EXPECT_EQ(encodeSchematic(back), bytes);
 }
 
+TEST_F(FilesTest, AHundredThousandByteTextWrittenByAnotherToolLeavesTheLaterElementsAsWritten) {
+    // A file from outside: its first text is far beyond the string limit.
+    const std::string bytes = "100,80,3\r\n"
+                              "\"t\",1,2,0,0,0,0,0,\"" + std::string(100000, 'x') + "\"\r\n"
+                              "\"l\",10,20,30,40,0,0,0,\"\"\r\n"
+                              "\"tl\",5,6,0,0,0,0,0,\"end\"\r\n";
+    std::ofstream(path("foreign.sks"), std::ios::binary) << bytes;
+    Editor editor;
+    editor.schematicFile = path("foreign.sks");
+    EXPECT_EQ(readSchematic(editor), 3);
+    ASSERT_EQ(editor.schematic.upperBound(), 3);
+    EXPECT_EQ(editor.schematic[1].text, std::string(kMaxStringItem, 'x'));
+    Element line = make("l", 10, 20);
+    line.x2 = 30;
+    line.y2 = 40;
+    EXPECT_EQ(editor.schematic[2], line);
+    EXPECT_EQ(editor.schematic[3], make("tl", 5, 6, "end"));
+}
+
 TEST_F(FilesTest, HeaderZeroKeepsElementsButTakesTheWorksheetSize) {
     Editor editor;
     editor.schematic.append(make("j", 3, 4));
@@ -312,6 +332,41 @@ TEST_F(FilesTest, MissingAndUnreadableLibrariesAreTold) {
         fs::permissions(path("locked.skl"), fs::perms::none);
         editor.libraryFile = path("locked.skl");
         EXPECT_EQ(readLibrary(editor), LibraryRead::Unreadable);
+    }
+}
+
+// A library file that is not whole is told apart, so that the caller keeps
+// a copy before the quit writes over it with what could be read.
+TEST_F(FilesTest, DamagedLibrariesAreTold) {
+    const std::string written =
+        "2\r\n"
+        "\"R\",\"Resistor\",\"Passive\",48,16,2\r\n"
+        "\"l\",0,8,0,0,0,0,0,\"\"\r\n"
+        "\"t\",2,2,0,0,0,0,0,\"R\"\r\n"
+        "\"C\",\"Capacitor\",\"\",32,32,0\r\n";
+    const std::string firstPart = written.substr(0, written.find("\"C\""));
+    const struct {
+        const char* name;
+        std::string bytes;
+        LibraryRead expected;
+        int parts;  // read all the same
+    } cases[] = {
+        {"as written", written, LibraryRead::Ok, 2},
+        {"empty", "", LibraryRead::Ok, 0},
+        {"no part", "0\r\n", LibraryRead::Ok, 0},
+        {"line feeds only", "1\n\"R\",\"\",\"\",0,0,1\n\"l\",0,0,1,1,0,0,0,\"\"\n", LibraryRead::Ok, 1},
+        {"NUL bytes", std::string(300, '\0'), LibraryRead::Damaged, 0},
+        {"text", "this is not a library\r\n", LibraryRead::Damaged, 0},
+        {"no part declared but parts follow", "0" + written.substr(1), LibraryRead::Damaged, 0},
+        {"ends before its last part", firstPart, LibraryRead::Damaged, 1},
+        {"ends before a part's elements", written.substr(0, written.find("\"t\"")), LibraryRead::Damaged, 1},
+    };
+    for (const auto& c : cases) {
+        put("lib.skl", c.bytes);
+        Editor editor;
+        editor.libraryFile = path("lib.skl");
+        EXPECT_EQ(readLibrary(editor), c.expected) << c.name;
+        EXPECT_EQ(editor.library.upperBound(), c.parts) << c.name;
     }
 }
 

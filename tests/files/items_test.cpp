@@ -260,35 +260,46 @@ TEST(ItemReader, PastTheEndEverythingIsEmpty) {
     }
 }
 
-TEST(ItemReader, StringItemHoldsAtMost4096Bytes) {
-    // Unquoted: the 4097th byte starts the next item.
-    {
-        ItemReader r(std::string(4097, 'a') + ",b");
-        EXPECT_EQ(r.readString(), std::string(4096, 'a'));
-        EXPECT_EQ(r.readString(), "a");
-        EXPECT_EQ(r.readString(), "b");
-    }
-    // Quoted and exactly 4096 long: the closing quote is the byte after the
-    // limit, so it starts the next item, which swallows the comma.
-    {
-        ItemReader r("\"" + std::string(4096, 'a') + "\",\"b\"");
-        EXPECT_EQ(r.readString(), std::string(4096, 'a'));
-        EXPECT_EQ(r.readString(), ",");
-        EXPECT_EQ(r.readString(), "b\"");
-    }
-    // 4095 bytes read back whole.
-    {
-        ItemReader r("\"" + std::string(4095, 'a') + "\",\"b\"");
-        EXPECT_EQ(r.readString(), std::string(4095, 'a'));
-        EXPECT_EQ(r.readString(), "b");
-    }
+// An item longer than its limit keeps its first bytes and is read up to its
+// own end, so the items after it read as written; items up to the limit read
+// whole, as they always did.
+struct OverLongCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> strings;  // read as string items, in order
+};
+void PrintTo(const OverLongCase& c, std::ostream* os) { *os << c.name; }
+
+class OverLongItems : public ::testing::TestWithParam<OverLongCase> {};
+
+TEST_P(OverLongItems, KeepTheirFirstBytesAndTheLaterItemsReadAsWritten) {
+    ItemReader r(GetParam().bytes);
+    for (const std::string& expected : GetParam().strings) EXPECT_EQ(r.readString(), expected);
+    EXPECT_TRUE(r.atEnd());
 }
 
-TEST(ItemReader, NumberItemHoldsAtMost67Characters) {
-    ItemReader r(std::string(67, '0') + "42,5");
-    EXPECT_EQ(r.readInt(), 0);   // 67 zeros
-    EXPECT_EQ(r.readInt(), 42);  // the rest of the digits
+const std::string k4096(4096, 'a');
+INSTANTIATE_TEST_SUITE_P(
+    ItemReader, OverLongItems,
+    ::testing::Values(
+        OverLongCase{"UnquotedOneByteTooLong", std::string(4097, 'a') + ",b", {k4096, "b"}},
+        OverLongCase{"QuotedExactly4096", "\"" + k4096 + "\",\"b\"", {k4096, "b"}},
+        OverLongCase{"Quoted4095", "\"" + std::string(4095, 'a') + "\",\"b\"", {std::string(4095, 'a'), "b"}},
+        OverLongCase{"QuotedHundredThousandWithCommasInside",
+                     "\"" + std::string(50000, 'a') + ",,," + std::string(50000, 'z') + "\",\"next\",7\r\n\"line2\"",
+                     {k4096, "next", "7", "line2"}},
+        OverLongCase{"UnquotedEndsAtItsLineEnd", std::string(9000, 'q') + "\r\n\"b\"\n", {std::string(4096, 'q'), "b"}},
+        OverLongCase{"QuotedRunsToTheEndOfTheData", "\"" + std::string(5000, 'a'), {k4096}}),
+    [](const ::testing::TestParamInfo<OverLongCase>& info) { return std::string(info.param.name); });
+
+TEST(ItemReader, NumberItemHoldsAtMost67CharactersAndEndsWhereItEnds) {
+    // The first 67 characters are the number; the rest of the item is
+    // dropped, and the next item is the next one written.
+    ItemReader r(std::string(67, '0') + "42,5 " + std::string(70, '9') + ".5 -3");
+    EXPECT_EQ(r.readInt(), 0);  // 67 zeros
     EXPECT_EQ(r.readInt(), 5);
+    EXPECT_EQ(r.readInt(), INT32_MAX);  // 67 nines, the point beyond the limit is not looked at
+    EXPECT_EQ(r.readInt(), -3);
 }
 
 TEST(ItemReader, NumberQuotesComeAndGo) {

@@ -298,8 +298,9 @@ TEST_P(ExportWhileDrawing, WritesTheBytesOfTheImageDrawnInOrder) {
         ImagePtr image = renderExportImage(editor, mode, a);
         ASSERT_TRUE(image);
         ASSERT_TRUE(savePng(*image, dir.file("order.png")));
+        AtomicFile rows(dir.file("rows.png"));
         ASSERT_EQ(renderAndSavePng(editor.schematic, editor.library, editor.worksheetWidth, editor.worksheetHeight, mode, b,
-                            dir.file("rows.png")),
+                                   rows),
                   PngWrite::Written);
         EXPECT_EQ(readFile(dir.file("rows.png")), readFile(dir.file("order.png"))) << static_cast<int>(mode);
         EXPECT_EQ(streamed, inOrder);

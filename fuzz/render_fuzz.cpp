@@ -1,0 +1,55 @@
+// The renderer over a fuzzed schematic and library: both are decoded from
+// the input and the whole worksheet is exported into a bounded image at L,
+// H or F with the real fonts. Nothing may crash or run away.
+//
+// Input: byte 0 picks the rendering, bytes 1-2 (little-endian) the length of
+// the library file that follows; the rest is the schematic file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "files/files.h"
+#include "fuzz_options.h"
+#include "render/export.h"
+#include "render/fonts.h"
+
+using namespace skorvin;
+
+namespace {
+const FontTable* fonts() {
+    static FontTable* table = [] {
+        auto* t = new FontTable;
+        if (loadFontTable(*t, {SKORVIN_FUZZ_FONT_DIR}) != 0) std::abort();
+        return t;
+    }();
+    return table;
+}
+
+// Worksheets of up to 96 x 64 units: 480 x 320 pixels at H and F, small
+// enough for many inputs a second; elements may lie anywhere around them.
+int32_t bounded(int32_t v, int32_t most) {
+    const int64_t m = static_cast<int64_t>(v) % most;
+    return static_cast<int32_t>(m < 0 ? -m : m) + 1;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    const ExportMode mode = data[0] % 3 == 0 ? ExportMode::Low : data[0] % 3 == 1 ? ExportMode::High : ExportMode::Fat;
+    const size_t libraryBytes = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
+    const char* bytes = reinterpret_cast<const char*>(data + 3);
+
+    Editor editor;
+    editor.library = decodeLibrary(std::string(bytes, libraryBytes));
+    decodeSchematic(std::string(bytes + libraryBytes, size - 3 - libraryBytes), editor);
+    editor.worksheetWidth = bounded(editor.worksheetWidth, 96);
+    editor.worksheetHeight = bounded(editor.worksheetHeight, 64);
+
+    RenderEnv env;
+    env.fonts = fonts();
+    env.report = [](const std::string&) {};
+    ImagePtr image = renderExportImage(editor, mode, env);
+    if (!image) std::abort();
+    return 0;
+}

@@ -1,0 +1,202 @@
+// Saves under real faults: failing system calls (the preloaded shim), a
+// folder where no temporary file can be made, symbolic links that lead
+// nowhere or in a circle, temporary files left by a killed save, and files
+// that were not read successfully.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "canvas/atomic_file.h"
+#include "files/files.h"
+#include "support/fault.h"
+
+namespace skorvin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skorvin-faults-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string contents(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Saves `bytes` to `name` in a process of its own with the shim's rules.
+    int saveWithFaults(const std::string& name, const std::string& bytes, const std::string& rules) const {
+        return testing::runChild({SKORVIN_SAVE_TOOL, path(name), bytes}, "", rules, SKORVIN_FAIL_SHIM).exitStatus;
+    }
+    fs::path dir;
+};
+
+// --- failing system calls ------------------------------------------------------
+
+struct CallFault {
+    const char* name;
+    const char* rules;    // the shim's SKORVIN_FAIL
+    bool saved;           // the save reports success
+    const char* content;  // what the file holds afterwards
+};
+void PrintTo(const CallFault& c, std::ostream* os) { *os << c.name; }
+
+class SaveUnderCallFaults : public SaveFaults, public ::testing::WithParamInterface<CallFault> {};
+
+TEST_P(SaveUnderCallFaults, KeepTheOldFileOrWriteTheNewOneWhole) {
+    const CallFault& c = GetParam();
+    put("a.sks", "old bytes");
+    EXPECT_EQ(saveWithFaults("a.sks", "the new bytes", c.rules), c.saved ? 0 : 1);
+    EXPECT_EQ(contents("a.sks"), c.content);
+    EXPECT_EQ(names(), std::vector<std::string>{"a.sks"});  // no temporary file is left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveUnderCallFaults,
+    ::testing::Values(
+        CallFault{"NoFault", "", true, "the new bytes"},
+        CallFault{"DiskFullAtTheFirstWrite", "write::1+:ENOSPC", false, "old bytes"},
+        CallFault{"FsyncFails", "fsync::1:EIO", false, "old bytes"},
+        CallFault{"CloseOfTheTemporaryFileFails", "close:.skorvin-save-:1:EIO", false, "old bytes"},
+        CallFault{"RenameFails", "rename::1:EIO", false, "old bytes"},
+        // A folder the user may not write to, holding a file the user may:
+        // the file is written in place.
+        CallFault{"NoTemporaryFileInTheFolder", "open:.skorvin-save-:1+:EACCES", true, "the new bytes"},
+        // Written in place, then the flush fails: the old bytes are put back.
+        CallFault{"InPlaceFlushFails", "open:.skorvin-save-:1+:EACCES;fsync::1:EIO", false, "old bytes"},
+        CallFault{"InPlaceAndTheFileCannotBeOpenedEither", "open::1+:EACCES", false, "old bytes"}),
+    [](const ::testing::TestParamInfo<CallFault>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFaults, InPlaceSaveOfANewFileThatFailsLeavesNoFile) {
+    EXPECT_EQ(saveWithFaults("new.sks", "bytes", "open:.skorvin-save-:1+:EACCES;fsync::1+:EIO"), 1);
+    EXPECT_TRUE(names().empty());
+}
+
+// --- symbolic links ----------------------------------------------------------
+
+TEST_F(SaveFaults, ADanglingLinkIsFollowedAndItsTargetCreated) {
+    fs::create_directory(dir / "work");
+    fs::create_directory(dir / "store");
+    fs::create_symlink("../store/amp.sks", dir / "work" / "amp.sks");  // relative, to a file not made yet
+    ASSERT_TRUE(writeFileAtomically(path("work/amp.sks"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "work" / "amp.sks"));
+    EXPECT_EQ(contents("store/amp.sks"), "new");
+    // And through a chain of links to it, now that it exists.
+    fs::create_symlink("work/amp.sks", dir / "chain.sks");
+    ASSERT_TRUE(writeFileAtomically(path("chain.sks"), "newer"));
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.sks"));
+    EXPECT_EQ(contents("store/amp.sks"), "newer");
+}
+
+TEST_F(SaveFaults, ALoopOfLinksIsRefusedAndKept) {
+    fs::create_symlink("b.sks", dir / "a.sks");
+    fs::create_symlink("a.sks", dir / "b.sks");
+    EXPECT_FALSE(writeFileAtomically(path("a.sks"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "a.sks"));
+    EXPECT_TRUE(fs::is_symlink(dir / "b.sks"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.sks", "b.sks"}));
+}
+
+// --- temporary files of saves that were cut short ----------------------------
+
+pid_t deadPid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(SaveFaults, StaleTemporaryFilesOfEndedSavesAreRemovedAndOnlyThose) {
+    const std::string dead = std::to_string(deadPid());
+    const std::string running = std::to_string(::getppid());
+    const std::string stale = ".skorvin-save-" + dead + "-0.tmp";
+    const std::vector<std::string> kept = {
+        ".skorvin-save-" + running + "-0.tmp",  // its process still runs
+        ".skorvin-save-" + dead + "-1.tmp",     // too young: may be another machine's
+        ".skorvin-save-" + dead + "-x.tmp",     // not our naming
+        "x.skorvin-save-" + dead + "-0.tmp",
+        ".skorvin-save-" + dead + "-0.tmp~",
+    };
+    put(stale, "cut short");
+    for (const std::string& k : kept) put(k, "keep");
+    fs::create_directory(dir / (".skorvin-save-" + dead + "-2.tmp"));  // not a file
+    const struct timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    for (const std::string& n : {stale, kept[0], kept[2], kept[3], kept[4], ".skorvin-save-" + dead + "-2.tmp"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, path(n).c_str(), old, 0), 0) << n;
+
+    ASSERT_TRUE(writeFileAtomically(path("a.sks"), "saved"));
+    std::vector<std::string> expected = kept;
+    expected.push_back(".skorvin-save-" + dead + "-2.tmp");
+    expected.push_back("a.sks");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
+}
+
+// --- files that were not read successfully -------------------------------------
+
+TEST_F(SaveFaults, AnUnreadFileIsKeptBesideItBeforeItCanBeOverwritten) {
+    const std::string nul(512, '\0');  // declares no element: start-up does not take it
+    put("damaged.sks", nul);
+    const KeptCopy first = keepUnreadFile(path("damaged.sks"));
+    EXPECT_EQ(first.result, KeptCopy::Kept);
+    EXPECT_EQ(first.name, path("damaged.sks~"));
+    EXPECT_EQ(contents("damaged.sks~"), nul);
+    EXPECT_EQ(keptCopyMessage("damaged.sks", KeptCopy{KeptCopy::Kept, "damaged.sks~"}),
+              "Could not read damaged.sks! Its old contents are kept in damaged.sks~. ");
+
+    // The next run finds the same bytes: the copy is not made twice.
+    EXPECT_EQ(keepUnreadFile(path("damaged.sks")).name, path("damaged.sks~"));
+    // Other bytes never overwrite an earlier copy.
+    put("damaged.sks", "1920,1200,0\r\n");
+    const KeptCopy second = keepUnreadFile(path("damaged.sks"));
+    EXPECT_EQ(second.name, path("damaged.sks~2"));
+    EXPECT_EQ(contents("damaged.sks~"), nul);
+    EXPECT_EQ(contents("damaged.sks~2"), "1920,1200,0\r\n");
+}
+
+TEST_F(SaveFaults, NothingIsKeptOfAMissingOrEmptyFile) {
+    EXPECT_EQ(keepUnreadFile(path("missing.sks")).result, KeptCopy::NothingToKeep);
+    put("empty.sks", "");
+    EXPECT_EQ(keepUnreadFile(path("empty.sks")).result, KeptCopy::NothingToKeep);
+    EXPECT_EQ(names(), std::vector<std::string>{"empty.sks"});
+    EXPECT_EQ(keptCopyMessage("empty.sks", KeptCopy{}), "");
+}
+
+TEST_F(SaveFaults, AFileThatCannotBeCopiedMustNotBeOverwritten) {
+    fs::create_directory(dir / "folder.sks");  // exists, cannot be read as a file
+    const KeptCopy copy = keepUnreadFile(path("folder.sks"));
+    EXPECT_EQ(copy.result, KeptCopy::Failed);
+    EXPECT_EQ(keptCopyMessage("folder.sks", copy), "Could not read folder.sks! It will not be overwritten. ");
+}
+
+TEST(UnsavedFilesReport, NamesEveryFileThatCouldNotBeWritten) {
+    EXPECT_EQ(unsavedFilesReport({}), "");
+    EXPECT_EQ(unsavedFilesReport({"skorvinlib.skl", "amp.sks"}), "skorvin: could not write skorvinlib.skl, amp.sks\n");
+}
+
+}  // namespace
+}  // namespace skorvin
