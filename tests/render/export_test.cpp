@@ -22,18 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("skorvin_render_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
-
+using testing::TempDir;
 using testing::PngData;
 using testing::readPng;
 
@@ -119,7 +108,7 @@ TEST(SavePng, FailuresAreReported) {
     std::vector<std::string> messages;
     auto report = [&](const std::string& m) { messages.push_back(m); };
     EXPECT_FALSE(savePng(*img, dir.file("no/such/dir/x.png"), report));
-    fs::create_directories(dir.path / "adir.png");
+    fs::create_directories(dir.path() / "adir.png");
     EXPECT_FALSE(savePng(*img, dir.file("adir.png"), report));
     EXPECT_EQ(messages, (std::vector<std::string>{"error in save_png", "error in save_png"}));
 

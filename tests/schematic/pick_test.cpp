@@ -10,6 +10,7 @@
 
 #include "files/files.h"
 #include "pick_rig.h"
+#include "support/frame_schematics.h"
 #include "schematic/schematic_sheet.h"
 #include "shell/input.h"
 
@@ -236,16 +237,7 @@ TEST(Pick, KilledElementsKeepTheirSlotsAndAreGoneAfterSaveAndReopen) {
     for (int i = 9; i <= 11; ++i) EXPECT_TRUE(rig.editor.schematic[i].removed());
 
     ASSERT_TRUE(writeSchematic(rig.editor));
-    EXPECT_EQ(testing::readFile(dir.path() / "killed.sks"),
-              "1920,1200,8\r\n"
-              "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
-              "\"a\",1902,18,0,0,0,1.570796,16,\"\"\r\n"
-              "\"a\",1902,1182,0,0,4.712389,6.283185,16,\"\"\r\n"
-              "\"a\",18,1182,0,0,3.141593,4.712389,16,\"\"\r\n"
-              "\"l\",18,2,1902,2,0,0,0,\"\"\r\n"
-              "\"l\",18,1198,1902,1198,0,0,0,\"\"\r\n"
-              "\"l\",2,18,2,1182,0,0,0,\"\"\r\n"
-              "\"l\",1918,18,1918,1182,0,0,0,\"\"\r\n");
+    EXPECT_EQ(testing::readFile(dir.path() / "killed.sks"), testing::kFrame1920x1200);
     Editor reopened;
     reopened.schematicFile = "killed.sks";
     EXPECT_EQ(readSchematic(reopened), 8);
