@@ -140,6 +140,11 @@ public:
 // The frame-only schematic of a new 1920 x 1200 worksheet.
 constexpr const char* kFrameSchematic = skorvin::testing::kFrame1920x1200;
 
+bool statusLineShows(const Shot& s, const std::string& text);
+
+// What the status line shows when the editor has started.
+const char* const kStartHint = "If you have no idea how to start, press h for help! ";
+
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -244,6 +249,31 @@ protected:
 
     void key(const std::string& name) { ASSERT_EQ(runProgram({"xdotool", "key", name}), 0); }
 
+    // Types `text` into the window and presses Enter.
+    void typeText(const std::string& text) {
+        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
+        key("Return");
+    }
+
+    // Polls the window title until it reads `title` (10 s at most).
+    bool titleBecomes(const std::string& title) {
+        for (int i = 0; i < 100; ++i) {
+            std::string out;
+            if (runProgram({"xdotool", "getwindowname", window}, &out) == 0 && out == title + "\n") return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    // Takes screenshots until the status line shows `text` (10 s at most).
+    bool statusBecomes(const std::string& text) {
+        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
+        return statusLineShows(s, text);
+    }
+    void awaitStatus(const std::string& text) {
+        EXPECT_TRUE(statusBecomes(text)) << "the status line never showed \"" << text << "\"";
+    }
+
     fs::path dir;
     RunningEditor editor;
     std::string window;
@@ -271,7 +301,7 @@ TEST_F(EndToEnd, KeysAndMouseInARealWindowThenQuitSavesAllThreeFiles) {
     ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
 
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     Shot first = waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
     EXPECT_TRUE(statusLineShows(first, hint)) << "status line does not show the start-up hint";
     EXPECT_TRUE(cursorAt(first, 400, 240)) << "cursor not centred at (400, 240)";
@@ -313,10 +343,6 @@ TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
         ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
                               "click", "1"}),
                   0);
-    };
-    auto awaitStatus = [&](const std::string& text) {
-        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
-        EXPECT_TRUE(statusLineShows(s, text)) << "the status line never showed \"" << text << "\"";
     };
     auto awaitCursor = [&](int x, int y) {
         Shot s = waitForScreen([&](const Shot& shot) { return cursorAt(shot, x, y); });
@@ -370,26 +396,8 @@ TEST_F(EndToEnd, LibraryEditModeMakesAPartAndSavesTheLibrary) {
     writeFile(dir / "circuit.sks", kFrameSchematic);
     ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
-
-    // Polls the window title until it reads `title` (10 s at most).
-    auto titleBecomes = [&](const std::string& title) {
-        for (int i = 0; i < 100; ++i) {
-            std::string out;
-            if (runProgram({"xdotool", "getwindowname", window}, &out) == 0 && out == title + "\n") return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    };
-    auto typeText = [&](const std::string& text) {
-        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
-        key("Return");
-    };
-    auto statusBecomes = [&](const std::string& text) {
-        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
-        return statusLineShows(s, text);
-    };
 
     key("e");
     EXPECT_TRUE(titleBecomes("SKORVIN library editor"));
@@ -430,7 +438,7 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     writeFile(dir / "skorvinlib.skl", library);
     ASSERT_NO_FATAL_FAILURE(startAndFindWindow("parts"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
 
     // G, the handle typed in lower case, one R, Enter: the part turned a
@@ -556,7 +564,7 @@ TEST_F(EndToEnd, CtrlCInTheTerminalSavesAllThreeFilesAndEnds) {
     writeFile(dir / "circuit.sks", kFrameSchematic);
     writeFile(dir / "skorvin.cfg", "\"other.sks\"\r\n\"skorvinlib.skl\"\r\n816,496\r\n");
     ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     Shot first = waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
     ASSERT_TRUE(statusLineShows(first, hint));
     ASSERT_EQ(kill(editor.pid, SIGINT), 0);
@@ -623,33 +631,25 @@ TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
     writeFile(dir / "circuit.sks", kFrameSchematic);
     ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    auto waitForStatus = [&](const std::string& text) {
-        Shot shot = waitForScreen([&](const Shot& s) { return statusLineShows(s, text); });
-        EXPECT_TRUE(statusLineShows(shot, text)) << "the status line never showed \"" << text << "\"";
-    };
-    auto type = [&](const std::string& text) {
-        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
-        key("Return");
-    };
-    waitForStatus("If you have no idea how to start, press h for help! ");
+    awaitStatus(kStartHint);
 
     key("w");
-    waitForStatus("Current worksheet size: 1920*1200 pixels. Enter new size (x,y): ");
-    type("1000,700");
-    waitForStatus("Worksheet size has been set to 992*688 pixels. ");
+    awaitStatus("Current worksheet size: 1920*1200 pixels. Enter new size (x,y): ");
+    typeText("1000,700");
+    awaitStatus("Worksheet size has been set to 992*688 pixels. ");
 
     key("n");
-    waitForStatus("Enter filename for new schematic: ");
-    type("tst");
+    awaitStatus("Enter filename for new schematic: ");
+    typeText("tst");
     ASSERT_FALSE(findWindow("SKORVIN: tst.sks").empty()) << "the title did not name tst.sks";
 
     key("s");
-    waitForStatus("The schematic diagram has been saved to tst.sks.");
+    awaitStatus("The schematic diagram has been saved to tst.sks.");
 
     key("x");
-    waitForStatus("Export Low resolution, High resolution, or High resolution with Fat lines image? ");
+    awaitStatus("Export Low resolution, High resolution, or High resolution with Fat lines image? ");
     key("l");
-    waitForStatus("File tst.png has been created.");
+    awaitStatus("File tst.png has been created.");
 
     key("q");
     EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
@@ -667,7 +667,6 @@ TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
     EXPECT_EQ(png.at(100, 100), kWhite);
 }
 
-
 // Library edit mode: N makes a part, L draws a line of two segments with a
 // click and arrow keys, S saves; Q and q leave, and the library file holds
 // the part with its line.
@@ -675,25 +674,8 @@ TEST_F(EndToEnd, LibraryEditModeDrawsALineIntoANewPartWithKeysAndClicks) {
     writeFile(dir / "circuit.sks", kFrameSchematic);
     ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
-
-    auto titleBecomes = [&](const std::string& title) {
-        for (int i = 0; i < 100; ++i) {
-            std::string out;
-            if (runProgram({"xdotool", "getwindowname", window}, &out) == 0 && out == title + "\n") return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    };
-    auto typeText = [&](const std::string& text) {
-        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
-        key("Return");
-    };
-    auto statusBecomes = [&](const std::string& text) {
-        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
-        return statusLineShows(s, text);
-    };
 
     key("e");
     ASSERT_TRUE(titleBecomes("SKORVIN library editor"));
