@@ -38,4 +38,11 @@ inline constexpr const char* kFrameSchematic = kFrame1920x1200;
 inline const char kDefaultConfig[] = "\"testcircuit.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n";
 inline const char kHint[] = "If you have no idea how to start, press h for help! ";
 
+// A prompt's answer typed as one item: its characters, then Enter.
+inline ScriptItem typed(const std::string& s) {
+    std::vector<ScriptStep> steps = script::text(s).steps;
+    steps.push_back(script::key(keys::Enter).steps.front());
+    return ScriptItem(steps);
+}
+
 }  // namespace skorvin::testing
