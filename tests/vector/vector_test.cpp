@@ -197,14 +197,7 @@ protected:
         s.append(element("tl", 80, 140, 0, 0, 0, 0, 0, "5V"));
         s.append(element("p", 200, 120, 248, 136, 1, 0, 0, "R"));
         s.append(element("p", 270, 110, 286, 158, 2, 0, 0, "r"));
-        LibraryPart part;
-        part.handle = "R";
-        part.width = 48;
-        part.height = 16;
-        part.elements.append(element("l", 0, 8, 8, 8));
-        part.elements.append(element("l", 40, 8, 48, 8));
-        part.elements.append(element("l", 8, 0, 40, 0));
-        part.elements.append(element("l", 8, 16, 40, 16));
+        LibraryPart part = testing::resistorPart();
         ed.library.clear();
         ed.library.append(part);
         ASSERT_TRUE(writeSchematic(ed));
