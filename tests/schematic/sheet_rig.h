@@ -1,8 +1,8 @@
 #pragma once
 // The rig of the command tests: a shell on the scripted platform with the
 // drawing fonts of the build and the cursor sprite, watched at every wait;
-// and a fake sheet with the answers of
-// library edit mode over a list of its own.
+// and a fake sheet with the answers of library edit mode over a list of its
+// own.
 #include <gtest/gtest.h>
 
 #include <string>

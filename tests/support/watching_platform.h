@@ -66,8 +66,8 @@ public:
     // changed, in `frames`.
     void keepFrames() { keepingFrames_ = true; }
 
-    // True when the status line (row 2) showed `text` from column 1 when
-    // noted.
+    // True when the status line (sawOnRow2: row 2) showed `text` from
+    // column 1 when noted.
     bool sawStatus(const std::string& text) const { return sawInOrder({text}); }
     bool sawOnRow2(const std::string& text) const { return startsAny(secondRows, text); }
     // True when the status line showed each message from column 1, in this
