@@ -270,8 +270,33 @@ protected:
         Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
         return statusLineShows(s, text);
     }
-    void awaitStatus(const std::string& text) {
-        EXPECT_TRUE(statusBecomes(text)) << "the status line never showed \"" << text << "\"";
+    // The same, failing the test when it does not; true when it does.
+    bool awaitStatus(const std::string& text) {
+        const bool shown = statusBecomes(text);
+        EXPECT_TRUE(shown) << "the status line never showed \"" << text << "\"";
+        return shown;
+    }
+    bool awaitTitle(const std::string& title) {
+        const bool shown = titleBecomes(title);
+        EXPECT_TRUE(shown) << "the title never became \"" << title << "\"";
+        return shown;
+    }
+
+    // E enters library edit mode and N makes part R1 (resistor, passive),
+    // each answer typed once its question shows. False when a title or a
+    // status line did not appear (each such step also fails the test).
+    bool newPartR1() {
+        key("e");
+        bool all = awaitTitle("SKORVIN library editor");
+        key("n");
+        all = awaitStatus("Handle of new part:? ") && all;
+        typeText("R1");
+        all = awaitStatus("Name:? ") && all;
+        typeText("resistor");
+        all = awaitStatus("Group:? ") && all;
+        typeText("passive");
+        all = awaitStatus("Handle:R1   Name:resistor   Group:passive") && all;
+        return all;
     }
 
     fs::path dir;
@@ -399,16 +424,7 @@ TEST_F(EndToEnd, LibraryEditModeMakesAPartAndSavesTheLibrary) {
     const std::string hint = kStartHint;
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
 
-    key("e");
-    EXPECT_TRUE(titleBecomes("SKORVIN library editor"));
-    key("n");
-    EXPECT_TRUE(statusBecomes("Handle of new part:? "));
-    typeText("R1");
-    EXPECT_TRUE(statusBecomes("Name:? "));
-    typeText("resistor");
-    EXPECT_TRUE(statusBecomes("Group:? "));
-    typeText("passive");
-    EXPECT_TRUE(statusBecomes("Handle:R1   Name:resistor   Group:passive"));
+    newPartR1();
     key("s");
     EXPECT_TRUE(statusBecomes("Library file saved!"));
     const std::string library = "1\r\n\"R1\",\"resistor\",\"passive\",0,0,0\r\n";
@@ -677,16 +693,7 @@ TEST_F(EndToEnd, LibraryEditModeDrawsALineIntoANewPartWithKeysAndClicks) {
     const std::string hint = kStartHint;
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
 
-    key("e");
-    ASSERT_TRUE(titleBecomes("SKORVIN library editor"));
-    key("n");
-    ASSERT_TRUE(statusBecomes("Handle of new part:? "));
-    typeText("R1");
-    ASSERT_TRUE(statusBecomes("Name:? "));
-    typeText("resistor");
-    ASSERT_TRUE(statusBecomes("Group:? "));
-    typeText("passive");
-    ASSERT_TRUE(statusBecomes("Handle:R1   Name:resistor   Group:passive"));
+    ASSERT_TRUE(newPartR1());
 
     // The cursor is on the part's origin (80, 80); two steps down make the
     // start part point (0, 2). A click takes (32, 2); four steps down and
