@@ -1,7 +1,8 @@
 #pragma once
-// The schematics the export benchmarks draw: a dense one as a real worksheet
-// is dense, and a huge one of random long lines, circles and texts. Both are
-// the same every run.
+// The schematics the benchmarks draw: a dense one as a real worksheet is
+// dense, and a huge one of random long lines, circles and texts, both the
+// same every run; and the parts and wires that the dense schematics of the
+// other benchmarks are made of.
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -14,14 +15,13 @@ namespace skorvin::bench {
 
 using skorvin::testing::element;
 
-// About 2,000 lines, 200 buses, 500 junctions, 300 texts and 200 placed
-// parts (of 10 library parts of a dozen elements each) on the default
-// 1920 x 1200 worksheet.
-inline Editor denseSchematic() {
-    Editor ed;
-    std::mt19937 rng(12345);
-    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
-    auto grid = [&](int hi) { return uni(0, hi / 16) * 16; };
+// The words of the texts on the dense schematics.
+inline const char* const kDenseWords[8] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
+
+// The ten library parts the dense schematics place, P0..P9: 64 x 32, a
+// dozen elements each (lines, an arc, a circle, a junction, a text, a
+// dashed line and a bus).
+inline void appendDenseParts(Library& library) {
     for (int p = 0; p < 10; ++p) {
         LibraryPart part;
         part.handle = "P" + std::to_string(p);
@@ -39,22 +39,40 @@ inline Editor denseSchematic() {
         part.elements.append(element("t", 20, 0, 0, 0, 0, 0, 0, "R" + std::to_string(p)));
         part.elements.append(element("d", 16, 30, 48, 30));
         part.elements.append(element("b", 56, 4, 56, 28));
-        ed.library.append(part);
+        library.append(part);
     }
-    ed.schematic.reserve(3200);
+}
+
+// 2,000 short lines, horizontal and vertical in turn, and 200 buses, at
+// grid points of the default 1920 x 1200 worksheet drawn from `rng`.
+inline void appendDenseWires(List<Element>& schematic, std::mt19937& rng) {
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto grid = [&](int hi) { return uni(0, hi / 16) * 16; };
     for (int i = 0; i < 2000; ++i) {
         const int x = grid(1900), y = grid(1180);
-        if (i % 2) ed.schematic.append(element("l", x, y, std::min(1904, x + grid(160)), y));
-        else ed.schematic.append(element("l", x, y, x, std::min(1184, y + grid(160))));
+        if (i % 2) schematic.append(element("l", x, y, std::min(1904, x + grid(160)), y));
+        else schematic.append(element("l", x, y, x, std::min(1184, y + grid(160))));
     }
     for (int i = 0; i < 200; ++i) {
         const int x = grid(1900), y = grid(1180);
-        ed.schematic.append(element("b", x, y, std::min(1904, x + grid(320)), y));
+        schematic.append(element("b", x, y, std::min(1904, x + grid(320)), y));
     }
+}
+
+// About 2,000 lines, 200 buses, 500 junctions, 300 texts and 200 placed
+// parts (of 10 library parts of a dozen elements each) on the default
+// 1920 x 1200 worksheet.
+inline Editor denseSchematic() {
+    Editor ed;
+    std::mt19937 rng(12345);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto grid = [&](int hi) { return uni(0, hi / 16) * 16; };
+    appendDenseParts(ed.library);
+    ed.schematic.reserve(3200);
+    appendDenseWires(ed.schematic, rng);
     for (int i = 0; i < 500; ++i) ed.schematic.append(element("j", grid(1900), grid(1180)));
-    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
     for (int i = 0; i < 300; ++i)
-        ed.schematic.append(element(i % 4 ? "t" : "tl", grid(1800), grid(1160), 0, 0, 0, 0, 0, words[i % 8]));
+        ed.schematic.append(element(i % 4 ? "t" : "tl", grid(1800), grid(1160), 0, 0, 0, 0, 0, kDenseWords[i % 8]));
     for (int i = 0; i < 200; ++i) {
         Element e = element("p", grid(1840), grid(1160), 0, 0, uni(1, 8));
         e.text = "p" + std::to_string(i % 10);
@@ -70,7 +88,6 @@ inline Editor randomLongSchematic(int count) {
     Editor ed;
     std::mt19937 rng(4242);
     auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
-    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
     ed.schematic.reserve(count);
     for (int i = 0; i < count; ++i) {
         const int x = uni(0, 1919), y = uni(0, 1199);
@@ -84,7 +101,7 @@ inline Editor randomLongSchematic(int count) {
                 ed.schematic.append(element("c", x, y, 0, 0, uni(1, 400)));
                 break;
             default:
-                ed.schematic.append(element(i % 4 ? "t" : "tl", x, y, 0, 0, 0, 0, 0, words[i % 8]));
+                ed.schematic.append(element(i % 4 ? "t" : "tl", x, y, 0, 0, 0, 0, 0, kDenseWords[i % 8]));
                 break;
         }
     }

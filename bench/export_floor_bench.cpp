@@ -11,7 +11,6 @@
 //                                      skorvin.cfg naming the library into DIR
 //   export_floor_bench --write-huge DIR    the same for huge.sks, huge-H.ink
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -29,6 +28,7 @@
 #include "render/export.h"
 #include "render/fonts.h"
 #include "render/render.h"
+#include "support/files.h"
 
 namespace {
 
@@ -42,8 +42,6 @@ ExportMode modeOf(const std::string& m) {
     exportModeForKey(m[0], mode);
     return mode;
 }
-
-fs::path buildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
 // Writes NAME.sks and NAME.skl into dir and returns the schematic's path.
 std::string writeFiles(Editor ed, const fs::path& dir, const std::string& name) {
@@ -68,24 +66,16 @@ bench::Ink exportInk(const Editor& ed, ExportMode mode) {
 
 // A working directory holding the fonts and the files, removed at the end.
 struct Workspace {
-    fs::path dir;
-    fs::path previous = fs::current_path();
+    skorvin::testing::TempWorkDir work;
+    fs::path dir = work.path();
     std::string dense;
     bench::Ink ink[3];
 
     Workspace() {
-        dir = fs::temp_directory_path() / ("skorvin_export_floor_" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        for (const char* font : kFontFiles) fs::create_symlink(buildDir() / font, dir / font);
-        fs::current_path(dir);
+        work.linkFiles(skorvin::testing::buildDirectory(), kFontFiles);
         dense = writeFiles(bench::denseSchematic(), dir, "dense");
         const Editor ed = bench::denseSchematic();
         for (int m = 0; m < 3; ++m) ink[m] = exportInk(ed, modeOf(kModes[m]));
-    }
-    ~Workspace() {
-        fs::current_path(previous);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 Workspace& workspace() {

@@ -20,6 +20,7 @@
 #include "schematic/schematic_sheet.h"
 #include "shell/cursor.h"
 #include "shell/screen.h"
+#include "dense_schematic.h"
 #include "support/elements.h"
 
 namespace {
@@ -38,27 +39,9 @@ void buildDenseSchematic(Editor& ed) {
     auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
     auto grid = [&](int lo, int hi) { return uni(lo / 16, hi / 16) * 16; };
     ed.library = Library();
-    for (int p = 0; p < 10; ++p) {
-        LibraryPart part;
-        part.handle = "P" + std::to_string(p);
-        part.width = 64;
-        part.height = 32;
-        part.elements.append(element("l", 0, 16, 16, 16));
-        part.elements.append(element("l", 48, 16, 64, 16));
-        part.elements.append(element("l", 16, 8, 48, 8));
-        part.elements.append(element("l", 16, 24, 48, 24));
-        part.elements.append(element("l", 16, 8, 16, 24));
-        part.elements.append(element("l", 48, 8, 48, 24));
-        part.elements.append(element("a", 32, 16, 0, 0, 6, 0.0f, 3.1415927f));
-        part.elements.append(element("c", 8, 16, 0, 0, 3));
-        part.elements.append(element("j", 0, 16));
-        part.elements.append(element("t", 20, 0, 0, 0, 0, 0, 0, "R" + std::to_string(p)));
-        part.elements.append(element("d", 16, 30, 48, 30));
-        part.elements.append(element("b", 56, 4, 56, 28));
-        ed.library.append(part);
-    }
+    bench::appendDenseParts(ed.library);
     buildWorksheetFrame(ed);
-    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
+    const auto& words = bench::kDenseWords;
     // The background: outside the picked area.
     int background = 0;
     while (background < 3000) {

@@ -19,6 +19,7 @@
 #include "shell/cursor.h"
 #include "shell/screen.h"
 #include "shell/shell.h"
+#include "dense_schematic.h"
 #include "support/elements.h"
 
 namespace {
@@ -32,34 +33,8 @@ void fillDenseSchematic(Editor& ed) {
     auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
     auto grid = [&](int hi) { return uni(0, hi / 16) * 16; };
     ed.library.clear();
-    for (int p = 0; p < 10; ++p) {
-        LibraryPart part;
-        part.handle = "P" + std::to_string(p);
-        part.width = 64;
-        part.height = 32;
-        part.elements.append(element("l", 0, 16, 16, 16));
-        part.elements.append(element("l", 48, 16, 64, 16));
-        part.elements.append(element("l", 16, 8, 48, 8));
-        part.elements.append(element("l", 16, 24, 48, 24));
-        part.elements.append(element("l", 16, 8, 16, 24));
-        part.elements.append(element("l", 48, 8, 48, 24));
-        part.elements.append(element("a", 32, 16, 0, 0, 6, 0.0f, 3.1415927f));
-        part.elements.append(element("c", 8, 16, 0, 0, 3));
-        part.elements.append(element("j", 0, 16));
-        part.elements.append(element("t", 20, 0, 0, 0, 0, 0, 0, "R" + std::to_string(p)));
-        part.elements.append(element("d", 16, 30, 48, 30));
-        part.elements.append(element("b", 56, 4, 56, 28));
-        ed.library.append(part);
-    }
-    for (int i = 0; i < 2000; ++i) {
-        const int x = grid(1900), y = grid(1180);
-        if (i % 2) ed.schematic.append(element("l", x, y, std::min(1904, x + grid(160)), y));
-        else ed.schematic.append(element("l", x, y, x, std::min(1184, y + grid(160))));
-    }
-    for (int i = 0; i < 200; ++i) {
-        const int x = grid(1900), y = grid(1180);
-        ed.schematic.append(element("b", x, y, std::min(1904, x + grid(320)), y));
-    }
+    bench::appendDenseParts(ed.library);
+    bench::appendDenseWires(ed.schematic, rng);
     for (int i = 0; i < 100; ++i) {
         const int x = grid(1900), y = grid(1180);
         ed.schematic.append(element("d", x, y, x, std::min(1184, y + grid(320))));
@@ -78,7 +53,7 @@ void fillDenseSchematic(Editor& ed) {
         ed.schematic.append(element("f", x + 3, y + 3));
     }
     for (int i = 0; i < 500; ++i) ed.schematic.append(element("j", grid(1900), grid(1180)));
-    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
+    const auto& words = bench::kDenseWords;
     for (int i = 0; i < 300; ++i) {
         const char* w = words[i % 8];
         const bool large = i % 4 == 0;

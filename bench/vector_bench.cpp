@@ -23,14 +23,7 @@ Editor denseVectorSchematic() {
     Editor ed;
     std::mt19937 rng(4242);
     auto grid = [&](int hi) { return static_cast<int>(rng() % static_cast<unsigned>(hi / 16)) * 16; };
-    LibraryPart part;
-    part.handle = "R";
-    part.width = 48;
-    part.height = 16;
-    part.elements.append(element("l", 0, 8, 8, 8));
-    part.elements.append(element("l", 40, 8, 48, 8));
-    part.elements.append(element("l", 8, 0, 40, 0));
-    part.elements.append(element("l", 8, 16, 40, 16));
+    LibraryPart part = testing::resistorPart();
     part.elements.append(element("a", 24, 8, 0, 0, 6, 0.0f, 3.1415927f));
     part.elements.append(element("t", 12, 2, 0, 0, 0, 0, 0, "R"));
     ed.library.clear();

@@ -11,12 +11,7 @@ namespace {
 using namespace script;
 using testing::Journey;
 using testing::kFrameSchematic;
-
-ScriptItem typed(const std::string& s) {
-    std::vector<ScriptStep> steps = text(s).steps;
-    steps.push_back(key(keys::Enter).steps.front());
-    return ScriptItem(steps);
-}
+using testing::typed;
 
 TEST(LibraryDrawingJourney, ANewPartGetsALineByClicksAndIsWrittenNormalisedAtQuit) {
     Journey j;

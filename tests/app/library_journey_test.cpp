@@ -12,12 +12,7 @@ namespace {
 using namespace script;
 using testing::Journey;
 using testing::kFrameSchematic;
-
-ScriptItem typed(const std::string& s) {
-    std::vector<ScriptStep> steps = text(s).steps;
-    steps.push_back(key(keys::Enter).steps.front());
-    return ScriptItem(steps);
-}
+using testing::typed;
 
 // Two parts as a library file holds them; R1's drawing is not normalised.
 const char kTwoParts[] =

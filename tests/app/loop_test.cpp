@@ -35,8 +35,8 @@ TEST(CommandLoop, F1HomeDeleteAndTheCloseButtonDoNothing) {
                          key('q')}),
               0);
     // No redraw happened: the hint stayed on the status line until q.
-    ASSERT_FALSE(j.watch.rows.empty());
-    EXPECT_EQ(j.watch.rows.back().compare(0, sizeof kHint - 1, kHint), 0) << j.watch.rows.back();
+    ASSERT_FALSE(j.watch.statuses.empty());
+    EXPECT_EQ(j.watch.statuses.back().compare(0, sizeof kHint - 1, kHint), 0) << j.watch.statuses.back();
     EXPECT_EQ(j.editor.cmdKey, "Q");
     EXPECT_TRUE(j.platform.scriptDone());
 }
@@ -47,7 +47,7 @@ TEST(CommandLoop, LettersWithoutACommandAndEnterRedraw) {
         j.put("testcircuit.sks", kFrameSchematic);
         EXPECT_EQ(j.run("", {key(k), idle(), key('q')}), 0);
         // The redraw cleared the hint.
-        EXPECT_FALSE(j.watch.rows.back().compare(0, sizeof kHint - 1, kHint) == 0) << k;
+        EXPECT_FALSE(j.watch.statuses.back().compare(0, sizeof kHint - 1, kHint) == 0) << k;
     }
 }
 
@@ -84,7 +84,7 @@ TEST(CommandLoop, AClickSnapsTheCursorAndRedrawsLikeEnter) {
     EXPECT_EQ(j.editor.cursorY, 256);
     EXPECT_EQ(j.platform.framePixel(112, 236), kPreview);
     EXPECT_EQ(j.platform.framePixel(300, 2), kInk);  // the frame's top line
-    EXPECT_FALSE(j.watch.rows.back().compare(0, sizeof kHint - 1, kHint) == 0);
+    EXPECT_FALSE(j.watch.statuses.back().compare(0, sizeof kHint - 1, kHint) == 0);
 }
 
 TEST(Quit, AFailedSaveIsShownAndASecondQQuitsWithoutTryingAgain) {
@@ -135,7 +135,7 @@ TEST_P(AfterAFailedSave, TheSecondQIsArmedExactlyWhileTheMessageIsShown) {
     EXPECT_EQ(j.run("", {key('q'), idle(), c.between, idle(), key('q'), idle(), key('Q')}), kExitSaveFailed);
     // How often the message appeared on the status line: once more after
     // every redraw that had taken it away.
-    const auto shown = std::count_if(j.watch.rows.begin(), j.watch.rows.end(),
+    const auto shown = std::count_if(j.watch.statuses.begin(), j.watch.statuses.end(),
                                      [&](const std::string& r) { return rowShowsPrefix(r, message); });
     if (c.redraws) {
         // The second q tried again (and failed again): only the Q after it ended.
@@ -145,7 +145,7 @@ TEST_P(AfterAFailedSave, TheSecondQIsArmedExactlyWhileTheMessageIsShown) {
         // The message stayed until the second q, which ended the program;
         // the last Q was never read.
         EXPECT_EQ(shown, 1);
-        EXPECT_TRUE(rowShowsPrefix(j.watch.rows.back(), message)) << j.watch.rows.back();
+        EXPECT_TRUE(rowShowsPrefix(j.watch.statuses.back(), message)) << j.watch.statuses.back();
         EXPECT_FALSE(j.platform.scriptDone());
     }
 }

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,17 +21,13 @@
 #include "render/fonts.h"
 #include "render/render.h"
 #include "starter/starter.h"
+#include "support/files.h"
 #include "support/png_read.h"
 
 namespace skorvin {
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readFile;
 
 const std::filesystem::path kData = SKORVIN_DATA_DIR;
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/journey.h"
 #include "files/files.h"
@@ -15,10 +13,7 @@ namespace skorvin {
 namespace {
 
 std::string dataFile(const char* name) {
-    std::ifstream in(std::filesystem::path(SKORVIN_DATA_DIR) / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testing::readFile(std::filesystem::path(SKORVIN_DATA_DIR) / name);
 }
 
 TEST(StarterStart, TheFirstWindowShowsTheDemoAndQuitKeepsBothFiles) {

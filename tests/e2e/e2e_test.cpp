@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
+#include "support/frame_schematics.h"
 #include "text_font.inc"
 
 extern char** environ;
@@ -70,10 +72,8 @@ int runProgram(const std::vector<std::string>& args, std::string* out = nullptr,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using skorvin::testing::readFile;
+using skorvin::testing::writeFile;
 
 struct Rgb {
     int r, g, b;
@@ -137,18 +137,13 @@ public:
     }
 };
 
-// The frame-only schematic of a new 1920 x 1200 worksheet, as the program
-// writes it.
-const char kFrameSchematic[] =
-    "1920,1200,8\r\n"
-    "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
-    "\"a\",1902,18,0,0,0,1.570796,16,\"\"\r\n"
-    "\"a\",1902,1182,0,0,4.712389,6.283185,16,\"\"\r\n"
-    "\"a\",18,1182,0,0,3.141593,4.712389,16,\"\"\r\n"
-    "\"l\",18,2,1902,2,0,0,0,\"\"\r\n"
-    "\"l\",18,1198,1902,1198,0,0,0,\"\"\r\n"
-    "\"l\",2,18,2,1182,0,0,0,\"\"\r\n"
-    "\"l\",1918,18,1918,1182,0,0,0,\"\"\r\n";
+// The frame-only schematic of a new 1920 x 1200 worksheet.
+constexpr const char* kFrameSchematic = skorvin::testing::kFrame1920x1200;
+
+bool statusLineShows(const Shot& s, const std::string& text);
+
+// What the status line shows when the editor has started.
+const char* const kStartHint = "If you have no idea how to start, press h for help! ";
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -211,6 +206,23 @@ protected:
         return "";
     }
 
+    // Starts the editor on `schematic` (named without .sks) and waits for
+    // its window, which its title names. An X server under load can refuse
+    // a connection now and then, so an editor that ended before its window
+    // appeared is started once more; a program that cannot start at all
+    // fails the second try as well.
+    void startAndFindWindow(const std::string& schematic) {
+        const std::string title = "SKORVIN: " + schematic + ".sks";
+        start(schematic);
+        window = findWindow(title);
+        if (window.empty() && editor.ended()) {
+            std::cerr << "the editor ended before its window appeared; starting it again\n";
+            start(schematic);
+            window = findWindow(title);
+        }
+        ASSERT_FALSE(window.empty()) << "no X window titled '" << title << "'";
+    }
+
     bool screenshot(Shot& shot) {
         fs::path file = dir / "shot.png";
         fs::remove(file);
@@ -237,6 +249,56 @@ protected:
 
     void key(const std::string& name) { ASSERT_EQ(runProgram({"xdotool", "key", name}), 0); }
 
+    // Types `text` into the window and presses Enter.
+    void typeText(const std::string& text) {
+        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
+        key("Return");
+    }
+
+    // Polls the window title until it reads `title` (10 s at most).
+    bool titleBecomes(const std::string& title) {
+        for (int i = 0; i < 100; ++i) {
+            std::string out;
+            if (runProgram({"xdotool", "getwindowname", window}, &out) == 0 && out == title + "\n") return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    // Takes screenshots until the status line shows `text` (10 s at most).
+    bool statusBecomes(const std::string& text) {
+        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
+        return statusLineShows(s, text);
+    }
+    // The same, failing the test when it does not; true when it does.
+    bool awaitStatus(const std::string& text) {
+        const bool shown = statusBecomes(text);
+        EXPECT_TRUE(shown) << "the status line never showed \"" << text << "\"";
+        return shown;
+    }
+    bool awaitTitle(const std::string& title) {
+        const bool shown = titleBecomes(title);
+        EXPECT_TRUE(shown) << "the title never became \"" << title << "\"";
+        return shown;
+    }
+
+    // E enters library edit mode and N makes part R1 (resistor, passive),
+    // each answer typed once its question shows. False when a title or a
+    // status line did not appear (each such step also fails the test).
+    bool newPartR1() {
+        key("e");
+        bool all = awaitTitle("SKORVIN library editor");
+        key("n");
+        all = awaitStatus("Handle of new part:? ") && all;
+        typeText("R1");
+        all = awaitStatus("Name:? ") && all;
+        typeText("resistor");
+        all = awaitStatus("Group:? ") && all;
+        typeText("passive");
+        all = awaitStatus("Handle:R1   Name:resistor   Group:passive") && all;
+        return all;
+    }
+
     fs::path dir;
     RunningEditor editor;
     std::string window;
@@ -260,20 +322,11 @@ bool statusLineShows(const Shot& s, const std::string& text) {
 }
 
 TEST_F(EndToEnd, KeysAndMouseInARealWindowThenQuitSavesAllThreeFiles) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    start("circuit");
-    window = findWindow("SKORVIN: circuit.sks");
-    if (window.empty() && editor.ended()) {
-        // An X server under load can refuse a connection now and then; a
-        // program that cannot start at all fails the second try as well.
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("circuit");
-        window = findWindow("SKORVIN: circuit.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
 
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     Shot first = waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
     EXPECT_TRUE(statusLineShows(first, hint)) << "status line does not show the start-up hint";
     EXPECT_TRUE(cursorAt(first, 400, 240)) << "cursor not centred at (400, 240)";
@@ -306,15 +359,8 @@ TEST_F(EndToEnd, KeysAndMouseInARealWindowThenQuitSavesAllThreeFiles) {
 // Drawing with real keys and the mouse: a line, an arc and a text, each
 // step awaited on the screen, then q; the saved file holds them as drawn.
 TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
-    std::ofstream(dir / "drawing.sks", std::ios::binary) << kFrameSchematic;
-    start("drawing");
-    window = findWindow("SKORVIN: drawing.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("drawing");
-        window = findWindow("SKORVIN: drawing.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: drawing.sks'";
+    writeFile(dir / "drawing.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("drawing"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
     waitForScreen([](const Shot& s) { return cursorAt(s, 400, 240); });
 
@@ -322,10 +368,6 @@ TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
         ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
                               "click", "1"}),
                   0);
-    };
-    auto awaitStatus = [&](const std::string& text) {
-        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
-        EXPECT_TRUE(statusLineShows(s, text)) << "the status line never showed \"" << text << "\"";
     };
     auto awaitCursor = [&](int x, int y) {
         Shot s = waitForScreen([&](const Shot& shot) { return cursorAt(shot, x, y); });
@@ -376,47 +418,13 @@ TEST_F(EndToEnd, DrawALineAnArcAndATextThenQuitSavesThem) {
 }
 
 TEST_F(EndToEnd, LibraryEditModeMakesAPartAndSavesTheLibrary) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    start("circuit");
-    window = findWindow("SKORVIN: circuit.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("circuit");
-        window = findWindow("SKORVIN: circuit.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
 
-    // Polls the window title until it reads `title` (10 s at most).
-    auto titleBecomes = [&](const std::string& title) {
-        for (int i = 0; i < 100; ++i) {
-            std::string out;
-            if (runProgram({"xdotool", "getwindowname", window}, &out) == 0 && out == title + "\n") return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    };
-    auto typeText = [&](const std::string& text) {
-        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
-        key("Return");
-    };
-    auto statusBecomes = [&](const std::string& text) {
-        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
-        return statusLineShows(s, text);
-    };
-
-    key("e");
-    EXPECT_TRUE(titleBecomes("SKORVIN library editor"));
-    key("n");
-    EXPECT_TRUE(statusBecomes("Handle of new part:? "));
-    typeText("R1");
-    EXPECT_TRUE(statusBecomes("Name:? "));
-    typeText("resistor");
-    EXPECT_TRUE(statusBecomes("Group:? "));
-    typeText("passive");
-    EXPECT_TRUE(statusBecomes("Handle:R1   Name:resistor   Group:passive"));
+    newPartR1();
     key("s");
     EXPECT_TRUE(statusBecomes("Library file saved!"));
     const std::string library = "1\r\n\"R1\",\"resistor\",\"passive\",0,0,0\r\n";
@@ -437,23 +445,16 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     std::string schematic = kFrameSchematic;
     schematic.replace(schematic.find(",8\r\n"), 4, ",9\r\n");
     schematic += "\"j\",160,160,0,0,0,0,0,\"\"\r\n";
-    std::ofstream(dir / "parts.sks", std::ios::binary) << schematic;
+    writeFile(dir / "parts.sks", schematic);
     const std::string library =
         "1\r\n"
         "\"RES\",\"Resistor\",\"Passive\",32,16,2\r\n"
         "\"l\",0,0,32,0,0,0,0,\"\"\r\n"
         "\"l\",0,16,32,16,0,0,0,\"\"\r\n";
-    std::ofstream(dir / "skorvinlib.skl", std::ios::binary) << library;
-    start("parts");
-    window = findWindow("SKORVIN: parts.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("parts");
-        window = findWindow("SKORVIN: parts.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: parts.sks'";
+    writeFile(dir / "skorvinlib.skl", library);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("parts"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
 
     // G, the handle typed in lower case, one R, Enter: the part turned a
@@ -515,20 +516,6 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
 }
 
-// Starts the editor on `schematic` and waits for its window; a second try
-// covers an X server under load that refuses a connection now and then.
-#define START_AND_FIND_WINDOW(fixture, schematic, title)                                   \
-    do {                                                                                    \
-        (fixture).start(schematic);                                                         \
-        (fixture).window = (fixture).findWindow(title);                                     \
-        if ((fixture).window.empty() && (fixture).editor.ended()) {                         \
-            std::cerr << "the editor ended before its window appeared; starting it again\n"; \
-            (fixture).start(schematic);                                                     \
-            (fixture).window = (fixture).findWindow(title);                                 \
-        }                                                                                   \
-        ASSERT_FALSE((fixture).window.empty()) << "no X window titled '" << (title) << "'";  \
-    } while (0)
-
 // A display number no X server answers on.
 std::string unservedDisplay() {
     for (int n = 900;; ++n)
@@ -546,7 +533,7 @@ TEST_P(EndToEndWithoutADisplay, RefusesToStartAndWritesNothing) {
     const fs::path dir = fs::temp_directory_path() / ("skorvin-e2e-nodisplay-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "work");
-    std::ofstream(dir / "work" / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    writeFile(dir / "work" / "circuit.sks", kFrameSchematic);
     const fs::path errors = dir / "stderr.txt";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -590,10 +577,10 @@ INSTANTIATE_TEST_SUITE_P(Displays, EndToEndWithoutADisplay, ::testing::Bool(),
 
 // Ctrl+C in the terminal the program was started from saves as Q does.
 TEST_F(EndToEnd, CtrlCInTheTerminalSavesAllThreeFilesAndEnds) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    std::ofstream(dir / "skorvin.cfg", std::ios::binary) << "\"other.sks\"\r\n\"skorvinlib.skl\"\r\n816,496\r\n";
-    START_AND_FIND_WINDOW(*this, "circuit", "SKORVIN: circuit.sks");
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    writeFile(dir / "skorvin.cfg", "\"other.sks\"\r\n\"skorvinlib.skl\"\r\n816,496\r\n");
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
+    const std::string hint = kStartHint;
     Shot first = waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
     ASSERT_TRUE(statusLineShows(first, hint));
     ASSERT_EQ(kill(editor.pid, SIGINT), 0);
@@ -633,7 +620,7 @@ TEST_F(EndToEnd, ALostConnectionToTheXServerSavesAllThreeFiles) {
     const std::string display = ":" + number;
     xdotoolDisplay = display;
 
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
+    writeFile(dir / "circuit.sks", kFrameSchematic);
     // SDL's OpenGL framebuffer (Mesa's software rasteriser) runs worker
     // threads that crash when the server vanishes in the middle of a frame;
     // the program shows its raster through the plain X11 framebuffer.
@@ -657,57 +644,33 @@ TEST_F(EndToEnd, ALostConnectionToTheXServerSavesAllThreeFiles) {
 // The worksheet size, a new schematic, a save and a low-resolution export,
 // typed into the real window; then the files they wrote.
 TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    start("circuit");
-    window = findWindow("SKORVIN: circuit.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("circuit");
-        window = findWindow("SKORVIN: circuit.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    auto waitForStatus = [&](const std::string& text) {
-        Shot shot = waitForScreen([&](const Shot& s) { return statusLineShows(s, text); });
-        EXPECT_TRUE(statusLineShows(shot, text)) << "the status line never showed \"" << text << "\"";
-    };
-    auto type = [&](const std::string& text) {
-        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
-        key("Return");
-    };
-    waitForStatus("If you have no idea how to start, press h for help! ");
+    awaitStatus(kStartHint);
 
     key("w");
-    waitForStatus("Current worksheet size: 1920*1200 pixels. Enter new size (x,y): ");
-    type("1000,700");
-    waitForStatus("Worksheet size has been set to 992*688 pixels. ");
+    awaitStatus("Current worksheet size: 1920*1200 pixels. Enter new size (x,y): ");
+    typeText("1000,700");
+    awaitStatus("Worksheet size has been set to 992*688 pixels. ");
 
     key("n");
-    waitForStatus("Enter filename for new schematic: ");
-    type("tst");
+    awaitStatus("Enter filename for new schematic: ");
+    typeText("tst");
     ASSERT_FALSE(findWindow("SKORVIN: tst.sks").empty()) << "the title did not name tst.sks";
 
     key("s");
-    waitForStatus("The schematic diagram has been saved to tst.sks.");
+    awaitStatus("The schematic diagram has been saved to tst.sks.");
 
     key("x");
-    waitForStatus("Export Low resolution, High resolution, or High resolution with Fat lines image? ");
+    awaitStatus("Export Low resolution, High resolution, or High resolution with Fat lines image? ");
     key("l");
-    waitForStatus("File tst.png has been created.");
+    awaitStatus("File tst.png has been created.");
 
     key("q");
     EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
 
-    const std::string frame992x688 =
-        "992,688,8\r\n"
-        "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
-        "\"a\",974,18,0,0,0,1.570796,16,\"\"\r\n"
-        "\"a\",974,670,0,0,4.712389,6.283185,16,\"\"\r\n"
-        "\"a\",18,670,0,0,3.141593,4.712389,16,\"\"\r\n"
-        "\"l\",18,2,974,2,0,0,0,\"\"\r\n"
-        "\"l\",18,686,974,686,0,0,0,\"\"\r\n"
-        "\"l\",2,18,2,670,0,0,0,\"\"\r\n"
-        "\"l\",990,18,990,670,0,0,0,\"\"\r\n";
+    const std::string frame992x688 = skorvin::testing::kFrame992x688;
     // N saved the resized circuit first; S wrote the new schematic.
     EXPECT_EQ(readFile(dir / "circuit.sks"), frame992x688);
     EXPECT_EQ(readFile(dir / "tst.sks"), frame992x688);
@@ -720,51 +683,17 @@ TEST_F(EndToEnd, WorksheetSizeNewSaveAndExportWriteTheirFiles) {
     EXPECT_EQ(png.at(100, 100), kWhite);
 }
 
-
 // Library edit mode: N makes a part, L draws a line of two segments with a
 // click and arrow keys, S saves; Q and q leave, and the library file holds
 // the part with its line.
 TEST_F(EndToEnd, LibraryEditModeDrawsALineIntoANewPartWithKeysAndClicks) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    start("circuit");
-    window = findWindow("SKORVIN: circuit.sks");
-    if (window.empty() && editor.ended()) {
-        std::cerr << "the editor ended before its window appeared; starting it again\n";
-        start("circuit");
-        window = findWindow("SKORVIN: circuit.sks");
-    }
-    ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks'";
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); });
 
-    auto titleBecomes = [&](const std::string& title) {
-        for (int i = 0; i < 100; ++i) {
-            std::string out;
-            if (runProgram({"xdotool", "getwindowname", window}, &out) == 0 && out == title + "\n") return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    };
-    auto typeText = [&](const std::string& text) {
-        ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
-        key("Return");
-    };
-    auto statusBecomes = [&](const std::string& text) {
-        Shot s = waitForScreen([&](const Shot& shot) { return statusLineShows(shot, text); });
-        return statusLineShows(s, text);
-    };
-
-    key("e");
-    ASSERT_TRUE(titleBecomes("SKORVIN library editor"));
-    key("n");
-    ASSERT_TRUE(statusBecomes("Handle of new part:? "));
-    typeText("R1");
-    ASSERT_TRUE(statusBecomes("Name:? "));
-    typeText("resistor");
-    ASSERT_TRUE(statusBecomes("Group:? "));
-    typeText("passive");
-    ASSERT_TRUE(statusBecomes("Handle:R1   Name:resistor   Group:passive"));
+    ASSERT_TRUE(newPartR1());
 
     // The cursor is on the part's origin (80, 80); two steps down make the
     // start part point (0, 2). A click takes (32, 2); four steps down and

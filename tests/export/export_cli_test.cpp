@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "render/fonts.h"
 #include "support/elements.h"
 #include "support/fault.h"
+#include "support/files.h"
 #include "support/png_read.h"
 
 namespace skorvin {
@@ -28,21 +27,7 @@ namespace fs = std::filesystem;
 // (linked from the build directory, one folder above the test program).
 class ExportCli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-        dir_ = fs::temp_directory_path() /
-               ("skorvin_export_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        for (const char* f : kFontFiles) fs::create_symlink(buildDir / f, dir_ / f);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { dir_.linkFiles(testing::buildDirectory(), kFontFiles); }
 
     // Writes a schematic file: a line, a bus, a small text and a placed part.
     void writeFiles(const std::string& schematic, const std::string& library, int32_t w = 64, int32_t h = 48,
@@ -78,12 +63,7 @@ protected:
         return exportFromCommandLine(mode, schematic, library, out_, err_);
     }
 
-    static std::string bytes(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    fs::path dir_, old_;
+    testing::TempWorkDir dir_;
     std::ostringstream out_, err_;
 };
 
@@ -129,9 +109,9 @@ TEST_F(ExportCli, WritesThePixelsOfTheExportImage) {
 TEST_F(ExportCli, SameFilesGiveTheSameBytes) {
     writeFiles("a.sks", "parts.skl");
     ASSERT_EQ(run("H", "a.sks", "parts.skl"), 0);
-    const std::string first = bytes("a.png");
+    const std::string first = testing::readFile("a.png");
     ASSERT_EQ(run("H", "a.sks", "parts.skl"), 0);
-    EXPECT_EQ(bytes("a.png"), first);
+    EXPECT_EQ(testing::readFile("a.png"), first);
     EXPECT_FALSE(first.empty());
 }
 
@@ -233,19 +213,19 @@ TEST_F(ExportCli, TheHeadlessPathsNeverLoadSdl) {
 // after the first bytes, a failing flush or a failing rename.
 TEST_F(ExportCli, AFailedExportKeepsTheOldImage) {
     writeFiles("a.sks", "parts.skl");
-    std::ofstream("a.png", std::ios::binary) << "the old image";
+    testing::writeFile("a.png", "the old image");
     for (const char* rules : {"write::2+:ENOSPC", "fsync::1:EIO", "rename::1:EIO"}) {
         const testing::ChildResult r = testing::runChild(
             {SKORVIN_BINARY, "--export", "H", "a.sks", "--library", "parts.skl"}, "", rules, SKORVIN_FAIL_SHIM);
         EXPECT_EQ(r.exitStatus, 1) << rules;
         EXPECT_NE(r.err.find("a.png could not be written (error in save_png)"), std::string::npos) << r.err;
-        EXPECT_EQ(bytes("a.png"), "the old image") << rules;
+        EXPECT_EQ(testing::readFile("a.png"), "the old image") << rules;
         for (const auto& e : fs::directory_iterator("."))
             EXPECT_EQ(e.path().filename().string().rfind(".skorvin-save-", 0), std::string::npos) << rules;
     }
     // Without a fault the new image replaces it.
     EXPECT_EQ(testing::runChild({SKORVIN_BINARY, "--export", "H", "a.sks", "--library", "parts.skl"}).exitStatus, 0);
-    EXPECT_EQ(bytes("a.png").substr(1, 3), "PNG");
+    EXPECT_EQ(testing::readFile("a.png").substr(1, 3), "PNG");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "files/files.h"
 #include "files/items.h"
 #include "model/frame.h"
+#include "support/files.h"
+#include "support/frame_schematics.h"
 
 namespace skorvin {
 namespace {
@@ -27,17 +29,7 @@ namespace fs = std::filesystem;
 // A fresh directory per test, removed afterwards.
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skorvin-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return temp.file(name); }
     std::string contents(const std::string& name) const {
         std::string bytes;
         EXPECT_EQ(readFileBytes(path(name), bytes), FileRead::Ok) << name;
@@ -51,7 +43,8 @@ protected:
         for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++n;
         return n;
     }
-    fs::path dir;
+    testing::TempDir temp;
+    const fs::path& dir = temp.path();
 };
 
 Element make(const std::string& kind, int32_t x1, int32_t y1, const std::string& text = "") {
@@ -65,16 +58,7 @@ Element make(const std::string& kind, int32_t x1, int32_t y1, const std::string&
 
 // The new schematic on the default worksheet: header and the eight frame
 // elements.
-const char* const kDefaultSchematic =
-    "1920,1200,8\r\n"
-    "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
-    "\"a\",1902,18,0,0,0,1.570796,16,\"\"\r\n"
-    "\"a\",1902,1182,0,0,4.712389,6.283185,16,\"\"\r\n"
-    "\"a\",18,1182,0,0,3.141593,4.712389,16,\"\"\r\n"
-    "\"l\",18,2,1902,2,0,0,0,\"\"\r\n"
-    "\"l\",18,1198,1902,1198,0,0,0,\"\"\r\n"
-    "\"l\",2,18,2,1182,0,0,0,\"\"\r\n"
-    "\"l\",1918,18,1918,1182,0,0,0,\"\"\r\n";
+const char* const kDefaultSchematic = testing::kFrame1920x1200;
 
 TEST_F(FilesTest, NewDefaultSchematicIsWrittenByteForByte) {
     Editor editor;

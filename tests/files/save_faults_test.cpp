@@ -17,6 +17,7 @@
 #include "canvas/atomic_file.h"
 #include "files/files.h"
 #include "support/fault.h"
+#include "support/files.h"
 
 namespace skorvin {
 namespace {
@@ -25,16 +26,7 @@ namespace fs = std::filesystem;
 
 class SaveFaults : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skorvin-faults-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return temp.file(name); }
     std::string contents(const std::string& name) const {
         std::ifstream in(path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -52,7 +44,8 @@ protected:
     int saveWithFaults(const std::string& name, const std::string& bytes, const std::string& rules) const {
         return testing::runChild({SKORVIN_SAVE_TOOL, path(name), bytes}, "", rules, SKORVIN_FAIL_SHIM).exitStatus;
     }
-    fs::path dir;
+    testing::TempDir temp;
+    const fs::path& dir = temp.path();
 };
 
 // --- failing system calls ------------------------------------------------------

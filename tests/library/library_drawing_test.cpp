@@ -57,7 +57,7 @@ struct DrawRig : LibraryRig {
     // wait.
     int questionsSeen() const {
         int n = 0;
-        for (const std::string& s : watch.rows) n += s.rfind("Are you sure you want to modify ", 0) == 0;
+        for (const std::string& s : watch.statuses) n += s.rfind("Are you sure you want to modify ", 0) == 0;
         return n;
     }
 };
@@ -250,7 +250,7 @@ TEST(LibraryDrawing, ATwoSegmentPolylineByClicksEachSegmentShownInInkWhenTaken) 
     rig.editor.library[1].elements.clear();
     // Seen at the wait after the first segment was taken.
     uint8_t firstSegment = 0, secondSegment = 0;
-    rig.frames.onWait = [&](const Image& frame) {
+    rig.watch.onWait = [&](const Image& frame) {
         if (rig.platform.frame() && rowShows(&frame, 1, "Drawing next segment... ") && !firstSegment) {
             firstSegment = frame.at(160, 80);
             secondSegment = frame.at(240, 160);
@@ -391,7 +391,7 @@ TEST_P(LibraryTextPreview, ShowsTheTextAtItsZoomedSizeWhereItWillBeDrawn) {
     const std::string placing = "Now place R1. Use R to resize. ";
     Snapshot beforePreview, preview, afterPlacing;
     bool placed = false;
-    rig.frames.onWait = [&](const Image& frame) {
+    rig.watch.onWait = [&](const Image& frame) {
         if (rowShows(&frame, 1, "Enter text: R1")) beforePreview = Snapshot(frame);
         else if (rowShows(&frame, 1, placing)) preview = Snapshot(frame);
         else if (!placed && preview.width > 0 && rowShows(&frame, 1, "Enter text: ")) {
@@ -445,7 +445,7 @@ TEST(LibraryText, ThePreviewFollowsTheArrowKeysByWholeUnitsWithTheCrossHair) {
     rig.editor.cursorX = 200;
     rig.editor.cursorY = 200;
     Snapshot moved;
-    rig.frames.onWait = [&](const Image& frame) {
+    rig.watch.onWait = [&](const Image& frame) {
         if (rowShows(&frame, 1, "Now place ")) moved = Snapshot(frame);
     };
     rig.type({answer("R1"), idle(), key(keys::Right), idle(), key(keys::Enter), answer("")});

@@ -63,7 +63,7 @@ TEST(LibraryEditor, ArrowKeysStepByTheZoomAndOtherKeysRedraw) {
     EXPECT_EQ(rig.editor.cursorY, 235);
     // w (no command) showed the part with its header; F1 changed nothing.
     EXPECT_TRUE(rig.sawStatus("Handle:R1"));
-    EXPECT_EQ(rig.watch.rows.back().compare(0, 9, "Handle:R1"), 0) << rig.watch.rows.back();
+    EXPECT_EQ(rig.watch.statuses.back().compare(0, 9, "Handle:R1"), 0) << rig.watch.statuses.back();
 }
 
 TEST(LibraryEditor, ATerminationNormalisesEveryPartBeforeItPassesOn) {

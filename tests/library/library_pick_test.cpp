@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LibraryPick, TheSelectionIsHighlightedOverThePart) {
     PickRig rig;
     Snapshot selected;
-    rig.frames.onWait = [&](const Image& frame) {
+    rig.watch.onWait = [&](const Image& frame) {
         if (rowShows(&frame, 1, "Select more elements")) selected = Snapshot(frame);
     };
     rig.type({click(75, 75), click(135, 135), key(keys::Escape)});
@@ -153,7 +153,7 @@ TEST(LibraryPick, MoveByArrowKeysPutsTheGhostAtTheNewPlaceAndLeavesNothingAtTheO
     // Frames at the waits while moving: the first right after M, then one
     // after each step.
     std::vector<Snapshot> moving;
-    rig.frames.onWait = [&](const Image& frame) {
+    rig.watch.onWait = [&](const Image& frame) {
         if (rowShows(&frame, 1, "Moving... ")) moving.emplace_back(frame);
     };
     // Part (9, 9) to (32, 32): the junction and the second line; the cursor
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LibraryPick, CopiesAreAppendedToThePartEachOffsetFromThePickedElements) {
     PickRig rig;
     uint8_t newCopy = 0;
-    rig.frames.onWait = [&](const Image& frame) {
+    rig.watch.onWait = [&](const Image& frame) {
         if (!newCopy && rowShows(&frame, 1, "Place another copy, or escape. ")) newCopy = frame.at(167, 80);
     };
     // Part (-1, -1) to (1, 1): the first line; the cursor ends on (85, 85).
@@ -272,7 +272,7 @@ TEST(LibraryPick, EscapeWhileMovingLeavesEverythingWhereItWas) {
 TEST(LibraryPick, TheEndShowsThePartWithItsHeaderInTheIdleInputMode) {
     PickRig rig;
     std::vector<std::string> modes;
-    rig.frames.onWait = [&](const Image&) {
+    rig.watch.onWait = [&](const Image&) {
         if (modes.empty() || modes.back() != rig.editor.inputMode) modes.push_back(rig.editor.inputMode);
     };
     rig.type({click(75, 75), click(85, 85), key('m'), key('C'), key(keys::Enter), key('m'), key(keys::Enter)});

@@ -2,11 +2,9 @@
 // A shell on the scripted platform for the library commands: the window
 // open at 800 x 480, the cursor sprite made, zoom 5, an empty Library, and
 // the status lines seen at every wait noted (and, when asked, the frame
-// handed to a test at every wait).
+// handed to a test at every wait: watch.onWait).
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,48 +13,13 @@
 #include "render/fonts.h"
 #include "shell/cursor.h"
 #include "shell/text.h"
-
-namespace skorvin {
-// Elements read as their fields in test failures.
-inline void PrintTo(const Element& e, std::ostream* os) {
-    *os << '"' << e.kind << "\" " << e.x1 << ',' << e.y1 << ' ' << e.x2 << ',' << e.y2 << " angles " << e.angle1 << ','
-        << e.angle2 << " param " << e.param << " \"" << e.text << '"';
-}
-}  // namespace skorvin
+#include "support/elements.h"
 
 namespace skorvin::testing {
 
 inline Element lineEl(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return Element{"l", x1, y1, x2, y2, 0.0f, 0.0f, 0, ""};
 }
-
-// Passes everything on; at every wait first hands the present frame to
-// `onWait`, when set.
-class FrameWatch final : public Platform {
-public:
-    FrameWatch(Platform& inner, const ScriptedPlatform& frames) : inner_(inner), frames_(frames) {}
-
-    bool openWindow(Screen& screen, int32_t width, int32_t height) override {
-        return inner_.openWindow(screen, width, height);
-    }
-    void present(const Screen& screen) override { inner_.present(screen); }
-    void setTitle(const std::string& title) override { inner_.setTitle(title); }
-    int32_t takeKey() override { return inner_.takeKey(); }
-    bool keyWaiting() override { return inner_.keyWaiting(); }
-    MouseState mouse() override { return inner_.mouse(); }
-    void waitForEvent(int milliseconds) override {
-        if (onWait && frames_.frame()) onWait(*frames_.frame());
-        inner_.waitForEvent(milliseconds);
-    }
-    bool terminationRequested() override { return inner_.terminationRequested(); }
-    WindowSize largestWindow() const override { return inner_.largestWindow(); }
-
-    std::function<void(const Image&)> onWait;
-
-private:
-    Platform& inner_;
-    const ScriptedPlatform& frames_;
-};
 
 struct LibraryRig {
     explicit LibraryRig(int32_t width = 800, int32_t height = 480) {
@@ -112,8 +75,7 @@ struct LibraryRig {
     Editor editor;
     ScriptedPlatform platform;
     WatchingPlatform watch{platform};
-    FrameWatch frames{watch, platform};
-    Shell shell{editor, frames};
+    Shell shell{editor, watch};
 };
 
 // A copy of a frame's pixels, kept after the frame has changed.

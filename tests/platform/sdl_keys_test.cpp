@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/sdl_events.h"
 
 namespace skorvin {
 namespace {
@@ -132,54 +132,12 @@ TEST(PushTextKeys, MapsUnicodeToCodePage437AndDropsTheRest) {
     }
 }
 
-SDL_Event keyDown(SDL_Scancode sc, SDL_Keycode sym, uint16_t mod = 0) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = sc;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
-SDL_Event textInput(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-    return e;
-}
-
-SDL_Event windowEvent(uint8_t what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
-SDL_Event quitEvent() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    return e;
-}
-
-SDL_Event button(bool down, uint8_t which, int32_t x, int32_t y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = which;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event motion(int32_t x, int32_t y, uint32_t sdlButtons = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.state = sdlButtons;
-    return e;
-}
+using testing::button;
+using testing::keyDown;
+using testing::motion;
+using testing::quitEvent;
+using testing::textInput;
+using testing::windowEvent;
 
 struct Translator : ::testing::Test {
     KeyQueue keys;

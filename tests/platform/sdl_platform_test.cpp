@@ -8,13 +8,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <cstring>
 #include <vector>
 
 #include "platform/termination.h"
+#include "support/sdl_events.h"
 
 namespace skorvin {
 namespace {
+
+using testing::button;
+using testing::keyDown;
+using testing::textInput;
 
 class SdlPlatformTest : public ::testing::Test {
 protected:
@@ -40,31 +44,6 @@ protected:
     }
 
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
-
-    static SDL_Event keyDown(SDL_Scancode sc, SDL_Keycode sym, uint16_t mod = 0) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym = {sc, sym, mod, 0};
-        return e;
-    }
-
-    static SDL_Event textInput(const char* utf8) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-        return e;
-    }
-
-    static SDL_Event button(bool down, int32_t x, int32_t y) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        return e;
-    }
 
     std::unique_ptr<SdlPlatform> platform_;
     Screen screen_;
@@ -142,16 +121,16 @@ TEST_F(SdlPlatformTest, QuickClickBetweenTwoPollsIsSeenInTwoPolls) {
     move.motion.x = 107;
     move.motion.y = 248 - 240;
     push(move);
-    push(button(true, 107, 8));
-    push(button(false, 107, 8));
+    push(button(true, SDL_BUTTON_LEFT, 107, 8));
+    push(button(false, SDL_BUTTON_LEFT, 107, 8));
     platform_->waitForEvent(20);
     EXPECT_EQ(platform_->mouse(), (MouseState{-1, -1, -1}));  // x 107 is outside 32 columns
     ASSERT_TRUE(screen_.openScreen(200, 16));
     ASSERT_TRUE(platform_->openWindow(screen_, 200, 16));
     platform_->mouse();
     push(move);
-    push(button(true, 107, 8));
-    push(button(false, 107, 8));
+    push(button(true, SDL_BUTTON_LEFT, 107, 8));
+    push(button(false, SDL_BUTTON_LEFT, 107, 8));
     platform_->waitForEvent(20);
     EXPECT_EQ(platform_->mouse(), (MouseState{107, 8, 1}));
     EXPECT_EQ(platform_->mouse(), (MouseState{107, 8, 0}));

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "render/render.h"
 #include "render/test_util.h"
 #include "support/elements.h"
+#include "support/files.h"
 #include "support/png_read.h"
 
 namespace skorvin {
@@ -22,25 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("skorvin_render_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
-
+using testing::TempDir;
 using testing::PngData;
 using testing::readPng;
 
-std::string readBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::readFile;
 
 // The chunk types of a PNG file, in order.
 std::vector<std::string> chunkTypes(const std::string& bytes) {
@@ -92,7 +78,7 @@ TEST(SavePng, RowsOf1001PixelsPackInto126Bytes) {
     EXPECT_EQ(d.rows[2][2], 0xFF);
     EXPECT_EQ(d.rows[2][125], 0x00);
     for (int b = 0; b < 125; ++b) EXPECT_EQ(d.rows[1][b], 0xFF) << b;
-    EXPECT_EQ(chunkTypes(readBytes(file)), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    EXPECT_EQ(chunkTypes(readFile(file)), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
 }
 
 TEST(SavePng, EveryWidthPacksLikeThePlainLoop) {
@@ -122,7 +108,7 @@ TEST(SavePng, FailuresAreReported) {
     std::vector<std::string> messages;
     auto report = [&](const std::string& m) { messages.push_back(m); };
     EXPECT_FALSE(savePng(*img, dir.file("no/such/dir/x.png"), report));
-    fs::create_directories(dir.path / "adir.png");
+    fs::create_directories(dir.path() / "adir.png");
     EXPECT_FALSE(savePng(*img, dir.file("adir.png"), report));
     EXPECT_EQ(messages, (std::vector<std::string>{"error in save_png", "error in save_png"}));
 
@@ -136,7 +122,7 @@ TEST(SavePng, FailuresAreReported) {
     const std::string file = dir.file("deep.png");
     EXPECT_FALSE(savePng(deep, file, report));
     EXPECT_EQ(messages, (std::vector<std::string>{"error: only 1bypp images supported"}));
-    EXPECT_EQ(chunkTypes(readBytes(file)), (std::vector<std::string>{"IHDR"}));
+    EXPECT_EQ(chunkTypes(readFile(file)), (std::vector<std::string>{"IHDR"}));
 }
 
 TEST(SavePng, SameImageSameBytes) {
@@ -145,7 +131,7 @@ TEST(SavePng, SameImageSameBytes) {
     drawLine(Target(*img), 0, 0, 299, 199, kInk);
     ASSERT_TRUE(savePng(*img, dir.file("a.png")));
     ASSERT_TRUE(savePng(*img, dir.file("b.png")));
-    EXPECT_EQ(readBytes(dir.file("a.png")), readBytes(dir.file("b.png")));
+    EXPECT_EQ(readFile(dir.file("a.png")), readFile(dir.file("b.png")));
 }
 
 TEST(Export, PngFileName) {
@@ -305,7 +291,7 @@ TEST_P(ExportWhileDrawing, WritesTheBytesOfTheImageDrawnInOrder) {
         ASSERT_EQ(renderAndSavePng(editor.schematic, editor.library, editor.worksheetWidth, editor.worksheetHeight, mode, b,
                                    rows),
                   PngWrite::Written);
-        EXPECT_EQ(readBytes(dir.file("rows.png")), readBytes(dir.file("order.png"))) << static_cast<int>(mode);
+        EXPECT_EQ(readFile(dir.file("rows.png")), readFile(dir.file("order.png"))) << static_cast<int>(mode);
         EXPECT_EQ(streamed, inOrder);
     }
 }

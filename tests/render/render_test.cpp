@@ -9,6 +9,7 @@
 #include "render/fonts.h"
 #include "render/render.h"
 #include "render/test_util.h"
+#include "support/elements.h"
 
 namespace skorvin {
 namespace {
@@ -18,28 +19,13 @@ using test::picture;
 using Rows = std::vector<std::string>;
 
 Element line(const char* kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    Element e;
-    e.kind = kind;
-    e.x1 = x1;
-    e.y1 = y1;
-    e.x2 = x2;
-    e.y2 = y2;
-    return e;
+    return testing::element(kind, x1, y1, x2, y2);
 }
 Element centred(const char* kind, int32_t x, int32_t y, int32_t param = 0, float a1 = 0, float a2 = 0) {
-    Element e;
-    e.kind = kind;
-    e.x1 = x;
-    e.y1 = y;
-    e.param = param;
-    e.angle1 = a1;
-    e.angle2 = a2;
-    return e;
+    return testing::element(kind, x, y, 0, 0, param, a1, a2);
 }
 Element text(const char* kind, int32_t x, int32_t y, const std::string& s) {
-    Element e = centred(kind, x, y);
-    e.text = s;
-    return e;
+    return testing::element(kind, x, y, 0, 0, 0, 0, 0, s);
 }
 Element placed(const std::string& handle, int32_t x, int32_t y, int orientation) {
     Element e = centred("p", x, y, orientation);

@@ -3,7 +3,6 @@
 // and cursor in a temporary working directory, a frame schematic named
 // circuit.sks, and a record of every status line the window showed.
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,56 +11,10 @@
 #include "shell/cursor.h"
 #include "shell/test_support.h"
 #include "shell/text.h"
+#include "support/frame_schematics.h"
+#include "support/watching_platform.h"
 
 namespace skorvin::testing {
-
-// Passes everything to the scripted platform and notes the status line (text
-// row 1) each time the window is presented.
-class StatusRecorder final : public Platform {
-public:
-    explicit StatusRecorder(ScriptedPlatform& inner) : inner_(inner) {}
-
-    bool openWindow(Screen& screen, int32_t width, int32_t height) override {
-        if (!inner_.openWindow(screen, width, height)) return false;
-        screen.onPresent = [this](const Screen& s) { present(s); };
-        note();
-        return true;
-    }
-    void present(const Screen& screen) override {
-        inner_.present(screen);
-        note();
-    }
-    void setTitle(const std::string& title) override { inner_.setTitle(title); }
-    int32_t takeKey() override { return inner_.takeKey(); }
-    bool keyWaiting() override { return inner_.keyWaiting(); }
-    MouseState mouse() override { return inner_.mouse(); }
-    void waitForEvent(int milliseconds) override { inner_.waitForEvent(milliseconds); }
-    bool terminationRequested() override { return inner_.terminationRequested(); }
-    WindowSize largestWindow() const override { return inner_.largestWindow(); }
-
-    // True when the status line showed `text` from column 1 at some present.
-    bool saw(const std::string& text) const {
-        for (const std::string& s : statuses)
-            if (s.compare(0, text.size(), text) == 0) return true;
-        return false;
-    }
-
-    // The status lines shown, each once in a row.
-    std::vector<std::string> statuses;
-    // Called with each new status line as it is shown.
-    std::function<void(const std::string&)> onStatus;
-
-private:
-    void note() {
-        const Image* frame = inner_.frame();
-        if (!frame) return;
-        const std::string shown = textAt(*frame, 1, 1, frame->width / 8);
-        if (!statuses.empty() && statuses.back() == shown) return;
-        statuses.push_back(shown);
-        if (onStatus) onStatus(shown);
-    }
-    ScriptedPlatform& inner_;
-};
 
 struct FileCommandRig {
     explicit FileCommandRig(int32_t width = 800, int32_t height = 480) {
@@ -115,7 +68,7 @@ struct FileCommandRig {
 
     TempWorkDir dir;
     ScriptedPlatform platform;
-    StatusRecorder watch{platform};
+    WatchingPlatform watch{platform, WatchingPlatform::NoteAt::Presents};
     Editor editor;
     Shell shell{editor, watch};
 };
@@ -131,29 +84,6 @@ inline std::vector<ScriptItem> steps(std::initializer_list<std::vector<ScriptIte
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
-
-// The frame-only schematic files of two worksheet sizes, as the program
-// writes them.
-inline const char kFrame1920x1200[] =
-    "1920,1200,8\r\n"
-    "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
-    "\"a\",1902,18,0,0,0,1.570796,16,\"\"\r\n"
-    "\"a\",1902,1182,0,0,4.712389,6.283185,16,\"\"\r\n"
-    "\"a\",18,1182,0,0,3.141593,4.712389,16,\"\"\r\n"
-    "\"l\",18,2,1902,2,0,0,0,\"\"\r\n"
-    "\"l\",18,1198,1902,1198,0,0,0,\"\"\r\n"
-    "\"l\",2,18,2,1182,0,0,0,\"\"\r\n"
-    "\"l\",1918,18,1918,1182,0,0,0,\"\"\r\n";
-inline const char kFrame992x688[] =
-    "992,688,8\r\n"
-    "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
-    "\"a\",974,18,0,0,0,1.570796,16,\"\"\r\n"
-    "\"a\",974,670,0,0,4.712389,6.283185,16,\"\"\r\n"
-    "\"a\",18,670,0,0,3.141593,4.712389,16,\"\"\r\n"
-    "\"l\",18,2,974,2,0,0,0,\"\"\r\n"
-    "\"l\",18,686,974,686,0,0,0,\"\"\r\n"
-    "\"l\",2,18,2,670,0,0,0,\"\"\r\n"
-    "\"l\",990,18,990,670,0,0,0,\"\"\r\n";
 
 // The configuration that names `schematic` with the default library and
 // window.

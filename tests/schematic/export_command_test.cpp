@@ -38,9 +38,9 @@ TEST(Export, LowResolutionWritesTheWorksheetAndShowsItFromTheTopLeft) {
         if (s.rfind(kExportWorking, 0) == 0) pngBeforeWorking = rig.exists("circuit.png");
     };
     runExport(rig, 'l');
-    EXPECT_TRUE(rig.watch.saw(kExportQuestion));
+    EXPECT_TRUE(rig.watch.sawStatus(kExportQuestion));
     // "Working..." was up before the file was written.
-    EXPECT_TRUE(rig.watch.saw(kExportWorking));
+    EXPECT_TRUE(rig.watch.sawStatus(kExportWorking));
     EXPECT_FALSE(pngBeforeWorking);
     EXPECT_TRUE(rig.statusShows("File circuit.png has been created."));
     EXPECT_EQ(rig.editor.viewX, 0);
@@ -133,7 +133,7 @@ TEST(Export, AnyOtherKeyCancelsWithTheViewUnchanged) {
         runExport(rig, k);
         EXPECT_EQ(rig.editor.viewX, 320) << k;
         EXPECT_EQ(rig.editor.viewY, 160) << k;
-        EXPECT_FALSE(rig.watch.saw(kExportWorking)) << k;
+        EXPECT_FALSE(rig.watch.sawStatus(kExportWorking)) << k;
         EXPECT_FALSE(rig.statusShows(kExportQuestion)) << k;  // redrawn
         EXPECT_TRUE(rig.cursorAt(400, 240)) << k;
         EXPECT_TRUE(rig.names().empty()) << k;
@@ -171,7 +171,7 @@ TEST_P(ExportFailures, SayWhyLeaveNoFileAndRestoreZoomAndLineWidth) {
     rig.editor.viewX = 32;
     runExport(rig, c.key);
     EXPECT_TRUE(rig.statusShows(c.message)) << testing::textAt(*rig.platform.frame(), 1, 1, 100);
-    EXPECT_FALSE(rig.watch.saw("File "));
+    EXPECT_FALSE(rig.watch.sawStatus("File "));
     EXPECT_TRUE(rig.cursorAt(400, 240));
     EXPECT_EQ(rig.editor.viewX, 0);
     // Nothing but the blocker is left in the directory.

@@ -68,7 +68,7 @@ TEST(Save, AFailedSaveSaysSoAndLeavesWhatWasThere) {
     std::filesystem::create_directory(rig.dir.path() / "circuit.sks");  // cannot be replaced by a file
     rig.run(saveSchematic);
     EXPECT_TRUE(rig.statusShows(saveFailedMessage("circuit.sks")));
-    EXPECT_FALSE(rig.watch.saw("The schematic diagram has been saved"));
+    EXPECT_FALSE(rig.watch.sawStatus("The schematic diagram has been saved"));
     EXPECT_TRUE(std::filesystem::is_directory(rig.dir.path() / "circuit.sks"));
     EXPECT_EQ(rig.names(), std::vector<std::string>{"circuit.sks"});  // no temporary file left
 }
@@ -97,7 +97,7 @@ TEST(New, ANewNameGetsTheFrameOfTheCurrentSizeAndTheConfigurationNamesIt) {
     FileCommandRig rig;
     addLine(rig);
     rig.run(newSchematic, answer("tst"));
-    EXPECT_TRUE(rig.watch.saw(kNewFileQuestion));
+    EXPECT_TRUE(rig.watch.sawStatus(kNewFileQuestion));
     // The open schematic was saved first, with its line.
     EXPECT_EQ(rig.file("circuit.sks"), kCircuitWithLine);
     EXPECT_EQ(rig.editor.schematicFile, "tst.sks");
@@ -126,9 +126,9 @@ TEST(New, ExistingNamesAreAskedAgainUntilAnEmptyAnswer) {
     rig.put("b.txt", "y");
     std::filesystem::create_symlink("nowhere", rig.dir.path() / "dangling.sks");
     rig.run(newSchematic, steps({answer("a"), answer("b.txt"), answer("dangling"), answer("")}));
-    EXPECT_TRUE(rig.watch.saw(fileExistsMessage("a.sks")));
-    EXPECT_TRUE(rig.watch.saw(fileExistsMessage("b.txt")));
-    EXPECT_TRUE(rig.watch.saw(fileExistsMessage("dangling.sks")));
+    EXPECT_TRUE(rig.watch.sawStatus(fileExistsMessage("a.sks")));
+    EXPECT_TRUE(rig.watch.sawStatus(fileExistsMessage("b.txt")));
+    EXPECT_TRUE(rig.watch.sawStatus(fileExistsMessage("dangling.sks")));
     // Nothing changed but the configuration, which is written anyway.
     EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
     EXPECT_EQ(rig.editor.schematic.upperBound(), 9);
@@ -153,7 +153,7 @@ TEST(New, AnExistingNameThenAFreeOne) {
 TEST(New, ANameWithADoubleQuoteIsRefusedAndAskedAgain) {
     FileCommandRig rig;
     rig.run(newSchematic, steps({answer("my\"plan"), answer("plan")}));
-    EXPECT_TRUE(rig.watch.saw(kUnstorableFileNameMessage));
+    EXPECT_TRUE(rig.watch.sawStatus(kUnstorableFileNameMessage));
     EXPECT_EQ(rig.editor.schematicFile, "plan.sks");
     EXPECT_TRUE(rig.platform.scriptDone());
 }
@@ -163,7 +163,7 @@ TEST(Copy, KeepsEveryElementUnderTheNewName) {
     addLine(rig);
     const Schematic before = rig.editor.schematic;
     rig.run(copySchematic, answer("copy"));
-    EXPECT_TRUE(rig.watch.saw(kCopyFileQuestion));
+    EXPECT_TRUE(rig.watch.sawStatus(kCopyFileQuestion));
     EXPECT_EQ(rig.file("circuit.sks"), kCircuitWithLine);
     EXPECT_EQ(rig.editor.schematicFile, "copy.sks");
     EXPECT_EQ(rig.editor.schematic, before);
@@ -179,7 +179,7 @@ TEST(Copy, ExistingNamesAreAskedAgainUntilAnEmptyAnswer) {
     FileCommandRig rig;
     rig.put("taken.sks", "x");
     rig.run(copySchematic, steps({answer("taken"), answer("taken.sks"), answer("")}));
-    EXPECT_TRUE(rig.watch.saw(fileExistsMessage("taken.sks")));
+    EXPECT_TRUE(rig.watch.sawStatus(fileExistsMessage("taken.sks")));
     EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
     EXPECT_EQ(rig.file("taken.sks"), "x");
     EXPECT_EQ(rig.file("skorvin.cfg"), configNaming("circuit.sks"));
@@ -191,7 +191,7 @@ TEST(Copy, AfterAFailedSaveTheDrawingCanBeSavedElsewhere) {
     addLine(rig);
     std::filesystem::create_directory(rig.dir.path() / "circuit.sks");
     rig.run(copySchematic, answer("rescue"));
-    EXPECT_TRUE(rig.watch.saw(saveFailedMessage("circuit.sks")));
+    EXPECT_TRUE(rig.watch.sawStatus(saveFailedMessage("circuit.sks")));
     EXPECT_EQ(rig.editor.schematicFile, "rescue.sks");
     rig.run(saveSchematic);
     EXPECT_EQ(rig.file("rescue.sks"), kCircuitWithLine);
@@ -205,7 +205,7 @@ TEST(Open, ANameWithItsOwnExtensionIsOpenedAsTyped) {
     rig.put("plan.old", std::string(kFrame992x688).replace(8, 1, "9") + "\"j\",100,100,0,0,0,0,0,\"\"\r\n");
     rig.put("plan.old.sks", kFrame1920x1200);
     rig.run(openSchematic, answer("plan.old"));
-    EXPECT_TRUE(rig.watch.saw(kOpenFileQuestion));
+    EXPECT_TRUE(rig.watch.sawStatus(kOpenFileQuestion));
     EXPECT_EQ(rig.file("circuit.sks"), kCircuitWithLine);  // saved first
     EXPECT_EQ(rig.editor.schematicFile, "plan.old");
     EXPECT_EQ(rig.editor.worksheetWidth, 992);
@@ -264,8 +264,8 @@ TEST(SaveFirst, NewAndOpenStopWhenTheSaveFails) {
         std::filesystem::create_directory(rig.dir.path() / "circuit.sks");
         rig.run(command, answer("other"));
         EXPECT_TRUE(rig.statusShows(saveFailedMessage("circuit.sks")));
-        EXPECT_FALSE(rig.watch.saw(kNewFileQuestion));
-        EXPECT_FALSE(rig.watch.saw(kOpenFileQuestion));
+        EXPECT_FALSE(rig.watch.sawStatus(kNewFileQuestion));
+        EXPECT_FALSE(rig.watch.sawStatus(kOpenFileQuestion));
         EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
         EXPECT_EQ(rig.editor.schematic.upperBound(), 9);
         EXPECT_FALSE(rig.exists("skorvin.cfg"));

@@ -189,13 +189,13 @@ TEST(GetPart, ThePlacedPartShowsUnderThePreviewUntilTheNextMove) {
     WatchedRig rig;
     rig.addPart("RES", 32, 16, resistorDrawing());
     rig.cursorAt(96, 192);
-    rig.keepFrames();
+    rig.watch.keepFrames();
     rig.play({text("RES"), key(keys::Enter), idle(), key(keys::Enter), idle(), key(keys::Right), idle(),
               key(keys::Escape)});
     getPart(rig.shell);
     auto frameWhere = [&](const std::string& status) -> const Image* {
-        for (size_t i = 0; i < rig.frames.size(); ++i)
-            if (testing::rowShows(rig.frames[i].get(), 1, status)) return rig.frames[i].get();
+        for (size_t i = 0; i < rig.watch.frames.size(); ++i)
+            if (testing::rowShows(rig.watch.frames[i].get(), 1, status)) return rig.watch.frames[i].get();
         return nullptr;
     };
     const Image* shown = frameWhere(kRotateOrPlace);
@@ -209,7 +209,7 @@ TEST(GetPart, ThePlacedPartShowsUnderThePreviewUntilTheNextMove) {
     EXPECT_EQ(placedFrame->at(96 + 32, 192 + 8), kPlacing ^ kPreview);
     EXPECT_EQ(placedFrame->at(96 + 4, 192 + 4), kPlacing ^ kPreview);
     // After Right: the placed part in ink, the preview 16 pixels on.
-    const Image& moved = *rig.frames.back();
+    const Image& moved = *rig.watch.frames.back();
     EXPECT_EQ(moved.at(128, 200), kInk);
     EXPECT_EQ(moved.at(128, 192), kInk ^ kPreview);
     EXPECT_EQ(moved.at(144, 200), kPreview);

@@ -141,11 +141,11 @@ TEST(PickInAPart, TheGhostMovesByTwoExclusiveOrPuts) {
     rig.part().append(element("l", 0, 0, 0, 4));
     rig.editor.cursorX = 80;
     rig.editor.cursorY = 80;
-    rig.keepFrames();
+    rig.watch.keepFrames();
     rig.play({key(keys::Enter), key(keys::Down), key(keys::Enter), key('M'), key(keys::Right), key(keys::Right),
               idle(), key(keys::Escape)});
     pickArea(rig.shell, rig.sheet);
-    const Image& stepped = *rig.frames.back();
+    const Image& stepped = *rig.watch.frames.back();
     EXPECT_EQ(stepped.at(80, 90), kMoving);
     EXPECT_EQ(stepped.at(85, 90), 0);
     EXPECT_EQ(stepped.at(90, 90), kPreview);
@@ -157,7 +157,7 @@ TEST(PickInAPart, CopiesAreAppendedToThePartAndTheGhostStartsAfreshAfterEach) {
     rig.part().append(element("l", 0, 0, 0, 4));
     rig.editor.cursorX = 80;
     rig.editor.cursorY = 80;
-    rig.keepFrames();
+    rig.watch.keepFrames();
     rig.play({key(keys::Enter), key(keys::Down), key(keys::Enter), key('c'), key(keys::Right), key(keys::Right),
               key(keys::Enter), key(keys::Right), idle(), key(keys::Escape)});
     pickArea(rig.shell, rig.sheet);
@@ -166,10 +166,10 @@ TEST(PickInAPart, CopiesAreAppendedToThePartAndTheGhostStartsAfreshAfterEach) {
     EXPECT_EQ(rig.sheet.listShows, 2);  // C and the copy
     // After the copy and one more step: the copy (x = 90) in 48 without a
     // ghost on it, the ghost at x = 95.
-    const Image& stepped = *rig.frames.back();
+    const Image& stepped = *rig.watch.frames.back();
     EXPECT_EQ(stepped.at(90, 100), kMoving);
     EXPECT_EQ(stepped.at(95, 100), kPreview);
-    EXPECT_TRUE(rig.watch.saw(kPlaceAnotherCopy));
+    EXPECT_TRUE(rig.watch.sawStatus(kPlaceAnotherCopy));
 }
 
 TEST(PickInAPart, AKillMessageStaysAfterThePartIsShownAgain) {

@@ -1,7 +1,7 @@
 #pragma once
 // The command rig with what the placing and picking tests add: a library
-// of their own parts, the cursor put where the command loop leaves it, and
-// the frames kept at every wait.
+// of their own parts and the cursor put where the command loop leaves it
+// (watch.keepFrames() keeps the frames at every wait).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,22 +34,11 @@ struct WatchedRig : CommandRig {
         for (const Element& e : elements) p.elements.append(e);
         return p;
     }
-    // From now on a copy of the frame is kept at every wait.
-    void keepFrames() {
-        watch.onWait = [this](const Image& frame) {
-            ImagePtr copy = createImage(frame.width, frame.height);
-            for (int32_t y = 0; y < frame.height; ++y)
-                for (int32_t x = 0; x < frame.width; ++x) copy->at(x, y) = frame.at(x, y);
-            frames.push_back(std::move(copy));
-        };
-    }
     // True when the status line showed `text` at some wait or shows it now.
     bool showedStatus(const std::string& text) const {
-        return watch.saw(text) || rowShows(platform.frame(), 1, text);
+        return watch.sawStatus(text) || rowShows(platform.frame(), 1, text);
     }
     const Image& frame() const { return *platform.frame(); }
-
-    std::vector<ImagePtr> frames;
 };
 
 }  // namespace skorvin::testing

@@ -10,6 +10,7 @@
 
 #include "files/files.h"
 #include "pick_rig.h"
+#include "support/frame_schematics.h"
 #include "schematic/schematic_sheet.h"
 #include "shell/input.h"
 
@@ -236,16 +237,7 @@ TEST(Pick, KilledElementsKeepTheirSlotsAndAreGoneAfterSaveAndReopen) {
     for (int i = 9; i <= 11; ++i) EXPECT_TRUE(rig.editor.schematic[i].removed());
 
     ASSERT_TRUE(writeSchematic(rig.editor));
-    EXPECT_EQ(testing::readFile(dir.path() / "killed.sks"),
-              "1920,1200,8\r\n"
-              "\"a\",18,18,0,0,1.570796,3.141593,16,\"\"\r\n"
-              "\"a\",1902,18,0,0,0,1.570796,16,\"\"\r\n"
-              "\"a\",1902,1182,0,0,4.712389,6.283185,16,\"\"\r\n"
-              "\"a\",18,1182,0,0,3.141593,4.712389,16,\"\"\r\n"
-              "\"l\",18,2,1902,2,0,0,0,\"\"\r\n"
-              "\"l\",18,1198,1902,1198,0,0,0,\"\"\r\n"
-              "\"l\",2,18,2,1182,0,0,0,\"\"\r\n"
-              "\"l\",1918,18,1918,1182,0,0,0,\"\"\r\n");
+    EXPECT_EQ(testing::readFile(dir.path() / "killed.sks"), testing::kFrame1920x1200);
     Editor reopened;
     reopened.schematicFile = "killed.sks";
     EXPECT_EQ(readSchematic(reopened), 8);
@@ -284,18 +276,18 @@ TEST(Pick, TheHighlightAndTheGhostShowWhatIsPicked) {
     WatchedRig rig;
     rig.editor.schematic.append(element("l", 96, 96, 128, 96));
     rig.cursorAt(400, 240);
-    rig.keepFrames();
+    rig.watch.keepFrames();
     rig.play(area(80, 80, 112, 112) + Keys{idle(), key('m'), idle(), key(keys::Right), idle(), key(keys::Escape)});
     SchematicSheet sheet;
     pickArea(rig.shell, sheet);
     const Image* highlighted = nullptr;
     const Image* moving = nullptr;
     const Image* stepped = nullptr;
-    for (const ImagePtr& f : rig.frames) {
+    for (const ImagePtr& f : rig.watch.frames) {
         if (!highlighted && testing::rowShows(f.get(), 1, kSelectMore)) highlighted = f.get();
         if (!moving && testing::rowShows(f.get(), 1, kMovingMessage)) moving = f.get();
     }
-    stepped = rig.frames.back().get();
+    stepped = rig.watch.frames.back().get();
     ASSERT_TRUE(highlighted && moving);
     // Off the cross-hair, whose arm at x = 112 crosses the line.
     EXPECT_EQ(highlighted->at(104, 96), kPreview);
@@ -336,11 +328,11 @@ TEST(Pick, MovingTheCursorAfterAPickLeavesTheHighlightWhole) {
     rig.cursorAt(400, 240);
     rig.play(area(80, 80, 128, 96) +
              Keys{key(keys::Down), key(keys::Down), key(keys::Down), idle(), key(keys::Escape)});
-    rig.keepFrames();
+    rig.watch.keepFrames();
     SchematicSheet sheet;
     pickArea(rig.shell, sheet);
     const Image* stepped = nullptr;
-    for (const ImagePtr& f : rig.frames)
+    for (const ImagePtr& f : rig.watch.frames)
         if (testing::rowShows(f.get(), 1, kSelectMore)) stepped = f.get();
     ASSERT_TRUE(stepped);
     for (int32_t x = 97; x < 160; ++x) EXPECT_EQ(stepped->at(x, 96), kPreview) << "at x = " << x;

@@ -1,12 +1,10 @@
 #pragma once
 // The rig of the command tests: a shell on the scripted platform with the
-// drawing fonts of the build and the cursor sprite, which notes what the
-// status line showed at every wait; and a fake sheet with the answers of
-// library edit mode over a list of its own.
+// drawing fonts of the build and the cursor sprite, watched at every wait;
+// and a fake sheet with the answers of library edit mode over a list of its
+// own.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,64 +14,10 @@
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/test_support.h"
-
-namespace skorvin {
-// Elements read as their fields in test failures.
-inline void PrintTo(const Element& e, std::ostream* os) {
-    *os << '"' << e.kind << "\" " << e.x1 << ',' << e.y1 << ' ' << e.x2 << ',' << e.y2 << " angles " << e.angle1 << ','
-        << e.angle2 << " param " << e.param << " \"" << e.text << '"';
-}
-}  // namespace skorvin
+#include "support/elements.h"
+#include "support/watching_platform.h"
 
 namespace skorvin::testing {
-
-// Passes everything to the scripted platform; at every wait notes the text
-// of status row 1 and, when asked, keeps a copy of the frame.
-class StatusWatch final : public Platform {
-public:
-    explicit StatusWatch(ScriptedPlatform& inner) : inner_(inner) {}
-
-    bool openWindow(Screen& screen, int32_t width, int32_t height) override {
-        return inner_.openWindow(screen, width, height);
-    }
-    void present(const Screen& screen) override { inner_.present(screen); }
-    void setTitle(const std::string& title) override { inner_.setTitle(title); }
-    int32_t takeKey() override { return inner_.takeKey(); }
-    bool keyWaiting() override { return inner_.keyWaiting(); }
-    MouseState mouse() override { return inner_.mouse(); }
-    void waitForEvent(int milliseconds) override {
-        note();
-        if (onWait && inner_.frame()) onWait(*inner_.frame());
-        inner_.waitForEvent(milliseconds);
-    }
-    // Notes what the status line shows now (a test calls it once a command
-    // has returned, for the message it left).
-    void note() {
-        if (const Image* frame = inner_.frame()) {
-            const std::string shown = textAt(*frame, 1, 1, frame->width / 8);
-            if (statuses.empty() || statuses.back() != shown) statuses.push_back(shown);
-        }
-    }
-    bool terminationRequested() override { return inner_.terminationRequested(); }
-    WindowSize largestWindow() const override { return inner_.largestWindow(); }
-
-    // True when the status line showed each message from column 1, in this
-    // order (other messages may come between them).
-    bool sawInOrder(const std::vector<std::string>& messages) const {
-        size_t next = 0;
-        for (const std::string& s : statuses)
-            if (next < messages.size() && s.compare(0, messages[next].size(), messages[next]) == 0) ++next;
-        return next == messages.size();
-    }
-    bool saw(const std::string& message) const { return sawInOrder({message}); }
-
-    std::vector<std::string> statuses;
-    // Called with the present frame at every wait.
-    std::function<void(const Image&)> onWait;
-
-private:
-    ScriptedPlatform& inner_;
-};
 
 // An editor with a frame-only schematic on the default worksheet, the
 // cursor at the centre, schematic drawing mode's input mode.
@@ -97,7 +41,7 @@ struct CommandRig {
 
     Editor editor;
     ScriptedPlatform platform;
-    StatusWatch watch{platform};
+    WatchingPlatform watch{platform};
     Shell shell;
 };
 

@@ -21,7 +21,7 @@ TEST(Resize, ArrowKeysWidenTheWindowUntilEscape) {
     rig.editor.viewX = 32;
     rig.editor.viewY = 16;
     rig.run(resizeWindow, {key(keys::Right), key(keys::Right), key(keys::Right), key(keys::Escape)});
-    EXPECT_TRUE(rig.watch.saw("Resize window."));
+    EXPECT_TRUE(rig.watch.sawStatus("Resize window."));
     EXPECT_EQ(rig.editor.windowWidth, 848);
     EXPECT_EQ(rig.editor.windowHeight, 480);
     EXPECT_EQ(rig.platform.windowWidth(), 848);
@@ -59,7 +59,7 @@ TEST(WorksheetSize, TwoNumbersAreRoundedDownAndTheFrameIsRebuilt) {
     for (const char* typed : {"1000,700", "1000 700", " 1007 , 703"}) {
         FileCommandRig rig;
         rig.run(setWorksheetSize, answer(typed));
-        EXPECT_TRUE(rig.watch.saw("Current worksheet size: 1920*1200 pixels. Enter new size (x,y): ")) << typed;
+        EXPECT_TRUE(rig.watch.sawStatus("Current worksheet size: 1920*1200 pixels. Enter new size (x,y): ")) << typed;
         EXPECT_TRUE(rig.statusShows("Worksheet size has been set to 992*688 pixels. ")) << typed;
         EXPECT_EQ(encodeSchematic(rig.editor), kFrame992x688) << typed;
         EXPECT_TRUE(rig.cursorAt(400, 240));
@@ -85,7 +85,7 @@ TEST(WorksheetSize, AZeroAmongTheNumbersChangesNothing) {
         const std::string before = encodeSchematic(rig.editor);
         rig.run(setWorksheetSize, answer(typed));
         EXPECT_EQ(encodeSchematic(rig.editor), before) << typed;
-        EXPECT_FALSE(rig.watch.saw("Worksheet size has been set")) << typed;
+        EXPECT_FALSE(rig.watch.sawStatus("Worksheet size has been set")) << typed;
         // Redrawn: the question has gone.
         EXPECT_FALSE(rig.statusShows("Current worksheet size")) << typed;
         EXPECT_TRUE(rig.cursorAt(400, 240));
@@ -123,7 +123,7 @@ TEST_P(WorksheetBounds, OnlySizesNoExportCouldEverBeMadeOfAreRefused) {
     EXPECT_EQ(rig.editor.worksheetWidth, c.width);
     EXPECT_EQ(rig.editor.worksheetHeight, c.height);
     if (c.refused) {
-        EXPECT_FALSE(rig.watch.saw("Worksheet size has been set"));
+        EXPECT_FALSE(rig.watch.sawStatus("Worksheet size has been set"));
         EXPECT_TRUE(rig.statusShows("A worksheet of "));
         EXPECT_TRUE(rig.cursorAt(400, 240));
     } else {

@@ -7,6 +7,7 @@
 
 #include "shell/prompt.h"
 #include "shell/text.h"
+#include "support/watching_platform.h"
 #include "test_support.h"
 
 namespace skorvin {
@@ -130,35 +131,6 @@ TEST(LineEditor, ALongLineWrapsOverRowsAndScrollsOnTheLastRow) {
     EXPECT_EQ(textAt(frame, 2, 1, 10), "          ");
 }
 
-// Passes everything to the scripted platform and keeps a copy of the frame
-// as it was at every wait, so a test sees what the user saw while typing.
-class FrameRecorder final : public Platform {
-public:
-    explicit FrameRecorder(ScriptedPlatform& inner) : inner_(inner) {}
-    bool openWindow(Screen& screen, int32_t width, int32_t height) override {
-        return inner_.openWindow(screen, width, height);
-    }
-    void present(const Screen& screen) override { inner_.present(screen); }
-    void setTitle(const std::string& title) override { inner_.setTitle(title); }
-    int32_t takeKey() override { return inner_.takeKey(); }
-    bool keyWaiting() override { return inner_.keyWaiting(); }
-    MouseState mouse() override { return inner_.mouse(); }
-    void waitForEvent(int milliseconds) override {
-        if (const Image* f = inner_.frame()) {
-            std::vector<uint8_t> copy;
-            for (int32_t y = 0; y < f->height; ++y) copy.insert(copy.end(), f->row(y), f->row(y) + f->width);
-            if (frames.empty() || frames.back() != copy) frames.push_back(copy);
-        }
-        inner_.waitForEvent(milliseconds);
-    }
-    bool terminationRequested() override { return inner_.terminationRequested(); }
-    WindowSize largestWindow() const override { return inner_.largestWindow(); }
-    std::vector<std::vector<uint8_t>> frames;
-
-private:
-    ScriptedPlatform& inner_;
-};
-
 // The whole raster of the last frame, row after row.
 std::vector<uint8_t> framePixels(const ScriptedPlatform& platform) {
     const Image& f = *platform.frame();
@@ -167,14 +139,13 @@ std::vector<uint8_t> framePixels(const ScriptedPlatform& platform) {
     return out;
 }
 
-// The cell (row, column) of a recorded frame of a `width`-pixel window, as
-// ink '#' and paper '.'.
-std::vector<std::string> cellOf(const std::vector<uint8_t>& frame, int32_t width, int row, int column) {
+// The cell (row, column) of a recorded frame, as ink '#' and paper '.'.
+std::vector<std::string> cellOf(const Image& frame, int row, int column) {
     std::vector<std::string> rows;
     for (int y = 0; y < 16; ++y) {
         std::string r;
         for (int x = 0; x < 8; ++x) {
-            const uint8_t v = frame[static_cast<size_t>(((row - 1) * 16 + y) * width + (column - 1) * 8 + x)];
+            const uint8_t v = frame.at((column - 1) * 8 + x, (row - 1) * 16 + y);
             r += v == kTextForeground ? '#' : v == kTextBackground ? '.' : '?';
         }
         rows.push_back(r);
@@ -194,7 +165,8 @@ TEST(LineEditor, ShowsTheInsertionPointAsAnInvertedCell) {
     editor.windowWidth = 800;
     editor.windowHeight = 480;
     ScriptedPlatform platform;
-    FrameRecorder recorder(platform);
+    testing::WatchingPlatform recorder(platform);
+    recorder.keepFrames();
     Shell shell(editor, recorder);
     openWorkingWindow(shell);
     shell.screen.clearScreen();
@@ -206,14 +178,14 @@ TEST(LineEditor, ShowsTheInsertionPointAsAnInvertedCell) {
     platform.append(key(keys::Enter));
     EXPECT_EQ(linePrompt(shell), "ab");
     ASSERT_GE(recorder.frames.size(), 4u);
-    const std::vector<uint8_t>& start = recorder.frames[0];
-    const std::vector<uint8_t>& typed = recorder.frames[recorder.frames.size() - 2];
-    const std::vector<uint8_t>& left = recorder.frames.back();
+    const Image& start = *recorder.frames[0];
+    const Image& typed = *recorder.frames[recorder.frames.size() - 2];
+    const Image& left = *recorder.frames.back();
     const std::vector<std::string> blank(16, "........");
-    EXPECT_EQ(cellOf(start, 800, 1, 4), inverted(blank));
-    EXPECT_EQ(cellOf(typed, 800, 1, 6), inverted(blank));
-    EXPECT_EQ(cellOf(left, 800, 1, 5), inverted(cellOf(typed, 800, 1, 5)));  // "b" inverted
-    EXPECT_EQ(cellOf(left, 800, 1, 6), blank);
+    EXPECT_EQ(cellOf(start, 1, 4), inverted(blank));
+    EXPECT_EQ(cellOf(typed, 1, 6), inverted(blank));
+    EXPECT_EQ(cellOf(left, 1, 5), inverted(cellOf(typed, 1, 5)));  // "b" inverted
+    EXPECT_EQ(cellOf(left, 1, 6), blank);
     // Gone once the prompt ended.
     EXPECT_EQ(testing::textAt(*platform.frame(), 1, 1, 8), "Q: ab   ");
 }

@@ -1,14 +1,9 @@
 #pragma once
-// Helpers shared by the shell and app tests: a temporary working directory,
-// reading the text overlay back from a frame, and a shell on the scripted
-// platform.
-#include <unistd.h>
-
+// Helpers shared by the shell and app tests: reading the text overlay back
+// from a frame, and a shell on the scripted platform (with the temporary
+// working directory and the file helpers of support/files.h).
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -17,41 +12,10 @@
 #include "platform/scripted_platform.h"
 #include "shell/screen.h"
 #include "shell/shell.h"
+#include "support/files.h"
 #include "text_font.inc"
 
 namespace skorvin::testing {
-
-// A fresh directory that is the working directory while the object lives.
-class TempWorkDir {
-public:
-    TempWorkDir() {
-        old_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skorvin-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        std::filesystem::current_path(path_);
-    }
-    ~TempWorkDir() {
-        std::error_code ec;
-        std::filesystem::current_path(old_, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempWorkDir(const TempWorkDir&) = delete;
-    TempWorkDir& operator=(const TempWorkDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path old_;
-    std::filesystem::path path_;
-};
-
-inline std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // The byte whose glyph a text cell shows (printable ASCII wins where glyphs
 // repeat); 0 when the cell is not a glyph in colours 15 on 0.

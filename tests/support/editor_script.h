@@ -46,6 +46,7 @@
 #include "model/frame.h"
 #include "platform/scripted_platform.h"
 #include "render/fonts.h"
+#include "support/files.h"
 
 namespace skorvin::editorscript {
 
@@ -226,34 +227,6 @@ private:
     const Editor& editor_;
 };
 
-// A fresh working directory for the run, removed afterwards.
-class RunDirectory {
-public:
-    RunDirectory() {
-        old_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skorvin-editor-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
-    ~RunDirectory() {
-        std::error_code ec;
-        std::filesystem::current_path(old_, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    RunDirectory(const RunDirectory&) = delete;
-    RunDirectory& operator=(const RunDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path old_;
-    std::filesystem::path path_;
-};
-
-inline void putFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-}
-
 inline bool fileBytes(const std::string& name, std::string& bytes) {
     return readFileBytes(name, bytes) == FileRead::Ok;
 }
@@ -372,12 +345,12 @@ struct RunResult {
 // only quits leaves them as they are (checkReopenKeepsFiles).
 inline RunResult runEditorScript(std::string_view bytes, const std::string& fontDir) {
     RunResult result;
-    RunDirectory dir;
+    testing::TempWorkDir dir;  // the run's working directory, removed afterwards
     const StartFiles start = startFilesFromBytes(bytes);
     if (start != StartFiles::Fresh) {
-        putFile(kConfigFile, seededConfig(start == StartFiles::Seeded));
-        putFile(kSchematicName, seededSchematic());
-        if (start == StartFiles::Seeded) putFile(kLibraryName, kSeededLibrary);
+        testing::writeFile(kConfigFile, seededConfig(start == StartFiles::Seeded));
+        testing::writeFile(kSchematicName, seededSchematic());
+        if (start == StartFiles::Seeded) testing::writeFile(kLibraryName, kSeededLibrary);
     }
     ScriptedPlatform platform(scriptFromBytes(bytes));
     platform.setLargestWindow(kLargestWindow);

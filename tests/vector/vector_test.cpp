@@ -2,13 +2,11 @@
 // agreement with the high-resolution PNG export.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "model/editor.h"
 #include "render/fonts.h"
 #include "support/elements.h"
+#include "support/files.h"
 #include "support/png_read.h"
 #include "vector/vector.h"
 
@@ -28,12 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::element;
 
-std::string fileBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readFile;
 
 bool haveTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
 
@@ -181,20 +175,7 @@ TEST(VectorFiles, NamesFollowThePngRule) {
 
 class VectorExport : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const fs::path buildDir = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-        dir_ = fs::temp_directory_path() / ("skorvin_vector_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        for (const char* f : kFontFiles) fs::create_symlink(buildDir / f, dir_ / f);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { dir_.linkFiles(testing::buildDirectory(), kFontFiles); }
 
     // Every kind once, and a part placed in two orientations.
     void writeFiles() {
@@ -216,14 +197,7 @@ protected:
         s.append(element("tl", 80, 140, 0, 0, 0, 0, 0, "5V"));
         s.append(element("p", 200, 120, 248, 136, 1, 0, 0, "R"));
         s.append(element("p", 270, 110, 286, 158, 2, 0, 0, "r"));
-        LibraryPart part;
-        part.handle = "R";
-        part.width = 48;
-        part.height = 16;
-        part.elements.append(element("l", 0, 8, 8, 8));
-        part.elements.append(element("l", 40, 8, 48, 8));
-        part.elements.append(element("l", 8, 0, 40, 0));
-        part.elements.append(element("l", 8, 16, 40, 16));
+        LibraryPart part = testing::resistorPart();
         ed.library.clear();
         ed.library.append(part);
         ASSERT_TRUE(writeSchematic(ed));
@@ -237,7 +211,7 @@ protected:
         return exportVectorFromCommandLine(format, schematic, library, false, out_, err_);
     }
 
-    fs::path dir_, old_;
+    testing::TempWorkDir dir_;
     std::ostringstream out_, err_;
 };
 
@@ -245,7 +219,7 @@ TEST_F(VectorExport, SvgParsesAndHoldsEveryKind) {
     writeFiles();
     ASSERT_EQ(run("svg"), 0) << err_.str();
     EXPECT_EQ(out_.str(), "File demo.svg has been created.\n");
-    const std::string svg = fileBytes("demo.svg");
+    const std::string svg = readFile("demo.svg");
     if (haveTool("xmllint")) {
         EXPECT_EQ(std::system("xmllint --noout demo.svg"), 0);
     }
@@ -269,9 +243,9 @@ TEST_F(VectorExport, FilesAreTheSameBytesOnEveryRun) {
     for (const char* format : {"svg", "pdf"}) {
         ASSERT_EQ(run(format), 0) << err_.str();
         const std::string file = std::string("demo.") + format;
-        const std::string first = fileBytes(file);
+        const std::string first = readFile(file);
         ASSERT_EQ(run(format), 0);
-        EXPECT_EQ(fileBytes(file), first) << format;
+        EXPECT_EQ(readFile(file), first) << format;
     }
 }
 
@@ -334,7 +308,7 @@ TEST_F(VectorExport, PdfHasOnePageOfTheWorksheetsSize) {
     writeFiles();
     ASSERT_EQ(run("PDF"), 0) << err_.str();
     EXPECT_EQ(out_.str(), "File demo.pdf has been created.\n");
-    EXPECT_EQ(fileBytes("demo.pdf").compare(0, 5, "%PDF-"), 0);
+    EXPECT_EQ(readFile("demo.pdf").compare(0, 5, "%PDF-"), 0);
     if (!haveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
     // 320 x 192 units are 128 x 76.8 pt: at 72 dpi one pixel per point.
     ASSERT_EQ(std::system("pdftoppm -r 72 -png demo.pdf page"), 0);
@@ -345,7 +319,7 @@ TEST_F(VectorExport, PdfHasOnePageOfTheWorksheetsSize) {
     EXPECT_FALSE(fs::exists("page-2.png"));
     if (haveTool("pdftotext")) {
         ASSERT_EQ(std::system("pdftotext demo.pdf text.txt"), 0);
-        EXPECT_NE(fileBytes("text.txt").find("Q1 & <R2>"), std::string::npos);
+        EXPECT_NE(readFile("text.txt").find("Q1 & <R2>"), std::string::npos);
     }
 }
 
