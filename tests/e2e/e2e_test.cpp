@@ -749,10 +749,10 @@ bool statusLineShowsBeside(const Shot& s, const std::string& text, int cx, int c
 // cursor step: the message stays as printed, with no piece of the old
 // cross-hair on it, and the new cross-hair is whole.
 TEST_F(EndToEnd, AMessageOverTheCrossHairStaysAsPrintedAfterTheNextCursorStep) {
-    std::ofstream(dir / "circuit.sks", std::ios::binary) << kFrameSchematic;
-    START_AND_FIND_WINDOW(*this, "circuit", "SKORVIN: circuit.sks");
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
-    const std::string hint = "If you have no idea how to start, press h for help! ";
+    const std::string hint = kStartHint;
     waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
 
     // The click puts the cross-hair at (128, 16): its upper arm runs through
