@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "canvas/atomic_file.h"
 #include "files/items.h"
@@ -274,6 +275,21 @@ FileRead readFileBytes(const std::string& path, std::string& bytes) {
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     return replaceFile(path, bytes);
+}
+
+std::string newFileProblem(const std::string& path) {
+    if (path.empty()) return std::strerror(ENOENT);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (name.empty()) return std::strerror(EISDIR);
+    if (name.size() > static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX)) return std::strerror(ENAMETOOLONG);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return "";
 }
 
 KeptCopy keepUnreadFile(const std::string& path) {

@@ -122,6 +122,11 @@ FileRead readFileBytes(const std::string& path, std::string& bytes);
 // leaving the old file as it was, when anything failed.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
+// Why no new file could be made under `path` now, as strerror says it ("" when
+// one can): its folder is missing or not a folder, the user may not write
+// there, or the name is longer than the file system takes. Nothing is made.
+std::string newFileProblem(const std::string& path);
+
 // ---------------------------------------------------------------------------
 // Files that were not read successfully.
 

@@ -64,6 +64,10 @@ std::string fileExistsMessage(const std::string& name) {
     return "The file " + name + " already exists! Please invent a new filename: ";
 }
 
+std::string fileCannotBeMadeMessage(const std::string& name, const std::string& reason) {
+    return "The file " + name + " cannot be made (" + reason + ")! Please invent a new filename: ";
+}
+
 std::string fileNotFoundMessage(const std::string& name) { return "The file " + name + " could not be found."; }
 
 std::string fileUnreadableMessage(const std::string& name) {
@@ -96,8 +100,14 @@ std::string askFileName(Shell& shell) {
 std::string askNewFileName(Shell& shell) {
     for (;;) {
         const std::string name = askFileName(shell);
-        if (name.empty() || !nameIsTaken(name)) return name;
-        showOnClearedWindow(shell, fileExistsMessage(name));
+        if (name.empty()) return name;
+        if (nameIsTaken(name)) {
+            showOnClearedWindow(shell, fileExistsMessage(name));
+            continue;
+        }
+        const std::string problem = newFileProblem(name);
+        if (problem.empty()) return name;
+        showOnClearedWindow(shell, fileCannotBeMadeMessage(name, problem));
     }
 }
 

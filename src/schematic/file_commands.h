@@ -23,6 +23,8 @@ std::string savedMessage(const std::string& name);
 std::string saveFailedMessage(const std::string& name);
 // "The file " + name + " already exists! Please invent a new filename: "
 std::string fileExistsMessage(const std::string& name);
+// "The file " + name + " cannot be made (" + reason + ")! Please invent a new filename: "
+std::string fileCannotBeMadeMessage(const std::string& name, const std::string& reason);
 // "The file " + name + " could not be found."
 std::string fileNotFoundMessage(const std::string& name);
 // Shown by O when the file opens but cannot be read as a whole (a
@@ -51,8 +53,10 @@ bool nameIsTaken(const std::string& name);
 // completed by the name rule; "" when the answer was empty.
 std::string askFileName(Shell& shell);
 // The same, asked again after "The file ... already exists! ..." on a
-// cleared window until the name is free; "" when the user gives up with an
-// empty answer.
+// cleared window until the name is free, and after "The file ... cannot be
+// made ..." while no file could be made under it (a missing folder, a name
+// too long, a folder the user may not write), since every later save would
+// fail; "" when the user gives up with an empty answer.
 std::string askNewFileName(Shell& shell);
 
 }  // namespace skorvin

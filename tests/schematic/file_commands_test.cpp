@@ -140,6 +140,26 @@ TEST(New, ExistingNamesAreAskedAgainUntilAnEmptyAnswer) {
     EXPECT_TRUE(rig.platform.scriptDone());
 }
 
+// A name under which no file can be made would make every later save fail:
+// N and C ask again, saying why, and nothing is made under it.
+TEST(New, NamesUnderWhichNoFileCanBeMadeAreAskedAgain) {
+    const std::string tooLong(300, 'a');
+    for (void (*command)(Shell&) : {newSchematic, copySchematic}) {
+        FileCommandRig rig;
+        addLine(rig);
+        rig.put("plain", "a file, not a folder");
+        rig.run(command, steps({answer(tooLong), answer("nowhere/x"), answer("plain/x"), answer("good")}));
+        // The long name's message runs past the status line; its reason:
+        EXPECT_EQ(newFileProblem(tooLong + ".sks"), "File name too long");
+        EXPECT_TRUE(rig.watch.sawStatus("The file " + tooLong.substr(0, 60)));
+        EXPECT_TRUE(rig.watch.sawStatus(fileCannotBeMadeMessage("nowhere/x.sks", "No such file or directory")));
+        EXPECT_TRUE(rig.watch.sawStatus(fileCannotBeMadeMessage("plain/x.sks", "Not a directory")));
+        EXPECT_EQ(rig.editor.schematicFile, "good.sks");
+        EXPECT_EQ(rig.names(), (std::vector<std::string>{"circuit.sks", "plain", "skorvin.cfg"}));
+        EXPECT_TRUE(rig.platform.scriptDone());
+    }
+}
+
 TEST(New, AnExistingNameThenAFreeOne) {
     FileCommandRig rig;
     rig.put("a.sks", "x");

@@ -35,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -360,6 +361,8 @@ inline RunResult runEditorScript(std::string_view bytes, const std::string& font
     AppOptions options;
     options.fontDirs = {fontDir};
     options.fonts = &fontsOnce(fontDir);
+    std::ostringstream err;  // what the program tells as it ends
+    options.err = &err;
     try {
         result.exitStatus = runApp(editor, guarded, options);
     } catch (const ScriptExhausted& e) {
@@ -374,7 +377,7 @@ inline RunResult runEditorScript(std::string_view bytes, const std::string& font
     result.library = encodeLibrary(editor.library);
     if (!result.failure.empty()) return result;
     if (result.exitStatus != 0) {
-        result.failure = "exit status " + std::to_string(result.exitStatus);
+        result.failure = "exit status " + std::to_string(result.exitStatus) + ": " + err.str();
         return result;
     }
     result.failure = checkFilesRoundTrip(editor);
