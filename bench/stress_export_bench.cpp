@@ -8,6 +8,7 @@
 //   stress_export_bench --count N        N elements
 //   stress_export_bench --mode L|H|F     another rendering
 //   stress_export_bench --runs N         best of N runs (default 3, 1 with --huge)
+//   stress_export_bench --export-only    times the export alone (for profiling)
 //   stress_export_bench --check          also checks that the PNG equals the
 //                                        one drawn in plain index order
 #include <unistd.h>
@@ -53,7 +54,7 @@ std::string slurp(const std::string& file) {
 }
 
 int usage() {
-    std::cerr << "usage: stress_export_bench [--huge] [--count N] [--mode L|H|F] [--runs N] [--check]\n";
+    std::cerr << "usage: stress_export_bench [--huge] [--count N] [--mode L|H|F] [--runs N] [--export-only] [--check]\n";
     return 2;
 }
 
@@ -61,7 +62,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     int count = 100000, runs = -1;
-    bool check = false;
+    bool check = false, exportOnly = false;
     ExportMode mode = ExportMode::High;
     char modeName = 'H';
     for (int i = 1; i < argc; ++i) {
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
         } else if (a == "--mode" && i + 1 < argc) {
             modeName = argv[++i][0];
             if (!exportModeForKey(modeName, mode)) return usage();
+        } else if (a == "--export-only") {
+            exportOnly = true;
         } else if (a == "--check") {
             check = true;
         } else {
@@ -110,19 +113,30 @@ int main(int argc, char** argv) {
 
     // The floor: exactly that ink, as runs, set into a cleared raster and
     // written with libpng's defaults.
+    if (exportOnly) {
+        std::printf("%c export of %d stress elements: %.0f ms\n", modeName, count, exportMs);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        return 0;
+    }
     bench::Ink ink;
     {
-        ImagePtr img = renderExportImage(ed, mode, env);
+        // The export's own pixels (drawn as the export draws them).
+        const ExportSettings st = exportSettings(mode);
+        ImagePtr img = createImage(ed.worksheetWidth * st.zoom, ed.worksheetHeight * st.zoom);
         if (!img) {
             std::cerr << "stress_export_bench: no export image\n";
             return 1;
         }
+        RowGate gate;
+        drawSchematicByRows(Scene{ed.schematic, ed.library, RenderView{st.zoom, st.lineWidth, 0, 0}}, env, *img, gate);
         ink = bench::inkOf(img->pixels, img->width, img->height, img->pitch);
         if (check) {
             // The plain drawing, in index order, written by the plain writer.
+            ImagePtr plainImage = renderExportImage(ed, mode, env);
             const std::string plain = (dir / "plain.png").string();
-            const bool same = savePng(*img, plain) && slurp(plain) == slurp(exported);
-            std::printf("PNG of the overlapped export %s the plain drawing's\n", same ? "equals" : "DIFFERS FROM");
+            const bool same = plainImage && savePng(*plainImage, plain) && slurp(plain) == slurp(exported);
+            std::printf("PNG of the export %s the plain drawing's\n", same ? "equals" : "DIFFERS FROM");
             if (!same) return 1;
         }
     }
