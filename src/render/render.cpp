@@ -500,6 +500,9 @@ void arcWalkPoints(int64_t radius, float start, float end, Fn&& fn) {
     }
 }
 
+template <class Skip, class Fn>
+bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Fn&& fn);
+
 // What a thick arc or circle sets depends only on its radius, its two
 // angles and the disc radius, not on where it lies: its ink relative to the
 // centre is made once (the walk with its cosines and sines, the discs merged
@@ -541,7 +544,9 @@ public:
         auto shape = std::make_unique<Shape>();
         {
             DiscPen recorder(discRadius, shape->spans);
-            arcWalkPoints(radius, start, end, [&](int64_t x, int64_t y) { recorder.discAtPixel(x, y); });
+            auto record = [&](int64_t x, int64_t y) { recorder.discAtPixel(x, y); };
+            auto keepAll = [](int64_t, int64_t, int64_t) { return false; };
+            if (!carriedArcWalk(radius, start, end, keepAll, record)) arcWalkPoints(radius, start, end, record);
         }
         joinSpans(shape->spans);
         makePieces(*shape);
@@ -679,23 +684,23 @@ void arcAngleRuns(float start, float end, float step, Fn&& fn) {
     }
 }
 
-// The thick arc walk of a pen with a cover: the same discs as thickArcWalk
-// in the same order, but stretches of 256 and then 16 steps whose discs can
-// only set what the cover knows are left out. The points of a stretch lie
-// within its arc length (plus rounding) of its first point.
+// The points of the thick arc walk (as arcWalkPoints, relative to the
+// centre, in walk order) by runs of equally spaced angles, in stretches of
+// 256 and then 16 steps: `skip(x, y, m)` is asked first whether the points
+// of a stretch, which all lie within m pixels of (x, y) in each coordinate
+// (its arc length plus rounding), may be left out; `fn(x, y)` gets each
+// point of the others.
 //
-// Inside a run of equally spaced angles the cosine and sine are carried
-// from step to step by a rotation, taken afresh from the library at the
-// start of every stretch of 16; a coordinate is trusted only when the
-// carried value lies clearly inside one rounding interval (its error is
-// far below the margin used), else it is computed exactly as the walk does.
-// False when the walk is not of this kind (no cover, a radius beyond the
-// kept range, a centre that single precision does not hold, a negative or
-// unusual start).
-bool coveredArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float start, float end) {
-    constexpr int64_t kLimit = int64_t{1} << 23;
-    if (!pen.hasCover() || !pen.stamped() || radius < 1 || radius > ArcInk::kMaxRadius || cx <= -kLimit ||
-        cx >= kLimit || cy <= -kLimit || cy >= kLimit || !std::isfinite(start) || !std::isfinite(end) ||
+// Inside a run the cosine and sine are carried from step to step by a
+// rotation, taken afresh from the library at the start of every stretch of
+// 16; a carried coordinate is trusted only when it lies clearly inside one
+// rounding interval (its error is far below the margin used), else it is
+// computed exactly as the walk computes it. False, with nothing done, for a
+// walk not of this kind: a radius below 1 or beyond the kept range, a
+// negative or unusual angle.
+template <class Skip, class Fn>
+bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Fn&& fn) {
+    if (radius < 1 || radius > ArcInk::kMaxRadius || !std::isfinite(start) || !std::isfinite(end) ||
         !(start >= 0.0f))
         return false;
     const double rd = static_cast<double>(radius);
@@ -717,11 +722,8 @@ bool coveredArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float 
         const double fd = static_cast<double>(f);
         return w - fd > slack && fd + 1.0 - w > slack ? f : exact();
     };
-    auto boxCovered = [&](double c, double sn, double span) {
-        const int64_t px = cx + floorOf(rd * c + 0.5);
-        const int64_t py = cy - floorOf(rd * sn + 0.5);
-        const int64_t m = static_cast<int64_t>(rd * span) + 3;
-        return pen.coveredCentres(px - m, py - m, px + m, py + m);
+    auto skipped = [&](double c, double sn, double span) {
+        return skip(floorOf(rd * c + 0.5), -floorOf(rd * sn + 0.5), static_cast<int64_t>(rd * span) + 3);
     };
     arcAngleRuns(start, end, step, [&](double first, double delta, int64_t count) {
         const double c1 = std::cos(delta), s1 = std::sin(delta);
@@ -742,18 +744,18 @@ bool coveredArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float 
                     cc = c;
                 }
             }
-            if (j - i > 16 && boxCovered(cc, ss, static_cast<double>(j - 1 - i) * delta)) continue;
+            if (j - i > 16 && skipped(cc, ss, static_cast<double>(j - 1 - i) * delta)) continue;
             for (int64_t k = i; k < j; k += 16) {
                 const int64_t l = std::min(j, k + 16);
                 const double t0 = first + static_cast<double>(k) * delta;
                 double c = std::cos(t0), sn = std::sin(t0);
-                if (boxCovered(c, sn, static_cast<double>(l - 1 - k) * delta)) continue;
+                if (skipped(c, sn, static_cast<double>(l - 1 - k) * delta)) continue;
                 for (int64_t q = k; q < l; ++q) {
                     const double t = first + static_cast<double>(q) * delta;
                     // At q == k, c and sn are the library's own values.
                     const int64_t x = q == k ? floorOf(rd * c + 0.5) : rounded(rd * c, [&] { return exactX(t); });
                     const int64_t y = q == k ? floorOf(rd * sn + 0.5) : rounded(rd * sn, [&] { return exactY(t); });
-                    pen.discAtPixel(cx + x, cy - y);
+                    fn(x, -y);
                     const double cn = c * c1 - sn * s1;
                     sn = sn * c1 + c * s1;
                     c = cn;
@@ -762,6 +764,22 @@ bool coveredArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float 
         }
     });
     return true;
+}
+
+// The thick arc walk of a pen with a cover: the same discs as thickArcWalk
+// in the same order, leaving out the stretches whose discs can only set
+// what the cover knows. False when the walk is not of this kind (no cover,
+// a centre that single precision does not hold, or as carriedArcWalk).
+bool coveredArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float start, float end) {
+    constexpr int64_t kLimit = int64_t{1} << 23;
+    if (!pen.hasCover() || !pen.stamped() || cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit)
+        return false;
+    return carriedArcWalk(
+        radius, start, end,
+        [&](int64_t x, int64_t y, int64_t m) {
+            return pen.coveredCentres(cx + x - m, cy + y - m, cx + x + m, cy + y + m);
+        },
+        [&](int64_t x, int64_t y) { pen.discAtPixel(cx + x, cy + y); });
 }
 
 // Thick circle and arc: t runs from start to end by 1 / R / 5, the way a
