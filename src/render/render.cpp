@@ -1268,12 +1268,13 @@ struct Placed {
     const Element* element;
     Placement placement;
     int64_t top;  // no pixel above this row is set
+    Box box;      // everything it sets, when boxKnown
+    bool boxKnown;
 };
 
-// The first row an element's box can reach, or INT64_MIN when unknown.
-int64_t boxTop(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env) {
-    Box b;
-    if (!elementBox(e, pl, view, env, kInk, b)) return INT64_MIN;
+// The first row a box can reach, or INT64_MIN when unknown.
+int64_t boxTop(bool known, const Box& b) {
+    if (!known) return INT64_MIN;
     if (b.margin < 0) return INT64_MAX;  // draws nothing
     constexpr int64_t kBig = int64_t{1} << 40;
     auto mag = [](int64_t v) { return v < 0 ? -v : v; };
@@ -1296,7 +1297,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
         if (kindOf(e.kind) != Kind::Part) {
-            items.push_back({&e, sheet, 0});
+            items.push_back({&e, sheet, 0, {}, false});
             continue;
         }
         const int part = parts.find(e.text);
@@ -1308,7 +1309,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
         const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
         const Placement pl = partPlacement(p, v, ox, oy, e.param);
-        for (int j = 1; j <= p.elements.upperBound(); ++j) items.push_back({&p.elements[j], pl, 0});
+        for (int j = 1; j <= p.elements.upperBound(); ++j) items.push_back({&p.elements[j], pl, 0, {}, false});
     }
     // Up to the last fill or element of unknown extent, index order; after
     // it, texts only in fonts of ink keep the rest free of order.
@@ -1316,7 +1317,8 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     bool inkOnly = true;
     for (size_t n = 0; n < items.size(); ++n) {
         Placed& it = items[n];
-        it.top = boxTop(*it.element, it.placement, v, env);
+        it.boxKnown = elementBox(*it.element, it.placement, v, env, kInk, it.box);
+        it.top = boxTop(it.boxKnown, it.box);
         const Kind kind = kindOf(it.element->kind);
         if (kind == Kind::Fill || it.top == INT64_MIN) ordered = n + 1;
         if ((kind == Kind::Text || kind == Kind::LargeText) && env.fonts) {
@@ -1331,18 +1333,25 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         drawElement(*items[n].element, items[n].placement, v, env, kInk, target);
     // From here on only ink is set, so whatever is already ink may be left out.
     InkCover cover(image, static_cast<uint8_t>(kInk));
-    auto rest = items.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::stable_sort(rest, items.end(), [](const Placed& a, const Placed& b) { return a.top < b.top; });
+    // The rest by top, ties in index order (sorted as small keys, so that
+    // the items themselves stay where they are).
+    std::vector<std::pair<int64_t, size_t>> order;
+    order.reserve(items.size() - ordered);
+    for (size_t n = ordered; n < items.size(); ++n) order.emplace_back(items[n].top, n);
+    std::sort(order.begin(), order.end());
     const int64_t height = image.height;
     int64_t published = 0;
-    for (auto it = rest; it != items.end(); ++it) {
+    for (const auto& [top, n] : order) {
         // Rows above this element's top are final: nothing left reaches them.
-        const int64_t final = std::clamp<int64_t>(it->top, 0, height);
+        const int64_t final = std::clamp<int64_t>(top, 0, height);
         if (final >= published + 64) {
             gate.publish(final);
             published = final;
         }
-        drawElement(*it->element, it->placement, v, env, kInk, target, &cover);
+        const Placed& it = items[n];
+        // Known to be ink already: the element itself need not be read.
+        if (it.boxKnown && knownBox(cover, it.box)) continue;
+        drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
     }
     gate.publish(height);
 }
