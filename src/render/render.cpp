@@ -1272,6 +1272,22 @@ struct Placed {
     bool boxKnown;
 };
 
+// About how many pixels an element sets, from its box: a band of a few
+// pixels along the longer side of the box, cut to the image (a guess, only
+// to plan the order).
+int64_t inkEstimate(const Placed& it, const Image& image) {
+    if (!it.boxKnown || it.box.margin < 0) return 0;
+    const Box& b = it.box;
+    constexpr int64_t kCap = int64_t{1} << 40;
+    auto extent = [&](int64_t lo, int64_t hi, int64_t size) {
+        const int64_t e = std::min(hi - lo, kCap) + 2 * std::min(b.margin, kCap);
+        return std::min(e, size);
+    };
+    const int64_t w = extent(std::min(b.x1, b.x2), std::max(b.x1, b.x2), image.width);
+    const int64_t h = extent(std::min(b.y1, b.y2), std::max(b.y1, b.y2), image.height);
+    return std::max(w, h) * 8;
+}
+
 // The first row a box can reach, or INT64_MIN when unknown.
 int64_t boxTop(bool known, const Box& b) {
     if (!known) return INT64_MIN;
@@ -1335,12 +1351,42 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     InkCover cover(image, static_cast<uint8_t>(kInk));
     // The rest by top, ties in index order (sorted as small keys, so that
     // the items themselves stay where they are).
+    //
+    // A drawing whose ink is many times the image (a huge schematic) turns
+    // the image to ink long before its end, and then the cover leaves out
+    // almost everything. Drawn by top, its first rows are reached only by
+    // the few elements above them, so the rows below keep unknown for long;
+    // drawn in index order, the elements spread over the whole image. So
+    // the first elements, until their ink would cover the image a few times
+    // over, are drawn in index order, before any row is published.
+    const int64_t area = static_cast<int64_t>(image.width) * image.height;
+    size_t spread = ordered;
+    if (items.size() - ordered > 10000) {
+        int64_t ink = 0;
+        for (size_t n = ordered; n < items.size(); ++n) ink += inkEstimate(items[n], image);
+        if (ink >= 24 * area) {
+            for (int64_t total = 0; spread < items.size() && total < 6 * area; ++spread)
+                total += inkEstimate(items[spread], image);
+        }
+    }
+    for (size_t n = ordered; n < spread; ++n) {
+        const Placed& it = items[n];
+        if (it.boxKnown && knownBox(cover, it.box)) continue;
+        drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
+    }
+    cover.lookEverywhere();
     std::vector<std::pair<int64_t, size_t>> order;
-    order.reserve(items.size() - ordered);
-    for (size_t n = ordered; n < items.size(); ++n) order.emplace_back(items[n].top, n);
+    order.reserve(items.size() - spread);
+    for (size_t n = spread; n < items.size(); ++n) order.emplace_back(items[n].top, n);
     std::sort(order.begin(), order.end());
     const int64_t height = image.height;
     int64_t published = 0;
+    // The cover learns from the thick walks' spans as they are drawn; what
+    // other primitives draw (one-pixel lines and arcs, texts, junctions) it
+    // reads now and then, after as many elements as make the reading cheap
+    // beside them.
+    const int64_t drawsBetweenLooks = std::max<int64_t>(1000, static_cast<int64_t>(image.width) * image.height / 500);
+    int64_t drawsSinceLook = 0;
     for (const auto& [top, n] : order) {
         // Rows above this element's top are final: nothing left reaches them.
         const int64_t final = std::clamp<int64_t>(top, 0, height);
@@ -1352,6 +1398,10 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         // Known to be ink already: the element itself need not be read.
         if (it.boxKnown && knownBox(cover, it.box)) continue;
         drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
+        if (++drawsSinceLook == drawsBetweenLooks) {
+            cover.lookEverywhere();
+            drawsSinceLook = 0;
+        }
     }
     gate.publish(height);
 }
