@@ -1361,7 +1361,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     // over, are drawn in index order, before any row is published.
     const int64_t area = static_cast<int64_t>(image.width) * image.height;
     size_t spread = ordered;
-    if (items.size() - ordered > 10000) {
+    if (items.size() - ordered > 256) {
         int64_t ink = 0;
         for (size_t n = ordered; n < items.size(); ++n) ink += inkEstimate(items[n], image);
         if (ink >= 24 * area) {

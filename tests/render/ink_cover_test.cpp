@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -273,14 +274,15 @@ std::string slurp(const std::string& file) {
 
 // A schematic of long lines, buses, dashed lines, circles, arcs, texts and
 // placed parts (holding an arc, drawn many times) after a fill, so thick
-// that the picture turns almost all ink: the export leaves out more and more
+// that the picture turns almost all ink (its first elements are spread in
+// index order, the rest drawn by top): the export leaves out more and more
 // of it and must still write the bytes of the drawing in index order.
 TEST(CoveredExport, ASchematicThatTurnsToInkExportsTheBytesOfTheDrawingInOrder) {
     using skorvin::testing::element;
     const FontTable fonts = test::makeFontTable();
     Editor ed;
-    ed.worksheetWidth = 64;
-    ed.worksheetHeight = 48;
+    ed.worksheetWidth = 48;
+    ed.worksheetHeight = 36;
     LibraryPart part;
     part.handle = "R";
     part.width = 8;
@@ -294,12 +296,12 @@ TEST(CoveredExport, ASchematicThatTurnsToInkExportsTheBytesOfTheDrawingInOrder) 
     std::mt19937 rng(31);
     auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
     auto angle = [&] { return static_cast<float>(uni(0, 62831)) / 10000.0f; };
-    for (int i = 0; i < 700; ++i) {
-        const int x = uni(-4, 68), y = uni(-4, 52);
+    for (int i = 0; i < 1400; ++i) {
+        const int x = uni(-4, 52), y = uni(-4, 40);
         switch (i % 7) {
-            case 0: ed.schematic.append(element("l", x, y, uni(-4, 68), uni(-4, 52))); break;
-            case 1: ed.schematic.append(element("b", x, y, uni(-4, 68), uni(-4, 52))); break;
-            case 2: ed.schematic.append(element("d", x, y, uni(-4, 68), uni(-4, 52))); break;
+            case 0: ed.schematic.append(element("l", x, y, uni(-4, 52), uni(-4, 40))); break;
+            case 1: ed.schematic.append(element("b", x, y, uni(-4, 52), uni(-4, 40))); break;
+            case 2: ed.schematic.append(element("d", x, y, uni(-4, 52), uni(-4, 40))); break;
             case 3: ed.schematic.append(element("c", x, y, 0, 0, uni(1, 30))); break;
             case 4: ed.schematic.append(element("a", x, y, 0, 0, uni(1, 30), angle(), angle())); break;
             case 5: ed.schematic.append(element(i % 2 ? "t" : "tl", x, y, 0, 0, 0, 0, 0, "Ab")); break;
@@ -334,6 +336,31 @@ TEST(CoveredExport, ASchematicThatTurnsToInkExportsTheBytesOfTheDrawingInOrder) 
         EXPECT_EQ(slurp(b), slurp(a)) << static_cast<int>(mode);
     }
     std::filesystem::remove_all(dir);
+}
+
+// Thin lines at L, many times the image's ink by the export's reckoning but
+// still leaving paper between them: the first ones are spread in index
+// order, the rest drawn by top, and every one of them shows.
+TEST(CoveredExport, ThinLinesSpreadFirstExportAsDrawnInOrder) {
+    using skorvin::testing::element;
+    Editor ed;
+    ed.worksheetWidth = 48;
+    ed.worksheetHeight = 36;
+    std::mt19937 rng(8);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    for (int i = 0; i < 400; ++i) {
+        const int x = uni(0, 47), y = uni(0, 35);
+        ed.schematic.append(element(i % 5 ? "l" : "d", x, y, std::clamp(x + uni(-20, 20), 0, 47),
+                                    std::clamp(y + uni(-20, 20), 0, 35)));
+    }
+    RenderEnv env;
+    ImagePtr inOrder = renderExportImage(ed, ExportMode::Low, env);
+    ASSERT_TRUE(inOrder);
+    ImagePtr byRows = createImage(48, 36);
+    RowGate gate;
+    drawSchematicByRows(Scene{ed.schematic, ed.library, RenderView{1, 1.0f, 0, 0}}, env, *byRows, gate);
+    EXPECT_EQ(differences(*byRows, *inOrder), 0);
+    EXPECT_LT(test::countColour(*inOrder, kInk), int64_t{48} * 36);
 }
 
 }  // namespace
