@@ -32,15 +32,6 @@ InkCover::InkCover(const Image& image, uint8_t colour) : image_(image), colour_(
     regionCount_.assign(static_cast<size_t>(regionsWide_ * regionsHigh_), 0);
 }
 
-bool InkCover::rowBits(const uint64_t* row, int64_t i1, int64_t i2) {
-    for (int64_t w = i1 >> 6; w <= i2 >> 6; ++w) {
-        const int64_t lo = std::max<int64_t>(i1 - w * 64, 0), hi = std::min<int64_t>(i2 - w * 64, 63);
-        const uint64_t mask = (hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1) & ~((uint64_t{1} << lo) - 1);
-        if ((row[w] & mask) != mask) return false;
-    }
-    return true;
-}
-
 bool InkCover::covered(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const {
     x1 = std::max<int64_t>(x1, 0);
     y1 = std::max<int64_t>(y1, 0);

@@ -47,7 +47,16 @@ public:
 private:
     static constexpr int kShift = 4;  // segments of 16 pixels, blocks of 16 rows
     static constexpr int kRegionShift = 3;  // regions of 8 x 8 blocks
-    static bool rowBits(const uint64_t* row, int64_t i1, int64_t i2);
+    // True when bits i1..i2 of the row are all set.
+    static bool rowBits(const uint64_t* row, int64_t i1, int64_t i2) {
+        const int64_t w1 = i1 >> 6, w2 = i2 >> 6;
+        const uint64_t first = ~uint64_t{0} << (i1 & 63), last = ~uint64_t{0} >> (63 - (i2 & 63));
+        if (w1 == w2) return (row[w1] & (first & last)) == (first & last);
+        if ((row[w1] & first) != first || (row[w2] & last) != last) return false;
+        for (int64_t w = w1 + 1; w < w2; ++w)
+            if (row[w] != ~uint64_t{0}) return false;
+        return true;
+    }
     void look(int64_t sx, int64_t y);
     struct Pending {
         int32_t sx, y;
