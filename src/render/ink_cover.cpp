@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,14 +23,24 @@ InkCover::InkCover(const Image& image, uint8_t colour) : image_(image), colour_(
     segmentsWide_ = (static_cast<int64_t>(image.width) + kBlock - 1) >> kShift;
     words_ = (segmentsWide_ + 63) / 64;
     blocksHigh_ = (static_cast<int64_t>(image.height) + kBlock - 1) >> kShift;
-    knownSegments_.assign(static_cast<size_t>(words_ * image.height), 0);
-    knownBlocks_.assign(static_cast<size_t>(words_ * blocksHigh_), 0);
-    blockCount_.assign(static_cast<size_t>(segmentsWide_ * blocksHigh_), 0);
     regionsWide_ = (segmentsWide_ + 7) >> kRegionShift;
     regionsHigh_ = (blocksHigh_ + 7) >> kRegionShift;
     regionWords_ = (regionsWide_ + 63) / 64;
-    knownRegions_.assign(static_cast<size_t>(regionWords_ * regionsHigh_), 0);
-    regionCount_.assign(static_cast<size_t>(regionsWide_ * regionsHigh_), 0);
+    // About a hundredth of the image; without the memory for it the cover
+    // knows nothing and everything is drawn.
+    try {
+        knownSegments_.assign(static_cast<size_t>(words_ * image.height), 0);
+        knownBlocks_.assign(static_cast<size_t>(words_ * blocksHigh_), 0);
+        blockCount_.assign(static_cast<size_t>(segmentsWide_ * blocksHigh_), 0);
+        knownRegions_.assign(static_cast<size_t>(regionWords_ * regionsHigh_), 0);
+        regionCount_.assign(static_cast<size_t>(regionsWide_ * regionsHigh_), 0);
+    } catch (const std::bad_alloc&) {
+        knownSegments_ = {};
+        knownBlocks_ = {};
+        blockCount_ = {};
+        knownRegions_ = {};
+        regionCount_ = {};
+    }
 }
 
 bool InkCover::covered(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const {
@@ -82,6 +93,7 @@ void InkCover::settle() {
 
 void InkCover::lookEverywhere() {
     pendingCount_ = 0;
+    if (knownSegments_.empty()) return;
     for (int64_t y = 0; y < image_.height; ++y) {
         const uint64_t* row = knownSegments_.data() + y * words_;
         for (int64_t sx = 0; sx < segmentsWide_; ++sx)

@@ -1387,7 +1387,11 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     // beside them.
     const int64_t drawsBetweenLooks = std::max<int64_t>(1000, static_cast<int64_t>(image.width) * image.height / 500);
     int64_t drawsSinceLook = 0;
-    for (const auto& [top, n] : order) {
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto [top, n] = order[k];
+        // The items are read out of their order: ask for those a little
+        // ahead early, as most are only looked at and left out.
+        if (k + 16 < order.size()) __builtin_prefetch(&items[order[k + 16].second]);
         // Rows above this element's top are final: nothing left reaches them.
         const int64_t final = std::clamp<int64_t>(top, 0, height);
         if (final >= published + 64) {
