@@ -13,7 +13,7 @@ namespace skorvin {
 namespace {
 
 // The most blocks a covered() question reads one by one.
-constexpr int64_t kMaxBlocksAsked = 4096;
+constexpr int64_t kMaxBlocksAsked = 65536;
 
 }  // namespace
 

@@ -30,7 +30,7 @@ public:
 
     // True when every pixel of columns x1..x2 of rows y1..y2 that lies in
     // the image is known to hold the colour (a box wholly outside the image
-    // is covered). Boxes of more than a few thousand blocks that are not
+    // is covered). Boxes of more than 65,536 blocks that are not
     // known by their regions are answered false.
     bool covered(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
     // True when columns x1..x2 (inside the image) of row y are known.
