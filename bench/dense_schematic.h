@@ -1,6 +1,6 @@
 #pragma once
 // The schematics the benchmarks draw: a dense one as a real worksheet is
-// dense, and a huge one of random long lines, circles and texts, both the
+// dense, and huge ones of random long lines, circles, arcs and texts, all the
 // same every run; and the parts and wires that the dense schematics of the
 // other benchmarks are made of.
 #include <algorithm>
@@ -102,6 +102,38 @@ inline Editor randomLongSchematic(int count) {
                 break;
             default:
                 ed.schematic.append(element(i % 4 ? "t" : "tl", x, y, 0, 0, 0, 0, 0, kDenseWords[i % 8]));
+                break;
+        }
+    }
+    return ed;
+}
+
+// The stress schematic of the export: `count` elements on the default
+// worksheet, drawn from one fixed seed. Of every six: a solid line, a bus
+// and a dashed line between two random points, a circle of radius 1 to 400,
+// an arc of such a radius between two random angles, and a small or large
+// text. No library.
+inline Editor stressSchematic(int count) {
+    Editor ed;
+    std::mt19937 rng(20261225);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto angle = [&] { return static_cast<float>(uni(0, 62831)) / 10000.0f; };
+    const char* words[] = {"VCC", "GND", "R12 4k7", "C3 100n", "OUT", "IN+", "U1A LM358", "Q2"};
+    ed.schematic.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int x = uni(0, 1919), y = uni(0, 1199);
+        switch (i % 6) {
+            case 0: ed.schematic.append(element("l", x, y, uni(0, 1919), uni(0, 1199))); break;
+            case 1: ed.schematic.append(element("b", x, y, uni(0, 1919), uni(0, 1199))); break;
+            case 2: ed.schematic.append(element("d", x, y, uni(0, 1919), uni(0, 1199))); break;
+            case 3: ed.schematic.append(element("c", x, y, 0, 0, uni(1, 400))); break;
+            case 4: {
+                const float a1 = angle(), a2 = angle();
+                ed.schematic.append(element("a", x, y, 0, 0, uni(1, 400), a1, a2));
+                break;
+            }
+            default:
+                ed.schematic.append(element(i % 4 ? "t" : "tl", x, y, 0, 0, 0, 0, 0, words[i % 8]));
                 break;
         }
     }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace skorvin {
@@ -136,6 +137,23 @@ public:
     }
     ~DiscPen() { flushChain(); }
     DiscPen(const DiscPen&) = delete;
+
+    // Leaves out what falls where the cover knows the image to be all of
+    // the pen's colour already; a cover of another image or colour is not
+    // used.
+    void useCover(InkCover* cover) {
+        if (cover && image_ && &cover->image() == image_ && cover->colour() == colour_ && !record_) cover_ = cover;
+    }
+    bool hasCover() const { return cover_ != nullptr; }
+    // True when the discs at every centre in the box (x1 <= x2, y1 <= y2)
+    // can only set pixels the cover knows; the chain drawn so far is then
+    // drawn, as the caller leaves those discs out.
+    bool coveredCentres(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        const int64_t m = radius_ + 1;
+        if (!cover_ || !cover_->covered(x1 - m, y1 - m, x2 + m, y2 + m)) return false;
+        flushChain();
+        return true;
+    }
     DiscPen& operator=(const DiscPen&) = delete;
 
     // False when no disc can set a pixel at all.
@@ -205,6 +223,11 @@ public:
             const int64_t hw = st.halfWidth[static_cast<size_t>(d)];
             span(y, x - hw, x + hw);
         }
+    }
+
+    // True when the cover knows every pixel of the box.
+    bool coveredPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const {
+        return cover_ && cover_->covered(x1, y1, x2, y2);
     }
 
     // toInt, with the usual range done inline.
@@ -325,6 +348,12 @@ public:
         x1 = std::max<int64_t>(x1, 0);
         x2 = std::min<int64_t>(x2, width_ - 1);
         if (x1 > x2) return;
+        if (cover_) {
+            if (cover_->coveredRow(y, x1, x2)) return;
+            std::memset(image_->row(static_cast<int32_t>(y)) + x1, colour_, static_cast<size_t>(x2 - x1 + 1));
+            cover_->wrote(y, x1, x2);
+            return;
+        }
         std::memset(image_->row(static_cast<int32_t>(y)) + x1, colour_, static_cast<size_t>(x2 - x1 + 1));
     }
 
@@ -345,6 +374,7 @@ private:
     const Stamp* stamp_ = nullptr;
     ChainRows* rows_ = &scratchRows();
     std::vector<RowSpan>* record_ = nullptr;
+    InkCover* cover_ = nullptr;
     bool chained_ = false;
     int64_t chainStart_ = 0, dir_ = 0, lastX_ = 0, lastY_ = 0;
 };
@@ -383,6 +413,37 @@ void walkAxis(int64_t a, int64_t b, int64_t offset, Band band, Fn&& fn) {
         for (int64_t p = lo; p <= hi; ++p) fn(p);
     } else {
         for (int64_t p = hi; p >= lo; --p) fn(p);
+    }
+}
+
+// walkAxis for a pen with a cover: the positions go in stretches of 64, then
+// 16, and a stretch whose discs can only set what the cover knows is left
+// out. `centre(p)` is the disc centre at position p, which must move
+// monotonically in both coordinates along the walk, so that the centres of a
+// stretch lie in the box of its two ends.
+template <class Centre, class Fn>
+void walkAxisCovered(DiscPen& pen, int64_t a, int64_t b, int64_t offset, Band band, Centre&& centre, Fn&& fn) {
+    if (!pen.hasCover()) {
+        walkAxis(a, b, offset, band, fn);
+        return;
+    }
+    const int64_t lo = std::max(std::min(a, b), band.lo - offset);
+    const int64_t hi = std::min(std::max(a, b), band.hi - offset);
+    if (lo > hi) return;
+    const int64_t dir = a <= b ? 1 : -1, first = a <= b ? lo : hi, n = hi - lo + 1;
+    auto covered = [&](int64_t i, int64_t j) {  // positions first + dir i .. first + dir (j - 1)
+        const Point64 c1 = centre(first + dir * i), c2 = centre(first + dir * (j - 1));
+        return pen.coveredCentres(std::min(c1.x, c2.x), std::min(c1.y, c2.y), std::max(c1.x, c2.x),
+                                  std::max(c1.y, c2.y));
+    };
+    for (int64_t i = 0; i < n; i += 64) {
+        const int64_t j = std::min(n, i + 64);
+        if (covered(i, j)) continue;
+        for (int64_t k = i; k < j; k += 16) {
+            const int64_t l = std::min(j, k + 16);
+            if (covered(k, l)) continue;
+            for (int64_t q = k; q < l; ++q) fn(first + dir * q);
+        }
     }
 }
 
@@ -439,36 +500,63 @@ void arcWalkPoints(int64_t radius, float start, float end, Fn&& fn) {
     }
 }
 
+template <class Skip, class Fn>
+bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Fn&& fn);
+
 // What a thick arc or circle sets depends only on its radius, its two
 // angles and the disc radius, not on where it lies: its ink relative to the
 // centre is made once (the walk with its cosines and sines, the discs merged
 // into row spans by a recording pen), sorted by row with touching spans
 // joined, and every later circle or arc of the same four numbers is a copy
-// of those spans moved to its centre and cut to the target.
+// of those spans moved to its centre and cut to the target. Circles are
+// kept at once; an arc when it is drawn a second time (an arc of a placed
+// part), so that arcs seen once cost no more than their walk.
+//
+// The spans are kept in pieces of nearby rows and columns, each with its
+// box, so that a piece can be left out whole where a cover knows the image.
 class ArcInk {
 public:
     // Radii up to this are kept (a walk of at most 2 turns x 2 pi x 5 R steps).
     static constexpr int64_t kMaxRadius = int64_t{1} << 16;
     static constexpr size_t kBudget = size_t{48} << 20;  // bytes of spans kept
+    static constexpr size_t kMaxSeen = size_t{1} << 20;  // arcs remembered as seen once
 
-    // The spans; null when they are not kept (a radius out of range).
-    const std::vector<RowSpan>* get(int64_t radius, int64_t discRadius, float start, float end) {
+    struct Piece {
+        uint32_t begin, end;  // spans[begin .. end - 1]
+        int32_t x1, y1, x2, y2;
+    };
+    struct Shape {
+        std::vector<RowSpan> spans;
+        std::vector<Piece> pieces;
+    };
+
+    // The shape; null when it is not kept (a radius out of range, or an arc
+    // seen for the first time).
+    const Shape* get(int64_t radius, int64_t discRadius, float start, float end) {
         if (radius < 1 || radius > kMaxRadius || discRadius < 1 || discRadius > kMaxStampRadius) return nullptr;
         const Key key{radius, discRadius, bitsOf(start), bitsOf(end)};
         if (auto it = ink_.find(key); it != ink_.end()) return it->second.get();
-        auto spans = std::make_unique<std::vector<RowSpan>>();
-        {
-            DiscPen recorder(discRadius, *spans);
-            arcWalkPoints(radius, start, end, [&](int64_t x, int64_t y) { recorder.discAtPixel(x, y); });
+        const bool circle = start == 0.0f && end == kTwoPi;
+        if (!circle && seen_.insert(key).second) {
+            if (seen_.size() > kMaxSeen) seen_.clear();
+            return nullptr;
         }
-        joinSpans(*spans);
-        const size_t bytes = spans->size() * sizeof(RowSpan);
+        auto shape = std::make_unique<Shape>();
+        {
+            DiscPen recorder(discRadius, shape->spans);
+            auto record = [&](int64_t x, int64_t y) { recorder.discAtPixel(x, y); };
+            auto keepAll = [](int64_t, int64_t, int64_t) { return false; };
+            if (!carriedArcWalk(radius, start, end, keepAll, record)) arcWalkPoints(radius, start, end, record);
+        }
+        joinSpans(shape->spans);
+        makePieces(*shape);
+        const size_t bytes = shape->spans.size() * sizeof(RowSpan) + shape->pieces.size() * sizeof(Piece);
         if (bytes_ + bytes > kBudget) {
             ink_.clear();
             bytes_ = 0;
         }
         bytes_ += bytes;
-        return ink_.emplace(key, std::move(spans)).first->second.get();
+        return ink_.emplace(key, std::move(shape)).first->second.get();
     }
 
 private:
@@ -487,6 +575,28 @@ private:
         spans.resize(out);
         spans.shrink_to_fit();
     }
+    // Pieces of 32 rows by 64 columns (by where a span starts); the spans of
+    // a shape are one set of pixels, so their order does not matter.
+    static void makePieces(Shape& shape) {
+        auto key = [](const RowSpan& sp) { return std::pair<int32_t, int32_t>{sp.y >> 5, sp.x1 >> 6}; };
+        std::stable_sort(shape.spans.begin(), shape.spans.end(),
+                         [&](const RowSpan& p, const RowSpan& q) { return key(p) < key(q); });
+        for (size_t i = 0; i < shape.spans.size();) {
+            Piece pc{static_cast<uint32_t>(i), 0, shape.spans[i].x1, shape.spans[i].y, shape.spans[i].x2,
+                     shape.spans[i].y};
+            size_t j = i;
+            for (; j < shape.spans.size() && key(shape.spans[j]) == key(shape.spans[i]); ++j) {
+                pc.x1 = std::min(pc.x1, shape.spans[j].x1);
+                pc.x2 = std::max(pc.x2, shape.spans[j].x2);
+                pc.y1 = std::min(pc.y1, shape.spans[j].y);
+                pc.y2 = std::max(pc.y2, shape.spans[j].y);
+            }
+            pc.end = static_cast<uint32_t>(j);
+            shape.pieces.push_back(pc);
+            i = j;
+        }
+        shape.pieces.shrink_to_fit();
+    }
     static uint32_t bitsOf(float f) {
         uint32_t u;
         std::memcpy(&u, &f, sizeof u);
@@ -503,7 +613,8 @@ private:
                                          (static_cast<uint64_t>(k.start) << 32 | k.end));
         }
     };
-    std::unordered_map<Key, std::unique_ptr<std::vector<RowSpan>>, KeyHash> ink_;
+    std::unordered_map<Key, std::unique_ptr<Shape>, KeyHash> ink_;
+    std::unordered_set<Key, KeyHash> seen_;
     size_t bytes_ = 0;
 };
 
@@ -518,10 +629,157 @@ ArcInk& arcInk() {
 bool drawArcInk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, int64_t discRadius, float start, float end) {
     constexpr int64_t kLimit = int64_t{1} << 23;
     if (!pen.stamped() || cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit) return false;
-    const std::vector<RowSpan>* spans = arcInk().get(radius, discRadius, start, end);
-    if (!spans) return false;
-    for (const RowSpan& sp : *spans) pen.span(cy + sp.y, cx + sp.x1, cx + sp.x2);
+    const ArcInk::Shape* shape = arcInk().get(radius, discRadius, start, end);
+    if (!shape) return false;
+    const RowSpan* spans = shape->spans.data();
+    for (const ArcInk::Piece& pc : shape->pieces) {
+        if (pen.coveredPixels(cx + pc.x1, cy + pc.y1, cx + pc.x2, cy + pc.y2)) continue;
+        for (uint32_t i = pc.begin; i < pc.end; ++i) pen.span(cy + spans[i].y, cx + spans[i].x1, cx + spans[i].x2);
+    }
     return true;
+}
+
+// The angles of the walk `for (t = start; t <= end; t = t + step)` (step
+// > 0, start >= 0, both ends finite), ending where a step no longer moves t,
+// as runs: fn(first, delta, count) stands for the singles first + i delta,
+// i < count, exactly the values the loop takes. Inside one binary exponent
+// range the rounded step adds one fixed amount once a step has been taken
+// there (a tie to even settles after one step), which makes the runs.
+template <class Fn>
+void arcAngleRuns(float start, float end, float step, Fn&& fn) {
+    float t = start;
+    while (t <= end) {
+        const float t1 = t + step;
+        if (!(t1 > t)) {  // the step is absorbed: the walk ends at t
+            fn(static_cast<double>(t), 0.0, int64_t{1});
+            return;
+        }
+        const float t2 = t1 + step;
+        int e0 = 0, e1 = 0, e2 = 0;
+        std::frexp(t, &e0);
+        std::frexp(t1, &e1);
+        std::frexp(t2, &e2);
+        fn(static_cast<double>(t), 0.0, int64_t{1});
+        if (!(t1 <= end)) return;
+        if (t > 0.0f && t2 > t1 && e0 == e1 && e1 == e2) {
+            // t1, t1 + delta, ... while inside the range [2^(e1 - 1), 2^e1)
+            // and not beyond end; counted in units of the range's last place.
+            const double unit = std::ldexp(1.0, e1 - 24);
+            const int64_t room = static_cast<int64_t>((std::ldexp(1.0, e1) - t1) / unit);
+            const int64_t d = static_cast<int64_t>((static_cast<double>(t2) - t1) / unit);
+            int64_t n = (room + d - 1) / d;
+            const double tEnd = static_cast<double>(end);
+            int64_t m = static_cast<int64_t>(std::min<double>(static_cast<double>(n), std::floor((tEnd - t1) / (d * unit)) + 1));
+            while (m > 1 && t1 + static_cast<double>(m - 1) * d * unit > tEnd) --m;
+            while (m < n && t1 + static_cast<double>(m) * d * unit <= tEnd) ++m;
+            n = std::max<int64_t>(m, 1);
+            fn(static_cast<double>(t1), d * unit, n);
+            const float last = static_cast<float>(t1 + static_cast<double>(n - 1) * d * unit);
+            const float next = last + step;
+            if (!(next > last)) return;
+            t = next;
+            continue;
+        }
+        t = t1;
+    }
+}
+
+// The points of the thick arc walk (as arcWalkPoints, relative to the
+// centre, in walk order) by runs of equally spaced angles, in stretches of
+// 256 and then 16 steps: `skip(x, y, m)` is asked first whether the points
+// of a stretch, which all lie within m pixels of (x, y) in each coordinate
+// (its arc length plus rounding), may be left out; `fn(x, y)` gets each
+// point of the others.
+//
+// Inside a run the cosine and sine are carried from step to step by a
+// rotation, taken afresh from the library at the start of every stretch of
+// 16; a carried coordinate is trusted only when it lies clearly inside one
+// rounding interval (its error is far below the margin used), else it is
+// computed exactly as the walk computes it. False, with nothing done, for a
+// walk not of this kind: a radius below 1 or beyond the kept range, a
+// negative or unusual angle.
+template <class Skip, class Fn>
+bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Fn&& fn) {
+    if (radius < 1 || radius > ArcInk::kMaxRadius || !std::isfinite(start) || !std::isfinite(end) ||
+        !(start >= 0.0f))
+        return false;
+    const double rd = static_cast<double>(radius);
+    const float step = static_cast<float>(1.0 / rd / 5.0);
+    // Error allowed for a carried coordinate: 16 rotations add a few units
+    // in the last place each.
+    const double slack = rd * 1e-12 + 1e-9;
+    // floor(v) for |v| well inside the int64 range.
+    auto floorOf = [](double v) {
+        const int64_t f = static_cast<int64_t>(v);
+        return static_cast<double>(f) > v ? f - 1 : f;
+    };
+    auto exactX = [&](double t) { return floorOf(rd * std::cos(t) + 0.5); };
+    auto exactY = [&](double t) { return floorOf(rd * std::sin(t) + 0.5); };
+    // floor(v + 0.5) of a carried v when certain, else the exact value.
+    auto rounded = [&](double v, auto exact) {
+        const double w = v + 0.5;
+        const int64_t f = floorOf(w);
+        const double fd = static_cast<double>(f);
+        return w - fd > slack && fd + 1.0 - w > slack ? f : exact();
+    };
+    auto skipped = [&](double c, double sn, double span) {
+        return skip(floorOf(rd * c + 0.5), -floorOf(rd * sn + 0.5), static_cast<int64_t>(rd * span) + 3);
+    };
+    arcAngleRuns(start, end, step, [&](double first, double delta, int64_t count) {
+        const double c1 = std::cos(delta), s1 = std::sin(delta);
+        const double c256 = std::cos(256.0 * delta), s256 = std::sin(256.0 * delta);
+        // cos and sin at the start of the current stretch of 256, carried.
+        double cc = std::cos(first), ss = std::sin(first);
+        for (int64_t i = 0; i < count; i += 256) {
+            const int64_t j = std::min(count, i + 256);
+            if (i > 0) {
+                // Taken afresh now and then, so the carried error stays tiny.
+                if ((i & 4095) == 0) {
+                    const double t = first + static_cast<double>(i) * delta;
+                    cc = std::cos(t);
+                    ss = std::sin(t);
+                } else {
+                    const double c = cc * c256 - ss * s256;
+                    ss = ss * c256 + cc * s256;
+                    cc = c;
+                }
+            }
+            if (j - i > 16 && skipped(cc, ss, static_cast<double>(j - 1 - i) * delta)) continue;
+            for (int64_t k = i; k < j; k += 16) {
+                const int64_t l = std::min(j, k + 16);
+                const double t0 = first + static_cast<double>(k) * delta;
+                double c = std::cos(t0), sn = std::sin(t0);
+                if (skipped(c, sn, static_cast<double>(l - 1 - k) * delta)) continue;
+                for (int64_t q = k; q < l; ++q) {
+                    const double t = first + static_cast<double>(q) * delta;
+                    // At q == k, c and sn are the library's own values.
+                    const int64_t x = q == k ? floorOf(rd * c + 0.5) : rounded(rd * c, [&] { return exactX(t); });
+                    const int64_t y = q == k ? floorOf(rd * sn + 0.5) : rounded(rd * sn, [&] { return exactY(t); });
+                    fn(x, -y);
+                    const double cn = c * c1 - sn * s1;
+                    sn = sn * c1 + c * s1;
+                    c = cn;
+                }
+            }
+        }
+    });
+    return true;
+}
+
+// The thick arc walk of a pen with a cover: the same discs as thickArcWalk
+// in the same order, leaving out the stretches whose discs can only set
+// what the cover knows. False when the walk is not of this kind (no cover,
+// a centre that single precision does not hold, or as carriedArcWalk).
+bool coveredArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float start, float end) {
+    constexpr int64_t kLimit = int64_t{1} << 23;
+    if (!pen.hasCover() || !pen.stamped() || cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit)
+        return false;
+    return carriedArcWalk(
+        radius, start, end,
+        [&](int64_t x, int64_t y, int64_t m) {
+            return pen.coveredCentres(cx + x - m, cy + y - m, cx + x + m, cy + y + m);
+        },
+        [&](int64_t x, int64_t y) { pen.discAtPixel(cx + x, cy + y); });
 }
 
 // Thick circle and arc: t runs from start to end by 1 / R / 5, the way a
@@ -588,8 +846,9 @@ int64_t busDiscRadius(int32_t zoom, float lineWidth) {
 int64_t junctionRadius(int32_t zoom) { return 3 * static_cast<int64_t>(zoom); }
 
 void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t ox, int64_t oy,
-                   int64_t r, int colour, bool dashed, int32_t zoom) {
+                   int64_t r, int colour, bool dashed, int32_t zoom, InkCover* cover) {
     DiscPen pen(target, r, colour);
+    pen.useCover(cover);
     if (!pen.usable()) return;
     const int64_t dx = x2 - x1, dy = y2 - y1;
     const Band bandX = walkBand(pen.width(), r), bandY = walkBand(pen.height(), r);
@@ -620,10 +879,14 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
         const double base = static_cast<double>(y1 + oy);
         // Within the band the walked coordinate is a pixel as it stands.
         if (pixelExact(pen, 0)) {
-            walkAxis(x1, x2, ox, bandX, [&](int64_t x) {
-                if (!on(x - x1)) return;
+            auto centre = [&](int64_t x) {
                 const float y = static_cast<float>(base + static_cast<double>(x - x1) * static_cast<double>(slope));
-                pen.discAtPixel(x + ox, DiscPen::pixelOf(y));
+                return Point64{x + ox, DiscPen::pixelOf(y)};
+            };
+            walkAxisCovered(pen, x1, x2, ox, bandX, centre, [&](int64_t x) {
+                if (!on(x - x1)) return;
+                const Point64 c = centre(x);
+                pen.discAtPixel(c.x, c.y);
             });
             return;
         }
@@ -636,10 +899,14 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
         const float slope = static_cast<float>(static_cast<double>(dx) / static_cast<double>(dy));
         const double base = static_cast<double>(x1 + ox);
         if (pixelExact(pen, 0)) {
-            walkAxis(y1, y2, oy, bandY, [&](int64_t y) {
-                if (!on(y - y1)) return;
+            auto centre = [&](int64_t y) {
                 const float x = static_cast<float>(base + static_cast<double>(y - y1) * static_cast<double>(slope));
-                pen.discAtPixel(DiscPen::pixelOf(x), y + oy);
+                return Point64{DiscPen::pixelOf(x), y + oy};
+            };
+            walkAxisCovered(pen, y1, y2, oy, bandY, centre, [&](int64_t y) {
+                if (!on(y - y1)) return;
+                const Point64 c = centre(y);
+                pen.discAtPixel(c.x, c.y);
             });
             return;
         }
@@ -652,7 +919,7 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
 }
 
 void drawThickArc(const Target& target, int64_t cx, int64_t cy, int64_t radius, float start, float end,
-                  int64_t r, int colour) {
+                  int64_t r, int colour, InkCover* cover) {
     if (end < start) end = end + kTwoPi;
     // Only a damaged file holds an arc of more than one turn. Its later
     // turns lay discs next to those of the first ones, and a span like
@@ -660,13 +927,20 @@ void drawThickArc(const Target& target, int64_t cx, int64_t cy, int64_t radius, 
     // drawn at most.
     if (end - start > 2.0f * kTwoPi) end = start + 2.0f * kTwoPi;
     DiscPen pen(target, r, colour);
-    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, start, end)) return;
+    pen.useCover(cover);
+    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, start, end) ||
+        coveredArcWalk(pen, cx, cy, radius, start, end))
+        return;
     thickArcWalk(pen, cx, cy, radius, start, end);
 }
 
-void drawThickCircle(const Target& target, int64_t cx, int64_t cy, int64_t radius, int64_t r, int colour) {
+void drawThickCircle(const Target& target, int64_t cx, int64_t cy, int64_t radius, int64_t r, int colour,
+                     InkCover* cover) {
     DiscPen pen(target, r, colour);
-    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, 0.0f, kTwoPi)) return;
+    pen.useCover(cover);
+    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, 0.0f, kTwoPi) ||
+        coveredArcWalk(pen, cx, cy, radius, 0.0f, kTwoPi))
+        return;
     thickArcWalk(pen, cx, cy, radius, 0.0f, kTwoPi);
 }
 
@@ -777,11 +1051,31 @@ bool misses(const Image& image, const Box& b) {
     return misses(image, b.x1, b.y1, b.x2, b.y2, b.margin);
 }
 
+// True when the cover knows every pixel of the box, with the same slack as
+// misses (boxes of huge coordinates are never known).
+bool knownBox(const InkCover& cover, const Box& b) {
+    if (b.margin < 0) return true;
+    constexpr int64_t kBig = int64_t{1} << 40;
+    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
+    const int64_t extent = std::max(std::max(mag(b.x1), mag(b.x2)), std::max(mag(b.y1), mag(b.y2)));
+    if (extent >= kBig || b.margin >= kBig) return false;
+    const int64_t m = b.margin + (extent >> 22) + 2;
+    return cover.covered(std::min(b.x1, b.x2) - m, std::min(b.y1, b.y2) - m, std::max(b.x1, b.x2) + m,
+                         std::max(b.y1, b.y2) + m);
+}
+
+// With a cover (of the target, in ink, while only ink is drawn), what the
+// cover knows is left out: the whole element when its box is known, else the
+// stretches of thick walks that are.
 void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
-                 const Target& target) {
+                 const Target& target, InkCover* cover = nullptr) {
     const Image* image = target.image();
     if (!image) return;
-    if (Box box; elementBox(e, pl, view, env, colour, box) && misses(*image, box)) return;
+    if (cover && (&cover->image() != image || cover->colour() != colour)) cover = nullptr;
+    if (Box box; elementBox(e, pl, view, env, colour, box)) {
+        if (misses(*image, box)) return;
+        if (cover && knownBox(*cover, box)) return;
+    }
     const int32_t zoom = view.zoom;
     const std::string& k = e.kind;
     const Kind kind = kindOf(k);
@@ -795,7 +1089,7 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         }
         const Point64 z1 = pl.zoomed(e.x1, e.y1), z2 = pl.zoomed(e.x2, e.y2);
         const int64_t r = bus ? busDiscRadius(zoom, view.lineWidth) : lineDiscRadius(zoom, view.lineWidth);
-        drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, kind == Kind::Dashed, zoom);
+        drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, kind == Kind::Dashed, zoom, cover);
     } else if (kind == Kind::Arc || kind == Kind::Circle) {
         float s = 0.0f, en = kFullCircleEnd;
         if (kind == Kind::Arc) {
@@ -815,8 +1109,8 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         }
         const int64_t radius = static_cast<int64_t>(e.param) * zoom;
         const int64_t r = lineDiscRadius(zoom, view.lineWidth);
-        if (kind == Kind::Arc) drawThickArc(target, m.x, m.y, radius, s, en, r, colour);
-        else drawThickCircle(target, m.x, m.y, radius, r, colour);
+        if (kind == Kind::Arc) drawThickArc(target, m.x, m.y, radius, s, en, r, colour, cover);
+        else drawThickCircle(target, m.x, m.y, radius, r, colour, cover);
     } else if (kind == Kind::Junction) {
         const Point64 m = pl.mapped(e.x1, e.y1);
         drawCircle(target, toReal(m.x), toReal(m.y), static_cast<float>(junctionRadius(zoom)), colour, 0.0f,
@@ -974,12 +1268,29 @@ struct Placed {
     const Element* element;
     Placement placement;
     int64_t top;  // no pixel above this row is set
+    Box box;      // everything it sets, when boxKnown
+    bool boxKnown;
 };
 
-// The first row an element's box can reach, or INT64_MIN when unknown.
-int64_t boxTop(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env) {
-    Box b;
-    if (!elementBox(e, pl, view, env, kInk, b)) return INT64_MIN;
+// About how many pixels an element sets, from its box: a band of a few
+// pixels along the longer side of the box, cut to the image (a guess, only
+// to plan the order).
+int64_t inkEstimate(const Placed& it, const Image& image) {
+    if (!it.boxKnown || it.box.margin < 0) return 0;
+    const Box& b = it.box;
+    constexpr int64_t kCap = int64_t{1} << 40;
+    auto extent = [&](int64_t lo, int64_t hi, int64_t size) {
+        const int64_t e = std::min(hi - lo, kCap) + 2 * std::min(b.margin, kCap);
+        return std::min(e, size);
+    };
+    const int64_t w = extent(std::min(b.x1, b.x2), std::max(b.x1, b.x2), image.width);
+    const int64_t h = extent(std::min(b.y1, b.y2), std::max(b.y1, b.y2), image.height);
+    return std::max(w, h) * 8;
+}
+
+// The first row a box can reach, or INT64_MIN when unknown.
+int64_t boxTop(bool known, const Box& b) {
+    if (!known) return INT64_MIN;
     if (b.margin < 0) return INT64_MAX;  // draws nothing
     constexpr int64_t kBig = int64_t{1} << 40;
     auto mag = [](int64_t v) { return v < 0 ? -v : v; };
@@ -1002,7 +1313,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
         if (kindOf(e.kind) != Kind::Part) {
-            items.push_back({&e, sheet, 0});
+            items.push_back({&e, sheet, 0, {}, false});
             continue;
         }
         const int part = parts.find(e.text);
@@ -1014,7 +1325,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
         const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
         const Placement pl = partPlacement(p, v, ox, oy, e.param);
-        for (int j = 1; j <= p.elements.upperBound(); ++j) items.push_back({&p.elements[j], pl, 0});
+        for (int j = 1; j <= p.elements.upperBound(); ++j) items.push_back({&p.elements[j], pl, 0, {}, false});
     }
     // Up to the last fill or element of unknown extent, index order; after
     // it, texts only in fonts of ink keep the rest free of order.
@@ -1022,7 +1333,8 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     bool inkOnly = true;
     for (size_t n = 0; n < items.size(); ++n) {
         Placed& it = items[n];
-        it.top = boxTop(*it.element, it.placement, v, env);
+        it.boxKnown = elementBox(*it.element, it.placement, v, env, kInk, it.box);
+        it.top = boxTop(it.boxKnown, it.box);
         const Kind kind = kindOf(it.element->kind);
         if (kind == Kind::Fill || it.top == INT64_MIN) ordered = n + 1;
         if ((kind == Kind::Text || kind == Kind::LargeText) && env.fonts) {
@@ -1035,18 +1347,65 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     if (!inkOnly) ordered = items.size();
     for (size_t n = 0; n < ordered; ++n)
         drawElement(*items[n].element, items[n].placement, v, env, kInk, target);
-    auto rest = items.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::stable_sort(rest, items.end(), [](const Placed& a, const Placed& b) { return a.top < b.top; });
+    // From here on only ink is set, so whatever is already ink may be left out.
+    InkCover cover(image, static_cast<uint8_t>(kInk));
+    // The rest by top, ties in index order (sorted as small keys, so that
+    // the items themselves stay where they are).
+    //
+    // A drawing whose ink is many times the image (a huge schematic) turns
+    // the image to ink long before its end, and then the cover leaves out
+    // almost everything. Drawn by top, its first rows are reached only by
+    // the few elements above them, so the rows below keep unknown for long;
+    // drawn in index order, the elements spread over the whole image. So
+    // the first elements, until their ink would cover the image a few times
+    // over, are drawn in index order, before any row is published.
+    const int64_t area = static_cast<int64_t>(image.width) * image.height;
+    size_t spread = ordered;
+    if (items.size() - ordered > 256) {
+        int64_t ink = 0;
+        for (size_t n = ordered; n < items.size(); ++n) ink += inkEstimate(items[n], image);
+        if (ink >= 24 * area) {
+            for (int64_t total = 0; spread < items.size() && total < 6 * area; ++spread)
+                total += inkEstimate(items[spread], image);
+        }
+    }
+    for (size_t n = ordered; n < spread; ++n) {
+        const Placed& it = items[n];
+        if (it.boxKnown && knownBox(cover, it.box)) continue;
+        drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
+    }
+    cover.lookEverywhere();
+    std::vector<std::pair<int64_t, size_t>> order;
+    order.reserve(items.size() - spread);
+    for (size_t n = spread; n < items.size(); ++n) order.emplace_back(items[n].top, n);
+    std::sort(order.begin(), order.end());
     const int64_t height = image.height;
     int64_t published = 0;
-    for (auto it = rest; it != items.end(); ++it) {
+    // The cover learns from the thick walks' spans as they are drawn; what
+    // other primitives draw (one-pixel lines and arcs, texts, junctions) it
+    // reads now and then, after as many elements as make the reading cheap
+    // beside them.
+    const int64_t drawsBetweenLooks = std::max<int64_t>(1000, static_cast<int64_t>(image.width) * image.height / 500);
+    int64_t drawsSinceLook = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto [top, n] = order[k];
+        // The items are read out of their order: ask for those a little
+        // ahead early, as most are only looked at and left out.
+        if (k + 16 < order.size()) __builtin_prefetch(&items[order[k + 16].second]);
         // Rows above this element's top are final: nothing left reaches them.
-        const int64_t final = std::clamp<int64_t>(it->top, 0, height);
+        const int64_t final = std::clamp<int64_t>(top, 0, height);
         if (final >= published + 64) {
             gate.publish(final);
             published = final;
         }
-        drawElement(*it->element, it->placement, v, env, kInk, target);
+        const Placed& it = items[n];
+        // Known to be ink already: the element itself need not be read.
+        if (it.boxKnown && knownBox(cover, it.box)) continue;
+        drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
+        if (++drawsSinceLook == drawsBetweenLooks) {
+            cover.lookEverywhere();
+            drawsSinceLook = 0;
+        }
     }
     gate.publish(height);
 }

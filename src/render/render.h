@@ -12,6 +12,7 @@
 #include "model/editor.h"
 #include "model/model.h"
 #include "render/fonts.h"
+#include "render/ink_cover.h"
 
 namespace skorvin {
 
@@ -112,13 +113,15 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
 // The thick-drawing walks, exposed for their tests. Coordinates are zoomed
 // (unit x zoom); (ox, oy) is added to every disc centre; r is the disc
 // radius. Discs that cannot touch the target are skipped, every pixel inside
-// is set exactly as by the full walk.
+// is set exactly as by the full walk. With a cover of the target in the
+// colour, what would only set pixels it knows is left out.
 void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t ox, int64_t oy,
-                   int64_t r, int colour, bool dashed = false, int32_t zoom = 1);
+                   int64_t r, int colour, bool dashed = false, int32_t zoom = 1, InkCover* cover = nullptr);
 // The arc runs from start to end counter-clockwise (end raised by 2 pi when
 // below start), at most two full turns.
 void drawThickArc(const Target& target, int64_t cx, int64_t cy, int64_t radius, float start, float end,
-                  int64_t r, int colour);
-void drawThickCircle(const Target& target, int64_t cx, int64_t cy, int64_t radius, int64_t r, int colour);
+                  int64_t r, int colour, InkCover* cover = nullptr);
+void drawThickCircle(const Target& target, int64_t cx, int64_t cy, int64_t radius, int64_t r, int colour,
+                     InkCover* cover = nullptr);
 
 }  // namespace skorvin

@@ -1,0 +1,367 @@
+// Drawing with a cover (what of the image is already all ink is left out)
+// against the plain disc-by-disc walks, over many random and edge-case
+// primitives drawn one after another into a picture that fills up, and the
+// export of a schematic that turns almost all ink against the same drawing
+// in index order.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "canvas/atomic_file.h"
+#include "canvas/canvas.h"
+#include "model/editor.h"
+#include "render/export.h"
+#include "render/ink_cover.h"
+#include "render/render.h"
+#include "render/test_util.h"
+#include "support/elements.h"
+
+namespace skorvin {
+namespace {
+
+using test::differences;
+
+// One thick primitive, in zoomed pixels: a line (dashed or not) or an arc
+// (a circle when drawn by drawThickCircle).
+struct Primitive {
+    enum Kind { Line, Arc, Circle } kind;
+    int64_t x1, y1, x2, y2, ox, oy;  // a line's points and offset
+    int64_t cx, cy, R;               // an arc's centre and radius
+    float s, e;
+    bool dashed;
+};
+
+std::string describe(const Primitive& p, int64_t r) {
+    std::ostringstream os;
+    if (p.kind == Primitive::Line)
+        os << (p.dashed ? "dashed " : "") << "line (" << p.x1 << "," << p.y1 << ")-(" << p.x2 << "," << p.y2
+           << ") offset (" << p.ox << "," << p.oy << ")";
+    else
+        os << (p.kind == Primitive::Circle ? "circle" : "arc") << " at (" << p.cx << "," << p.cy << ") R " << p.R
+           << " from " << p.s << " to " << p.e;
+    os << " disc radius " << r;
+    return os.str();
+}
+
+Primitive line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t ox = 0, int64_t oy = 0, bool dashed = false) {
+    return {Primitive::Line, x1, y1, x2, y2, ox, oy, 0, 0, 0, 0, 0, dashed};
+}
+Primitive arc(int64_t cx, int64_t cy, int64_t R, float s, float e) {
+    return {Primitive::Arc, 0, 0, 0, 0, 0, 0, cx, cy, R, s, e, false};
+}
+Primitive circle(int64_t cx, int64_t cy, int64_t R) {
+    return {Primitive::Circle, 0, 0, 0, 0, 0, 0, cx, cy, R, 0.0f, kTwoPi, false};
+}
+
+constexpr int32_t kW = 160, kH = 120;
+
+// The edge cases, then random ones: slopes of every kind and both
+// directions, zero length, lines from far outside, coordinates that single
+// precision no longer holds (2^31 - 1 zoomed), negative ones; circles and
+// arcs across the edges, wrapping through angle 0, of one point, of two
+// turns, starting at the exponent steps of single precision, negative
+// starts; each arc twice, so that the second one comes from the kept ink.
+std::vector<Primitive> primitives() {
+    constexpr int64_t kMax = int64_t{2147483647} * 5;
+    std::vector<Primitive> v = {
+        line(20, 20, 20, 20),
+        line(-30, -30, -30, -30),
+        line(kMax, kMax, kMax, kMax),
+        line(5, 60, 150, 60),
+        line(150, 70, 5, 70, 0, 0, true),
+        line(80, -40, 80, 170),
+        line(90, 170, 90, -40, 0, 0, true),
+        line(0, 0, 159, 119),
+        line(159, 0, 0, 119, 0, 0, true),
+        line(-30000, 50, 30000, 61),
+        line(37, -30000, 44, 30000, 0, 0, true),
+        line(-30000, -30000, 30000, 30000),
+        line(kMax - 100, kMax - 80, kMax, kMax, 60 - kMax, 60 - kMax),
+        line(kMax, 30, kMax - 50, 90, 100 - kMax, 0),
+        line(-kMax, -kMax, -kMax + 10, -kMax + 3, kMax + 40, kMax + 40),
+        line(16777200, 20, 16777300, 45, -16777230, 0),
+        line(-5, -3, -90, -200),
+        line(300, 300, 400, 500),
+        circle(80, 60, 30),
+        circle(80, 60, 30),
+        circle(-20, 60, 45),
+        circle(80, 60, 200),
+        circle(3, 3, 1),
+        arc(80, 60, 50, 5.5f, 0.5f),
+        arc(80, 60, 50, 5.5f, 0.5f),
+        arc(40, 90, 25, 1.0f, 1.0f),
+        arc(120, 30, 20, 0.25f, 0.25f + 2.0f * kTwoPi),
+        arc(70, 50, 60, 0.5f, 1.0f),
+        arc(70, 50, 61, 1.0f, 2.0f),
+        arc(70, 50, 62, 2.0f, 4.0f),
+        arc(70, 50, 63, 4.0f, 8.0f),
+        arc(75, 55, 40, 0.0f, 3.1415927f),
+        arc(75, 55, 40, -1.0f, 2.0f),
+        arc(60, 60, 300, 4.712389f, 0.0f),
+        arc(-200, -200, 330, 0.0f, 1.6f),
+        arc(80, 60, 0, 0.0f, 1.0f),
+    };
+    std::mt19937 rng(77);
+    auto uni = [&](int64_t lo, int64_t hi) { return lo + static_cast<int64_t>(rng() % static_cast<uint64_t>(hi - lo + 1)); };
+    auto angle = [&] { return static_cast<float>(uni(0, 62831)) / 10000.0f; };
+    for (int i = 0; i < 160; ++i) {
+        v.push_back(line(uni(-60, 220), uni(-60, 180), uni(-60, 220), uni(-60, 180), uni(-8, 8), uni(-8, 8), i % 4 == 0));
+        if (i % 2 == 0) {
+            const float s = angle(), e = angle();
+            v.push_back(i % 6 == 0 ? circle(uni(-40, 200), uni(-40, 160), uni(1, 120))
+                                   : arc(uni(-40, 200), uni(-40, 160), uni(1, 120), s, e));
+        }
+    }
+    return v;
+}
+
+void drawPlain(const Target& t, const Primitive& p, int64_t r) {
+    if (p.kind == Primitive::Line) {
+        test::plainThickLine(t, p.x1, p.y1, p.x2, p.y2, p.ox, p.oy, r, kInk, p.dashed, 5);
+        return;
+    }
+    if (p.R < 1) {
+        // A radius of 0 is one disc at the centre.
+        test::disc(t, static_cast<double>(p.cx), static_cast<double>(p.cy), static_cast<double>(r), kInk);
+        return;
+    }
+    float e = p.e < p.s ? p.e + kTwoPi : p.e;
+    if (e - p.s > 2.0f * kTwoPi) e = p.s + 2.0f * kTwoPi;
+    test::plainThickArc(t, p.cx, p.cy, p.R, p.s, e, r, kInk);
+}
+
+void drawCovered(const Target& t, const Primitive& p, int64_t r, InkCover& cover) {
+    if (p.kind == Primitive::Line) drawThickLine(t, p.x1, p.y1, p.x2, p.y2, p.ox, p.oy, r, kInk, p.dashed, 5, &cover);
+    else if (p.kind == Primitive::Circle) drawThickCircle(t, p.cx, p.cy, p.R, r, kInk, &cover);
+    else drawThickArc(t, p.cx, p.cy, p.R, p.s, p.e, r, kInk, &cover);
+}
+
+// The same picture to start from in both images: whole 16 x 16 blocks of
+// ink, rows of ink, and noise of ink, paper and another colour.
+void startingPicture(Image& img) {
+    std::mt19937 rng(5);
+    for (int32_t y = 0; y < img.height; ++y)
+        for (int32_t x = 0; x < img.width; ++x) {
+            const bool block = ((x / 16) * 7 + (y / 16) * 3) % 5 == 0;
+            const bool band = y % 23 == 4;
+            const unsigned n = rng() % 8;
+            img.at(x, y) = block || band ? kInk : n == 0 ? kInk : n == 1 ? 7 : 0;
+        }
+}
+
+// Every disc radius the renderings use: 1 (a bus at L), 2 and 7 (a line and
+// a bus at H), 3 and 11 (at F).
+TEST(CoveredDrawing, SetsExactlyThePixelsOfThePlainWalks) {
+    const std::vector<Primitive> all = primitives();
+    for (int64_t r : {1, 2, 3, 7, 11}) {
+        ImagePtr covered = createImage(kW, kH), plain = createImage(kW, kH);
+        startingPicture(*covered);
+        startingPicture(*plain);
+        InkCover cover(*covered, static_cast<uint8_t>(kInk));
+        cover.lookEverywhere();
+        const int64_t knownAtStart = cover.knownSegments();
+        EXPECT_GT(knownAtStart, 0);
+        for (const Primitive& p : all) {
+            drawCovered(Target(*covered), p, r, cover);
+            drawPlain(Target(*plain), p, r);
+            ASSERT_EQ(differences(*covered, *plain), 0) << describe(p, r);
+        }
+        // The picture filled up, and the cover learnt it as it did.
+        EXPECT_GT(cover.knownSegments(), knownAtStart) << "disc radius " << r;
+    }
+}
+
+// A picture all ink but one pixel of paper, known as such, and primitives
+// that pass just by that pixel, just over it or through it: whatever is left
+// out must never be what would have set it.
+TEST(CoveredDrawing, LeavesOutNothingNextToTheOnePixelThatIsNotInk) {
+    constexpr int32_t hx = 83, hy = 61;
+    std::mt19937 rng(91);
+    auto uni = [&](int64_t lo, int64_t hi) { return lo + static_cast<int64_t>(rng() % static_cast<uint64_t>(hi - lo + 1)); };
+    auto real = [&](double lo, double hi) { return lo + (hi - lo) * static_cast<double>(rng()) / 4294967295.0; };
+    ImagePtr covered = createImage(kW, kH), plain = createImage(kW, kH);
+    int set = 0, left = 0;
+    for (int64_t r : {1, 2, 3, 7, 11}) {
+        for (int i = 0; i < 300; ++i) {
+            Primitive p{};
+            const double d = real(-static_cast<double>(r) - 3.0, static_cast<double>(r) + 3.0);
+            if (i % 2 == 0) {
+                // A line at distance d from the pixel, in any direction.
+                const double phi = real(0.0, 6.283), along1 = real(-300.0, 0.0), along2 = real(0.0, 300.0);
+                const double px = hx - d * std::sin(phi), py = hy + d * std::cos(phi);
+                const bool back = i % 4 == 0;
+                const int64_t ox = uni(-3, 3), oy = uni(-3, 3);
+                const int64_t ax = std::llround(px + along1 * std::cos(phi)) - ox, ay = std::llround(py + along1 * std::sin(phi)) - oy;
+                const int64_t bx = std::llround(px + along2 * std::cos(phi)) - ox, by = std::llround(py + along2 * std::sin(phi)) - oy;
+                p = back ? line(bx, by, ax, ay, ox, oy, i % 3 == 0) : line(ax, ay, bx, by, ox, oy, i % 3 == 0);
+            } else {
+                // An arc whose circle passes at distance d from the pixel,
+                // the pixel inside its angles or not.
+                const int64_t R = uni(1, 200);
+                const double phi = real(0.0, 6.283);
+                const int64_t cx = std::llround(hx - (static_cast<double>(R) + d) * std::cos(phi));
+                const int64_t cy = std::llround(hy + (static_cast<double>(R) + d) * std::sin(phi));
+                const float s = static_cast<float>(i % 6 == 1 ? 0.0 : real(0.0, 6.283));
+                const float e = static_cast<float>(i % 6 == 1 ? 6.2831855 : real(0.0, 6.283));
+                p = i % 6 == 1 ? circle(cx, cy, R) : arc(cx, cy, R, s, e);
+            }
+            for (Image* img : {covered.get(), plain.get()}) {
+                std::memset(img->pixels, kInk, static_cast<size_t>(img->pitch) * static_cast<size_t>(img->height));
+                img->at(hx, hy) = 0;
+            }
+            InkCover cover(*covered, static_cast<uint8_t>(kInk));
+            cover.lookEverywhere();
+            drawCovered(Target(*covered), p, r, cover);
+            drawPlain(Target(*plain), p, r);
+            ASSERT_EQ(covered->at(hx, hy), plain->at(hx, hy)) << describe(p, r);
+            (plain->at(hx, hy) == kInk ? set : left) += 1;
+        }
+    }
+    // Both outcomes were met many times.
+    EXPECT_GT(set, 200);
+    EXPECT_GT(left, 200);
+}
+
+TEST(InkCover, KnowsOnlyWhatIsAllTheColour) {
+    ImagePtr img = createImage(40, 20);  // the last segment of a row is 8 wide
+    for (int32_t x = 0; x < 40; ++x) img->at(x, 3) = kInk;
+    for (int32_t x = 16; x < 40; ++x) img->at(x, 4) = kInk;
+    img->at(35, 4) = 7;
+    InkCover cover(*img, static_cast<uint8_t>(kInk));
+    EXPECT_FALSE(cover.coveredRow(3, 0, 39));
+    cover.wrote(3, 0, 39);
+    cover.settle();
+    EXPECT_TRUE(cover.coveredRow(3, 0, 39));
+    EXPECT_TRUE(cover.covered(-100, 3, 100, 3));  // outside the image is no obstacle
+    cover.lookEverywhere();
+    EXPECT_TRUE(cover.coveredRow(4, 16, 31));
+    EXPECT_FALSE(cover.coveredRow(4, 16, 39));  // one pixel of another colour
+    EXPECT_FALSE(cover.coveredRow(4, 0, 20));
+    EXPECT_FALSE(cover.covered(0, 2, 39, 3));
+    EXPECT_TRUE(cover.covered(500, 500, 600, 600));  // wholly outside
+    EXPECT_EQ(cover.knownSegments(), 3 + 1);
+    // A whole image of ink is known by its regions, however large the box.
+    ImagePtr full = createImage(300, 200);
+    std::memset(full->pixels, kInk, static_cast<size_t>(full->pitch) * 200);
+    InkCover all(*full, static_cast<uint8_t>(kInk));
+    EXPECT_FALSE(all.covered(0, 0, 299, 199));
+    all.lookEverywhere();
+    EXPECT_TRUE(all.covered(INT64_MIN / 4, INT64_MIN / 4, INT64_MAX / 4, INT64_MAX / 4));
+    // An image of no pixels knows nothing and asks nothing.
+    Image empty;
+    InkCover none(empty, static_cast<uint8_t>(kInk));
+    EXPECT_TRUE(none.covered(0, 0, 10, 10));
+    none.lookEverywhere();
+    EXPECT_EQ(none.knownSegments(), 0);
+}
+
+std::string slurp(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A schematic of long lines, buses, dashed lines, circles, arcs, texts and
+// placed parts (holding an arc, drawn many times) after a fill, so thick
+// that the picture turns almost all ink (its first elements are spread in
+// index order, the rest drawn by top): the export leaves out more and more
+// of it and must still write the bytes of the drawing in index order.
+TEST(CoveredExport, ASchematicThatTurnsToInkExportsTheBytesOfTheDrawingInOrder) {
+    using skorvin::testing::element;
+    const FontTable fonts = test::makeFontTable();
+    Editor ed;
+    ed.worksheetWidth = 48;
+    ed.worksheetHeight = 36;
+    LibraryPart part;
+    part.handle = "R";
+    part.width = 8;
+    part.height = 4;
+    part.elements.append(element("l", 0, 2, 8, 2));
+    part.elements.append(element("a", 4, 2, 0, 0, 3, 0.5f, 2.5f));
+    part.elements.append(element("c", 4, 2, 0, 0, 1));
+    ed.library.append(part);
+    ed.schematic.append(element("l", 10, 10, 30, 10));
+    ed.schematic.append(element("f", 20, 20));
+    std::mt19937 rng(31);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto angle = [&] { return static_cast<float>(uni(0, 62831)) / 10000.0f; };
+    for (int i = 0; i < 1400; ++i) {
+        const int x = uni(-4, 52), y = uni(-4, 40);
+        switch (i % 7) {
+            case 0: ed.schematic.append(element("l", x, y, uni(-4, 52), uni(-4, 40))); break;
+            case 1: ed.schematic.append(element("b", x, y, uni(-4, 52), uni(-4, 40))); break;
+            case 2: ed.schematic.append(element("d", x, y, uni(-4, 52), uni(-4, 40))); break;
+            case 3: ed.schematic.append(element("c", x, y, 0, 0, uni(1, 30))); break;
+            case 4: ed.schematic.append(element("a", x, y, 0, 0, uni(1, 30), angle(), angle())); break;
+            case 5: ed.schematic.append(element(i % 2 ? "t" : "tl", x, y, 0, 0, 0, 0, 0, "Ab")); break;
+            default: {
+                Element e = element("p", x, y, 0, 0, 1 + i % 8);
+                e.text = "r";
+                ed.schematic.append(e);
+            }
+        }
+    }
+    const auto dir = std::filesystem::temp_directory_path() / ("skorvin_cover_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (ExportMode mode : {ExportMode::Low, ExportMode::High, ExportMode::Fat}) {
+        RenderEnv env;
+        env.fonts = &fonts;
+        ImagePtr inOrder = renderExportImage(ed, mode, env);
+        ASSERT_TRUE(inOrder);
+        const ExportSettings st = exportSettings(mode);
+        ImagePtr byRows = createImage(ed.worksheetWidth * st.zoom, ed.worksheetHeight * st.zoom);
+        RowGate gate;
+        drawSchematicByRows(Scene{ed.schematic, ed.library, RenderView{st.zoom, st.lineWidth, 0, 0}}, env, *byRows,
+                            gate);
+        EXPECT_EQ(differences(*byRows, *inOrder), 0) << static_cast<int>(mode);
+        if (mode != ExportMode::Low) {
+            EXPECT_GT(test::countColour(*inOrder, kInk), int64_t{95} * inOrder->width * inOrder->height / 100);
+        }
+        const std::string a = (dir / "order.png").string(), b = (dir / "rows.png").string();
+        ASSERT_TRUE(savePng(*inOrder, a));
+        AtomicFile file(b);
+        ASSERT_EQ(renderAndSavePng(ed.schematic, ed.library, ed.worksheetWidth, ed.worksheetHeight, mode, env, file),
+                  PngWrite::Written);
+        EXPECT_EQ(slurp(b), slurp(a)) << static_cast<int>(mode);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Thin lines at L, many times the image's ink by the export's reckoning but
+// still leaving paper between them: the first ones are spread in index
+// order, the rest drawn by top, and every one of them shows.
+TEST(CoveredExport, ThinLinesSpreadFirstExportAsDrawnInOrder) {
+    using skorvin::testing::element;
+    Editor ed;
+    ed.worksheetWidth = 48;
+    ed.worksheetHeight = 36;
+    std::mt19937 rng(8);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    for (int i = 0; i < 400; ++i) {
+        const int x = uni(0, 47), y = uni(0, 35);
+        ed.schematic.append(element(i % 5 ? "l" : "d", x, y, std::clamp(x + uni(-20, 20), 0, 47),
+                                    std::clamp(y + uni(-20, 20), 0, 35)));
+    }
+    RenderEnv env;
+    ImagePtr inOrder = renderExportImage(ed, ExportMode::Low, env);
+    ASSERT_TRUE(inOrder);
+    ImagePtr byRows = createImage(48, 36);
+    RowGate gate;
+    drawSchematicByRows(Scene{ed.schematic, ed.library, RenderView{1, 1.0f, 0, 0}}, env, *byRows, gate);
+    EXPECT_EQ(differences(*byRows, *inOrder), 0);
+    EXPECT_LT(test::countColour(*inOrder, kInk), int64_t{48} * 36);
+}
+
+}  // namespace
+}  // namespace skorvin
