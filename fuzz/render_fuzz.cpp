@@ -1,12 +1,16 @@
 // The renderer over a fuzzed schematic and library: both are decoded from
 // the input and the whole worksheet is exported into a bounded image at L,
-// H or F with the real fonts. Nothing may crash or run away.
+// H or F with the real fonts. Nothing may crash or run away, and the export's
+// drawing by rows (which leaves out what is already ink) must give exactly
+// the pixels of the drawing in index order.
 //
 // Input: byte 0 picks the rendering, bytes 1-2 (little-endian) the length of
 // the library file that follows; the rest is the schematic file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "files/files.h"
@@ -51,5 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     env.report = [](const std::string&) {};
     ImagePtr image = renderExportImage(editor, mode, env);
     if (!image) std::abort();
+
+    const ExportSettings s = exportSettings(mode);
+    ImagePtr byRows = createImage(image->width, image->height);
+    if (!byRows) std::abort();
+    const Scene scene{editor.schematic, editor.library, RenderView{s.zoom, s.lineWidth, 0, 0}};
+    RowGate gate;
+    drawSchematicByRows(scene, env, *byRows, gate);
+    const ImageInfo a = imageInfo(*image), b = imageInfo(*byRows);
+    for (int32_t y = 0; y < a.height; ++y)
+        if (std::memcmp(a.pixels + static_cast<size_t>(y) * a.pitch, b.pixels + static_cast<size_t>(y) * b.pitch,
+                        static_cast<size_t>(a.width)) != 0) {
+            std::fprintf(stderr, "drawing by rows differs from index order in row %d\n", y);
+            std::abort();
+        }
     return 0;
 }
