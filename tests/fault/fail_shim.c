@@ -45,10 +45,10 @@ static int errnoNamed(const char* s) {
 static void loadRules(void) {
     if (ruleCount >= 0) return;
     ruleCount = 0;
-    const char* spec = getenv("SKORVIN_FAIL");
-    if (!spec) return;
+    const char* given = getenv("SKORVIN_FAIL");
+    if (!given) return;
     char copy[2048];
-    snprintf(copy, sizeof copy, "%s", spec);
+    snprintf(copy, sizeof copy, "%s", given);
     char* save = NULL;
     for (char* r = strtok_r(copy, ";", &save); r && ruleCount < 8; r = strtok_r(NULL, ";", &save)) {
         struct rule* x = &rules[ruleCount];
