@@ -29,6 +29,7 @@
 #include "render/fonts.h"
 #include "render/render.h"
 #include "support/files.h"
+#include "timing.h"
 
 namespace {
 
@@ -105,18 +106,8 @@ void BM_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-double millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <class Fn>
-double bestOf(int runs, Fn fn) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        best = std::min(best, millis(std::chrono::steady_clock::now() - t0));
-    }
-    return best;
-}
+using bench::bestOf;
+using bench::millis;
 
 void printSummary() {
     Workspace& w = workspace();

@@ -29,24 +29,15 @@
 #include "render/export.h"
 #include "render/fonts.h"
 #include "render/render.h"
+#include "timing.h"
 
 namespace {
 
 using namespace skorvin;
 namespace fs = std::filesystem;
 
-double millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <class Fn>
-double bestOf(int runs, Fn fn) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        best = std::min(best, millis(std::chrono::steady_clock::now() - t0));
-    }
-    return best;
-}
+using bench::bestOf;
+using bench::millis;
 
 std::string slurp(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
