@@ -1,6 +1,5 @@
 #include "app/app.h"
 
-#include <cstring>
 
 #include "app/commands.h"
 #include "files/files.h"
@@ -51,19 +50,6 @@ void fillConfigGaps(Editor& editor, std::string& previousSchematic) {
     if (editor.windowHeight <= 0) editor.windowHeight = defaults.windowHeight;
 }
 
-// A copy of every image of a complete font table into `into`.
-void copyFontTable(const FontTable& from, FontTable& into) {
-    for (std::size_t s = 0; s < from.images.size(); ++s) {
-        for (std::size_t c = 0; c < from.images[s].size(); ++c) {
-            const Image& src = *from.images[s][c];
-            ImagePtr copy = createImage(src.width, src.height);
-            for (int32_t y = 0; y < src.height; ++y)
-                std::memcpy(copy->row(y), src.row(y), static_cast<std::size_t>(src.width) * src.bytesPerPixel);
-            into.images[s][c] = std::move(copy);
-        }
-    }
-}
-
 // The program's whole run on one shell.
 class App {
 public:
@@ -104,7 +90,7 @@ private:
         setTitle(shell_);
         // 6. The fonts.
         int failed = 0;
-        if (options_.fonts && options_.fonts->complete()) copyFontTable(*options_.fonts, shell_.fonts);
+        if (options_.fonts && options_.fonts->complete()) shell_.fonts = *options_.fonts;  // shares the images
         else failed = loadFontTable(shell_.fonts, options_.fontDirs);
         if (failed != 0) {
             printText(shell_, kFontLoadFailed[static_cast<size_t>(failed - 1)], TextEnding::LineEnd);

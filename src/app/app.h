@@ -30,8 +30,9 @@ struct AppOptions {
     // working directory).
     std::vector<std::string> fontDirs;
     // Drawing fonts already loaded (tests and the editor fuzzer run the
-    // program many times): when given and complete, start-up copies them
-    // instead of loading the files from fontDirs.
+    // program many times): when given and complete, start-up uses their
+    // images (shared, never changed) instead of loading the files from
+    // fontDirs.
     const FontTable* fonts = nullptr;
     // Where the program tells, as it ends, which files it could not write
     // and which unread files it kept a copy of (standard error); none when

@@ -54,7 +54,7 @@ const FontRuns* FontTable::runs(int sizeIndex, Column column) const {
 void FontTable::makeRuns() {
     for (size_t s = 0; s < images.size(); ++s)
         for (size_t c = 0; c < images[s].size(); ++c)
-            glyphRuns[s][c] = images[s][c] ? std::make_unique<FontRuns>(*images[s][c]) : nullptr;
+            glyphRuns[s][c] = images[s][c] ? std::make_shared<const FontRuns>(*images[s][c]) : nullptr;
 }
 
 bool FontTable::complete() const {

@@ -33,10 +33,12 @@ ImagePtr recolourFont(const Image& font, int colour);
 // (as loaded, colour-39 copy, colour-48 copy).
 struct FontTable {
     enum Column { Loaded = 0, Preview = 1, Moving = 2 };
-    std::array<std::array<ImagePtr, 3>, 4> images;
+    // Shared, so that a copy of the table (a second run of the editor in
+    // one process) uses the same images without copying their pixels.
+    std::array<std::array<std::shared_ptr<Image>, 3>, 4> images;
     // The glyph runs of each image, for drawing texts a run at a time; null
     // until makeRuns (the images must not change while runs exist).
-    std::array<std::array<std::unique_ptr<FontRuns>, 3>, 4> glyphRuns;
+    std::array<std::array<std::shared_ptr<const FontRuns>, 3>, 4> glyphRuns;
 
     // The font of size index 1..4 in a column; null when not loaded.
     const Image* get(int sizeIndex, Column column) const;

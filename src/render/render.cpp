@@ -795,26 +795,51 @@ void thickArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float st
     // the step once rounded (else it would stand still), the rounding of the
     // point adds at most one pixel in total.
     const double movePerStep = std::fabs(rd) * 3.0 * std::fabs(static_cast<double>(step));
+    // The point at t: a disc when it lies within reach of the target, else
+    // the number of following steps that cannot bring it back (0 when that
+    // is not known).
+    auto visit = [&](double td) -> int64_t {
+        const int64_t px = cx + static_cast<int64_t>(std::floor(rd * std::cos(td) + 0.5));
+        const int64_t py = cy - static_cast<int64_t>(std::floor(rd * std::sin(td) + 0.5));
+        const int64_t d = pen.distanceOutside(px, py);
+        if (d == 0) {
+            pen.disc(px, py);
+        } else if (d > 3 && std::isfinite(movePerStep) && movePerStep > 0) {
+            const double k = (static_cast<double>(d) - 3.0) / movePerStep;
+            return k > 1e15 ? static_cast<int64_t>(1e15) : static_cast<int64_t>(k);
+        }
+        return 0;
+    };
+    if (step > 0 && std::isfinite(step) && std::isfinite(end) && start >= 0.0f && std::isfinite(start)) {
+        // The walk's angles by runs of equal spacing, so that the steps left
+        // out far from the target are passed over at once: a huge circle
+        // crossing a corner of the image costs its steps near the image.
+        int64_t skip = 0;  // steps still to be left out, carried into the next run
+        arcAngleRuns(start, end, step, [&](double first, double delta, int64_t count) {
+            if (skip >= count) {
+                skip -= count;
+                return;
+            }
+            for (int64_t i = skip; i < count; ++i) {
+                i += visit(first + static_cast<double>(i) * delta);
+                if (i >= count) {
+                    skip = i - count + 1;
+                    return;
+                }
+            }
+            skip = 0;
+        });
+        return;
+    }
     const bool upward = step >= 0;
     float t = start;
     int64_t skip = 0;
     for (;;) {
         if (upward ? !(t <= end) : !(t >= end)) break;
-        if (skip > 0) {
+        if (skip > 0)
             --skip;
-        } else {
-            const double td = static_cast<double>(t);
-            const int64_t px = cx + static_cast<int64_t>(std::floor(rd * std::cos(td) + 0.5));
-            const int64_t py = cy - static_cast<int64_t>(std::floor(rd * std::sin(td) + 0.5));
-            const int64_t d = pen.distanceOutside(px, py);
-            if (d == 0) {
-                pen.disc(px, py);
-            } else if (d > 3 && std::isfinite(movePerStep) && movePerStep > 0) {
-                // The next steps cannot bring the point back within reach.
-                const double k = (static_cast<double>(d) - 3.0) / movePerStep;
-                skip = k > 1e15 ? static_cast<int64_t>(1e15) : static_cast<int64_t>(k);
-            }
-        }
+        else
+            skip = visit(static_cast<double>(t));
         const float next = t + step;
         if (next == t) break;
         t = next;

@@ -384,6 +384,30 @@ TEST(ThickWalk, ClippedCircleAndArcMatchThePlainWalk) {
     }
 }
 
+TEST(ThickWalk, HugeArcsCrossingTheImageMatchThePlainWalk) {
+    // Radii beyond the kept ink, walked step by step: the steps far from
+    // the image are passed over, here across changes of the angle's binary
+    // exponent (at 0.5, 1 and 2) while far away and while near.
+    struct Case {
+        int64_t R;
+        float s, e, at;  // the arc, and the angle whose point lands in the image
+        int64_t r;
+    } cases[] = {
+        {200000, 0.3f, 1.6f, 1.5707964f, 2}, {200000, 0.98f, 1.02f, 1.0f, 2},  {1000000, 1.55f, 1.6f, 1.5707964f, 5},
+        {300000, 0.45f, 0.55f, 0.5f, 2},     {150000, 1.9f, 2.1f, 2.0f, 7},     {70000, 6.0f, 0.4f, 0.1f, 2},
+        {1500000, 1.9999f, 2.1f, 2.0f, 2},
+    };
+    for (const Case& c : cases) {
+        const int64_t cx = 32 - static_cast<int64_t>(std::floor(static_cast<double>(c.R) * std::cos(c.at) + 0.5));
+        const int64_t cy = 24 + static_cast<int64_t>(std::floor(static_cast<double>(c.R) * std::sin(c.at) + 0.5));
+        ImagePtr fast = createImage(64, 48), plain = createImage(64, 48);
+        drawThickArc(Target(*fast), cx, cy, c.R, c.s, c.e, c.r, kInk);
+        test::plainThickArc(Target(*plain), cx, cy, c.R, c.s, c.e < c.s ? c.e + kTwoPi : c.e, c.r, kInk);
+        EXPECT_EQ(differences(*fast, *plain), 0) << "R " << c.R << " at " << c.at;
+        EXPECT_GT(test::countColour(*plain, kInk), 0) << "R " << c.R << " at " << c.at;
+    }
+}
+
 TEST(ThickWalk, ArcWhoseEndIsBelowItsStartRunsThroughZero) {
     ImagePtr a = createImage(64, 64), b = createImage(64, 64);
     drawThickArc(Target(*a), 32, 32, 20, 5.5f, 0.5f, 2, kInk);
