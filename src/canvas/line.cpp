@@ -2,6 +2,7 @@
 // skipping straight to the part of the walk that can reach the target.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "canvas/canvas.h"
 #include "canvas/raster.h"
@@ -56,6 +57,18 @@ void lineWalk(Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint
     if (mLo > mHi) return;
     if (d == 0) {
         if (mLo > 0) return;  // the minor coordinate stays at q1, outside
+        if (style == kSolid) {
+            // A solid row or column: every pixel from kLo to kHi, q1 inside.
+            const int64_t a = p1 + sp * kLo, b = p1 + sp * kHi;
+            const int64_t lo = std::min(a, b), n = std::max(a, b) - lo + 1;
+            if (xMajor) {
+                std::memset(image.pixels + q1 * image.pitch + lo, colour, static_cast<size_t>(n));
+            } else {
+                uint8_t* px = image.pixels + lo * image.pitch + q1;
+                for (int64_t i = 0; i < n; ++i, px += image.pitch) *px = colour;
+            }
+            return;
+        }
     } else {
         // m(k) >= mLo  <=>  k >= ceil((2D mLo - D) / 2d);
         // m(k) <= mHi  <=>  k <= ceil((2D (mHi + 1) - D) / 2d) - 1.

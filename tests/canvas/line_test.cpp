@@ -104,6 +104,23 @@ TEST(DrawLine, MatchesThePlainWalkOnRandomLines) {
     }
 }
 
+TEST(DrawLine, SolidRowsAndColumnsMatchThePlainWalk) {
+    // Rows and columns in both directions, inside, across each edge, along
+    // the edges, beside the target and far away, and single points.
+    struct Case { int x1, y1, x2, y2; } cases[] = {
+        {3, 4, 20, 4},     {20, 4, 3, 4},      {-50, 0, 80, 0},   {80, 16, -50, 16}, {30, 5, 31, 5},
+        {-9, 7, -1, 7},    {31, 7, 90, 7},     {2, -3, 40, -3},   {2, 17, 40, 17},   {5, 2, 5, 12},
+        {5, 12, 5, 2},     {0, -40, 0, 90},    {30, 90, 30, -40}, {-1, 0, -1, 16},   {31, 0, 31, 16},
+        {7, 7, 7, 7},      {-3, -3, -3, -3},   {-100000, 9, 100000, 9}, {11, 100000, 11, -100000},
+    };
+    for (const Case& c : cases) {
+        ImagePtr fast = createImage(31, 17), plain = createImage(31, 17);
+        drawLine(*fast, c.x1, c.y1, c.x2, c.y2, kInk, kSolid);
+        plainLine(*plain, c.x1, c.y1, c.x2, c.y2, kInk, kSolid);
+        EXPECT_TRUE(test::sameRaster(*fast, *plain)) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+    }
+}
+
 TEST(DrawLine, HostileCoordinatesAreBoundedAndExact) {
     const float lo = -2147483648.0f, hi = 2147483648.0f;
     struct Case { float x1, y1, x2, y2; };
