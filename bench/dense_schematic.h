@@ -112,8 +112,9 @@ inline Editor randomLongSchematic(int count) {
 // worksheet, drawn from one fixed seed. Of every six: a solid line, a bus
 // and a dashed line between two random points, a circle of radius 1 to 400,
 // an arc of such a radius between two random angles, and a small or large
-// text. No library.
-inline Editor stressSchematic(int count) {
+// text. No library. With `only` from 0 to 5, every element is of that one
+// of the six (0 line, 1 bus, 2 dashed line, 3 circle, 4 arc, 5 text).
+inline Editor stressSchematic(int count, int only = -1) {
     Editor ed;
     std::mt19937 rng(20261225);
     auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
@@ -122,7 +123,7 @@ inline Editor stressSchematic(int count) {
     ed.schematic.reserve(count);
     for (int i = 0; i < count; ++i) {
         const int x = uni(0, 1919), y = uni(0, 1199);
-        switch (i % 6) {
+        switch (only >= 0 && only < 6 ? only : i % 6) {
             case 0: ed.schematic.append(element("l", x, y, uni(0, 1919), uni(0, 1199))); break;
             case 1: ed.schematic.append(element("b", x, y, uni(0, 1919), uni(0, 1199))); break;
             case 2: ed.schematic.append(element("d", x, y, uni(0, 1919), uni(0, 1199))); break;

@@ -8,6 +8,8 @@
 //   stress_export_bench --count N        N elements
 //   stress_export_bench --mode L|H|F     another rendering
 //   stress_export_bench --runs N         best of N runs (default 3, 1 with --huge)
+//   stress_export_bench --kind K         every element of one kind: l b d c a t
+//                                        (line, bus, dashed, circle, arc, text)
 //   stress_export_bench --export-only    times the export alone (for profiling)
 //   stress_export_bench --check          also checks that the PNG equals the
 //                                        one drawn in plain index order
@@ -45,14 +47,14 @@ std::string slurp(const std::string& file) {
 }
 
 int usage() {
-    std::cerr << "usage: stress_export_bench [--huge] [--count N] [--mode L|H|F] [--runs N] [--export-only] [--check]\n";
+    std::cerr << "usage: stress_export_bench [--huge] [--count N] [--mode L|H|F] [--runs N] [--kind l|b|d|c|a|t] [--export-only] [--check]\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int count = 100000, runs = -1;
+    int count = 100000, runs = -1, only = -1;
     bool check = false, exportOnly = false;
     ExportMode mode = ExportMode::High;
     char modeName = 'H';
@@ -67,6 +69,11 @@ int main(int argc, char** argv) {
         } else if (a == "--mode" && i + 1 < argc) {
             modeName = argv[++i][0];
             if (!exportModeForKey(modeName, mode)) return usage();
+        } else if (a == "--kind" && i + 1 < argc) {
+            const std::string kinds = "lbdcat";
+            const size_t k = kinds.find(argv[++i][0]);
+            if (k == std::string::npos || argv[i][0] == 0) return usage();
+            only = static_cast<int>(k);
         } else if (a == "--export-only") {
             exportOnly = true;
         } else if (a == "--check") {
@@ -79,7 +86,7 @@ int main(int argc, char** argv) {
     if (runs < 1) runs = count >= 1000000 ? 1 : 3;
 
     const auto t0 = std::chrono::steady_clock::now();
-    Editor ed = bench::stressSchematic(count);
+    Editor ed = bench::stressSchematic(count, only);
     FontTable fonts;
     std::vector<std::string> dirs = fontSearchDirs();
     dirs.push_back(fs::read_symlink("/proc/self/exe").parent_path().parent_path().string());  // the build tree
