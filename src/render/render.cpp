@@ -684,6 +684,57 @@ void arcAngleRuns(float start, float end, float step, Fn&& fn) {
     }
 }
 
+// The negative angles of the same walk (start < 0), by runs as in
+// arcAngleRuns: here t climbs toward 0 and its binary exponent range shrinks
+// on the way, so a run stays one last place inside its range, where a step
+// is still rounded in that range's units. True with `t` at the first angle
+// that is not negative (the walk goes on from there); false when the walk
+// ended first.
+template <class Fn>
+bool negativeAngleRuns(float& t, float end, float step, Fn&& fn) {
+    while (t < 0.0f) {
+        if (!(t <= end)) return false;
+        const float t1 = t + step;
+        if (!(t1 > t)) {  // the step is absorbed: the walk ends at t
+            fn(static_cast<double>(t), 0.0, int64_t{1});
+            return false;
+        }
+        const float t2 = t1 + step;
+        int e0 = 0, e1 = 0, e2 = 0;
+        std::frexp(t, &e0);
+        std::frexp(t1, &e1);
+        std::frexp(t2, &e2);
+        fn(static_cast<double>(t), 0.0, int64_t{1});
+        if (!(t1 <= end)) return false;
+        if (t2 < 0.0f && t2 > t1 && e0 == e1 && e1 == e2) {
+            // t1, t1 + delta, ... while at most -(2^(e1 - 1) + unit) and not
+            // beyond end.
+            const double unit = std::ldexp(1.0, e1 - 24);
+            const double edge = -std::ldexp(1.0, e1 - 1) - unit;
+            const int64_t d = static_cast<int64_t>((static_cast<double>(t2) - t1) / unit);
+            const double dd = static_cast<double>(d) * unit;
+            if (static_cast<double>(t1) <= edge) {
+                int64_t n = static_cast<int64_t>(std::floor((edge - t1) / dd)) + 1;
+                while (n > 1 && t1 + static_cast<double>(n - 1) * dd > edge) --n;
+                while (t1 + static_cast<double>(n) * dd <= edge) ++n;
+                const double tEnd = static_cast<double>(end);
+                int64_t m = static_cast<int64_t>(std::min<double>(static_cast<double>(n), std::floor((tEnd - t1) / dd) + 1));
+                while (m > 1 && t1 + static_cast<double>(m - 1) * dd > tEnd) --m;
+                while (m < n && t1 + static_cast<double>(m) * dd <= tEnd) ++m;
+                n = std::max<int64_t>(m, 1);
+                fn(static_cast<double>(t1), dd, n);
+                const float last = static_cast<float>(t1 + static_cast<double>(n - 1) * dd);
+                const float next = last + step;
+                if (!(next > last)) return false;
+                t = next;
+                continue;
+            }
+        }
+        t = t1;
+    }
+    return true;
+}
+
 // The points of the thick arc walk (as arcWalkPoints, relative to the
 // centre, in walk order) by runs of equally spaced angles, in stretches of
 // 256 and then 16 steps: `skip(x, y, m)` is asked first whether the points
@@ -810,12 +861,12 @@ void thickArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float st
         }
         return 0;
     };
-    if (step > 0 && std::isfinite(step) && std::isfinite(end) && start >= 0.0f && std::isfinite(start)) {
+    if (step > 0 && std::isfinite(step) && std::isfinite(end) && std::isfinite(start)) {
         // The walk's angles by runs of equal spacing, so that the steps left
         // out far from the target are passed over at once: a huge circle
         // crossing a corner of the image costs its steps near the image.
         int64_t skip = 0;  // steps still to be left out, carried into the next run
-        arcAngleRuns(start, end, step, [&](double first, double delta, int64_t count) {
+        auto run = [&](double first, double delta, int64_t count) {
             if (skip >= count) {
                 skip -= count;
                 return;
@@ -828,7 +879,11 @@ void thickArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float st
                 }
             }
             skip = 0;
-        });
+        };
+        // A damaged file's arc may start at a negative angle.
+        float from = start;
+        if (from < 0.0f && !negativeAngleRuns(from, end, step, run)) return;
+        arcAngleRuns(from, end, step, run);
         return;
     }
     const bool upward = step >= 0;

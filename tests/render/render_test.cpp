@@ -385,9 +385,10 @@ TEST(ThickWalk, ClippedCircleAndArcMatchThePlainWalk) {
 }
 
 TEST(ThickWalk, HugeArcsCrossingTheImageMatchThePlainWalk) {
-    // Radii beyond the kept ink, walked step by step: the steps far from
-    // the image are passed over, here across changes of the angle's binary
-    // exponent (at 0.5, 1 and 2) while far away and while near.
+    // Radii beyond the kept ink (and arcs drawn once), walked step by step:
+    // the steps far from the image are passed over, here across changes of
+    // the angle's binary exponent (at 0.5, 1 and 2) while far away and
+    // while near.
     struct Case {
         int64_t R;
         float s, e, at;  // the arc, and the angle whose point lands in the image
@@ -396,6 +397,11 @@ TEST(ThickWalk, HugeArcsCrossingTheImageMatchThePlainWalk) {
         {200000, 0.3f, 1.6f, 1.5707964f, 2}, {200000, 0.98f, 1.02f, 1.0f, 2},  {1000000, 1.55f, 1.6f, 1.5707964f, 5},
         {300000, 0.45f, 0.55f, 0.5f, 2},     {150000, 1.9f, 2.1f, 2.0f, 7},     {70000, 6.0f, 0.4f, 0.1f, 2},
         {1500000, 1.9999f, 2.1f, 2.0f, 2},
+        // A damaged file's negative start: t climbs through shrinking
+        // ranges toward 0 and on.
+        {200000, -1.0f, 1.6f, 1.5707964f, 2}, {200000, -2.2f, -1.9f, -2.0f, 2}, {70000, -0.3f, 0.2f, -0.1f, 2},
+        {291000, -0.52f, -0.49f, -0.5f, 5},   {20, -7.0f, 2.0f, 0.0f, 2},       {1000, -3.0f, -2.9f, -2.95f, 3},
+        {90000, -1e-3f, 1e-3f, 0.0f, 2},
     };
     for (const Case& c : cases) {
         const int64_t cx = 32 - static_cast<int64_t>(std::floor(static_cast<double>(c.R) * std::cos(c.at) + 0.5));
