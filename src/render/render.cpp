@@ -639,6 +639,40 @@ bool drawArcInk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, int64_t di
     return true;
 }
 
+// The next two angles of the walk from t, and whether t and both of them
+// lie in one binary exponent range (of exponent `exponent`, as frexp gives).
+struct TwoSteps {
+    float t1, t2;
+    bool oneRange;
+    int exponent;
+};
+TwoSteps twoSteps(float t, float step) {
+    TwoSteps s{t + step, 0.0f, false, 0};
+    s.t2 = s.t1 + step;
+    int e0 = 0, e2 = 0;
+    std::frexp(t, &e0);
+    std::frexp(s.t1, &s.exponent);
+    std::frexp(s.t2, &e2);
+    s.oneRange = e0 == s.exponent && s.exponent == e2;
+    return s;
+}
+
+// Gives fn the run first + i delta, i < count, cut to the values not beyond
+// end (first itself always), and sets `next` to the angle after its last.
+// False when the walk ends there (the step is absorbed).
+template <class Fn>
+bool walkRun(float first, double delta, int64_t count, float end, float step, float& next, Fn&& fn) {
+    const double tEnd = static_cast<double>(end);
+    int64_t m = static_cast<int64_t>(std::min<double>(static_cast<double>(count), std::floor((tEnd - first) / delta) + 1));
+    while (m > 1 && first + static_cast<double>(m - 1) * delta > tEnd) --m;
+    while (m < count && first + static_cast<double>(m) * delta <= tEnd) ++m;
+    count = std::max<int64_t>(m, 1);
+    fn(static_cast<double>(first), delta, count);
+    const float last = static_cast<float>(first + static_cast<double>(count - 1) * delta);
+    next = last + step;
+    return next > last;
+}
+
 // The angles of the walk `for (t = start; t <= end; t = t + step)` (step
 // > 0, start >= 0, both ends finite), ending where a step no longer moves t,
 // as runs: fn(first, delta, count) stands for the singles first + i delta,
@@ -649,38 +683,23 @@ template <class Fn>
 void arcAngleRuns(float start, float end, float step, Fn&& fn) {
     float t = start;
     while (t <= end) {
-        const float t1 = t + step;
-        if (!(t1 > t)) {  // the step is absorbed: the walk ends at t
+        const TwoSteps s = twoSteps(t, step);
+        if (!(s.t1 > t)) {  // the step is absorbed: the walk ends at t
             fn(static_cast<double>(t), 0.0, int64_t{1});
             return;
         }
-        const float t2 = t1 + step;
-        int e0 = 0, e1 = 0, e2 = 0;
-        std::frexp(t, &e0);
-        std::frexp(t1, &e1);
-        std::frexp(t2, &e2);
         fn(static_cast<double>(t), 0.0, int64_t{1});
-        if (!(t1 <= end)) return;
-        if (t > 0.0f && t2 > t1 && e0 == e1 && e1 == e2) {
-            // t1, t1 + delta, ... while inside the range [2^(e1 - 1), 2^e1)
-            // and not beyond end; counted in units of the range's last place.
-            const double unit = std::ldexp(1.0, e1 - 24);
-            const int64_t room = static_cast<int64_t>((std::ldexp(1.0, e1) - t1) / unit);
-            const int64_t d = static_cast<int64_t>((static_cast<double>(t2) - t1) / unit);
-            int64_t n = (room + d - 1) / d;
-            const double tEnd = static_cast<double>(end);
-            int64_t m = static_cast<int64_t>(std::min<double>(static_cast<double>(n), std::floor((tEnd - t1) / (d * unit)) + 1));
-            while (m > 1 && t1 + static_cast<double>(m - 1) * d * unit > tEnd) --m;
-            while (m < n && t1 + static_cast<double>(m) * d * unit <= tEnd) ++m;
-            n = std::max<int64_t>(m, 1);
-            fn(static_cast<double>(t1), d * unit, n);
-            const float last = static_cast<float>(t1 + static_cast<double>(n - 1) * d * unit);
-            const float next = last + step;
-            if (!(next > last)) return;
-            t = next;
+        if (!(s.t1 <= end)) return;
+        if (t > 0.0f && s.t2 > s.t1 && s.oneRange) {
+            // t1, t1 + delta, ... while inside the range [2^(e - 1), 2^e);
+            // counted in units of the range's last place.
+            const double unit = std::ldexp(1.0, s.exponent - 24);
+            const int64_t room = static_cast<int64_t>((std::ldexp(1.0, s.exponent) - s.t1) / unit);
+            const int64_t d = static_cast<int64_t>((static_cast<double>(s.t2) - s.t1) / unit);
+            if (!walkRun(s.t1, static_cast<double>(d) * unit, (room + d - 1) / d, end, step, t, fn)) return;
             continue;
         }
-        t = t1;
+        t = s.t1;
     }
 }
 
@@ -694,43 +713,27 @@ template <class Fn>
 bool negativeAngleRuns(float& t, float end, float step, Fn&& fn) {
     while (t < 0.0f) {
         if (!(t <= end)) return false;
-        const float t1 = t + step;
-        if (!(t1 > t)) {  // the step is absorbed: the walk ends at t
+        const TwoSteps s = twoSteps(t, step);
+        if (!(s.t1 > t)) {  // the step is absorbed: the walk ends at t
             fn(static_cast<double>(t), 0.0, int64_t{1});
             return false;
         }
-        const float t2 = t1 + step;
-        int e0 = 0, e1 = 0, e2 = 0;
-        std::frexp(t, &e0);
-        std::frexp(t1, &e1);
-        std::frexp(t2, &e2);
         fn(static_cast<double>(t), 0.0, int64_t{1});
-        if (!(t1 <= end)) return false;
-        if (t2 < 0.0f && t2 > t1 && e0 == e1 && e1 == e2) {
-            // t1, t1 + delta, ... while at most -(2^(e1 - 1) + unit) and not
-            // beyond end.
-            const double unit = std::ldexp(1.0, e1 - 24);
-            const double edge = -std::ldexp(1.0, e1 - 1) - unit;
-            const int64_t d = static_cast<int64_t>((static_cast<double>(t2) - t1) / unit);
-            const double dd = static_cast<double>(d) * unit;
-            if (static_cast<double>(t1) <= edge) {
-                int64_t n = static_cast<int64_t>(std::floor((edge - t1) / dd)) + 1;
-                while (n > 1 && t1 + static_cast<double>(n - 1) * dd > edge) --n;
-                while (t1 + static_cast<double>(n) * dd <= edge) ++n;
-                const double tEnd = static_cast<double>(end);
-                int64_t m = static_cast<int64_t>(std::min<double>(static_cast<double>(n), std::floor((tEnd - t1) / dd) + 1));
-                while (m > 1 && t1 + static_cast<double>(m - 1) * dd > tEnd) --m;
-                while (m < n && t1 + static_cast<double>(m) * dd <= tEnd) ++m;
-                n = std::max<int64_t>(m, 1);
-                fn(static_cast<double>(t1), dd, n);
-                const float last = static_cast<float>(t1 + static_cast<double>(n - 1) * dd);
-                const float next = last + step;
-                if (!(next > last)) return false;
-                t = next;
+        if (!(s.t1 <= end)) return false;
+        if (s.t2 < 0.0f && s.t2 > s.t1 && s.oneRange) {
+            // t1, t1 + delta, ... while at most -(2^(e - 1) + unit).
+            const double unit = std::ldexp(1.0, s.exponent - 24);
+            const double edge = -std::ldexp(1.0, s.exponent - 1) - unit;
+            const double delta = static_cast<double>(static_cast<int64_t>((static_cast<double>(s.t2) - s.t1) / unit)) * unit;
+            if (static_cast<double>(s.t1) <= edge) {
+                int64_t n = static_cast<int64_t>(std::floor((edge - s.t1) / delta)) + 1;
+                while (n > 1 && s.t1 + static_cast<double>(n - 1) * delta > edge) --n;
+                while (s.t1 + static_cast<double>(n) * delta <= edge) ++n;
+                if (!walkRun(s.t1, delta, n, end, step, t, fn)) return false;
                 continue;
             }
         }
-        t = t1;
+        t = s.t1;
     }
     return true;
 }
