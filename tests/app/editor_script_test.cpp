@@ -84,6 +84,21 @@ TEST(EditorScript, AnExportLargerThanTheLimitIsRefused) {
     EXPECT_EQ(r.exportsRefused, 1);
 }
 
+// The growth guard: a selection of everything copied again and again
+// doubles the drawing each time; past the limit the keys stop reaching the
+// program, the run ends at once and its files still read back.
+TEST(EditorScript, ADrawingDoubledOverAndOverStopsAtTheLimit) {
+    std::string bytes = "0";
+    for (int k = 0; k < 16; ++k) bytes += "p@\x01\x01@\xff\xff" "c@\x08\x08!";
+    const editorscript::RunResult r = runEditorScript(bytes, SKORVIN_TEST_FONT_DIR);
+    EXPECT_EQ(r.failure, "");
+    EXPECT_GT(r.keysRefused, 0);
+    Editor back;
+    decodeSchematic(r.schematic, back);
+    EXPECT_GT(back.schematic.upperBound(), editorscript::kMaxDrawingElements / 2);
+    EXPECT_LE(back.schematic.upperBound(), 2 * editorscript::kMaxDrawingElements + 1);
+}
+
 // The script ends even when its bytes never quit: the ending quits.
 TEST(EditorScript, EveryScriptEndsWithEscapesAndQuits) {
     const std::vector<ScriptItem> s = editorscript::scriptFromBytes("0l");

@@ -63,6 +63,9 @@ inline constexpr std::size_t kMaxActions = 400;
 // export answer (L, H or F at the X question) that would pass this is
 // turned into Escape by GuardedPlatform, so a run stays fast and small.
 inline constexpr int64_t kMaxExportPixels = 4'000'000;
+// The drawing (schematic and parts together) past which a run's keys stop
+// reaching the program (see GuardedPlatform).
+inline constexpr int64_t kMaxDrawingElements = 20'000;
 
 // The files a run starts with, from the first byte (its value modulo 3).
 enum class StartFiles {
@@ -184,11 +187,16 @@ inline StartFiles startFilesFromBytes(std::string_view bytes) {
     return static_cast<StartFiles>(first % 3);
 }
 
-// The scripted platform with one guard in front of it: an export answer
+// The scripted platform with two guards in front of it. An export answer
 // that would make an image larger than kMaxExportPixels arrives as Escape,
 // which cancels the export. The answer is the key read while cmdKey is
 // "X" (outside the export the X key only redraws, so at worst a command
-// letter after it in library edit mode is turned into Escape).
+// letter after it in library edit mode is turned into Escape). And once
+// the drawing holds more than kMaxDrawingElements elements (a selection
+// copied over and over doubles it each time: a million elements after a
+// few dozen keys, every command then as slow as the drawing is large), no
+// key arrives any more and the desktop asks the program to end, as at the
+// end of every script: it saves and ends at its next wait for input.
 class GuardedPlatform final : public Platform {
 public:
     GuardedPlatform(ScriptedPlatform& inner, const Editor& editor) : inner_(inner), editor_(editor) {}
@@ -199,6 +207,10 @@ public:
     void present(const Screen& screen) override { inner_.present(screen); }
     void setTitle(const std::string& title) override { inner_.setTitle(title); }
     int32_t takeKey() override {
+        if (grown()) {
+            ++keysRefused;
+            return 0;
+        }
         const int32_t k = inner_.takeKey();
         if (editor_.cmdKey == "X" && exportPixels(k) > kMaxExportPixels) {
             ++exportsRefused;
@@ -206,13 +218,24 @@ public:
         }
         return k;
     }
-    bool keyWaiting() override { return inner_.keyWaiting(); }
+    bool keyWaiting() override { return !grown() && inner_.keyWaiting(); }
     MouseState mouse() override { return inner_.mouse(); }
     void waitForEvent(int milliseconds) override { inner_.waitForEvent(milliseconds); }
-    bool terminationRequested() override { return inner_.terminationRequested(); }
+    bool terminationRequested() override {
+        return inner_.terminationRequested() || grown();
+    }
     WindowSize largestWindow() const override { return inner_.largestWindow(); }
 
     int exportsRefused = 0;
+    int keysRefused = 0;
+
+    bool grown() const { return drawingElements() > kMaxDrawingElements; }
+    // The elements of the schematic and of every part.
+    int64_t drawingElements() const {
+        int64_t n = editor_.schematic.upperBound();
+        for (int i = 1; i <= editor_.library.upperBound(); ++i) n += editor_.library[i].elements.upperBound();
+        return n;
+    }
 
 private:
     // The pixels of the export image that key k asks for; 0 for a key that
@@ -335,6 +358,7 @@ struct RunResult {
     int exitStatus = -1;
     std::size_t steps = 0;
     int exportsRefused = 0;
+    int keysRefused = 0;
     // What the program held at the end, as its files hold it.
     std::string schematic;
     std::string library;
@@ -373,6 +397,7 @@ inline RunResult runEditorScript(std::string_view bytes, const std::string& font
         result.failure = std::string("exception: ") + e.what();
     }
     result.exportsRefused = guarded.exportsRefused;
+    result.keysRefused = guarded.keysRefused;
     result.schematic = encodeSchematic(editor);
     result.library = encodeLibrary(editor.library);
     if (!result.failure.empty()) return result;
