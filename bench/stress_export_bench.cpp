@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         } else if (a == "--kind" && i + 1 < argc) {
             const std::string kinds = "lbdcat";
             const size_t k = kinds.find(argv[++i][0]);
-            if (k == std::string::npos || argv[i][0] == 0) return usage();
+            if (k == std::string::npos) return usage();
             only = static_cast<int>(k);
         } else if (a == "--export-only") {
             exportOnly = true;

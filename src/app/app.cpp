@@ -1,6 +1,5 @@
 #include "app/app.h"
 
-
 #include "app/commands.h"
 #include "files/files.h"
 #include "files/items.h"

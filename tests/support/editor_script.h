@@ -221,23 +221,20 @@ public:
     bool keyWaiting() override { return !grown() && inner_.keyWaiting(); }
     MouseState mouse() override { return inner_.mouse(); }
     void waitForEvent(int milliseconds) override { inner_.waitForEvent(milliseconds); }
-    bool terminationRequested() override {
-        return inner_.terminationRequested() || grown();
-    }
+    bool terminationRequested() override { return inner_.terminationRequested() || grown(); }
     WindowSize largestWindow() const override { return inner_.largestWindow(); }
 
     int exportsRefused = 0;
     int keysRefused = 0;
 
-    bool grown() const { return drawingElements() > kMaxDrawingElements; }
-    // The elements of the schematic and of every part.
-    int64_t drawingElements() const {
+private:
+    // True once the schematic and every part hold more than
+    // kMaxDrawingElements elements together.
+    bool grown() const {
         int64_t n = editor_.schematic.upperBound();
         for (int i = 1; i <= editor_.library.upperBound(); ++i) n += editor_.library[i].elements.upperBound();
-        return n;
+        return n > kMaxDrawingElements;
     }
-
-private:
     // The pixels of the export image that key k asks for; 0 for a key that
     // is no export answer.
     int64_t exportPixels(int32_t k) const {
