@@ -1,6 +1,7 @@
 #include "shell/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "shell/cursor.h"
@@ -13,6 +14,17 @@ namespace {
 constexpr int32_t kCellWidth = 8;
 constexpr int32_t kCellHeight = 16;
 constexpr int kZoneWidth = 14;
+
+// The eight pixels of a cell row for each glyph row byte, leftmost pixel
+// from the high bit: glyph pixels in the text colour, the rest background.
+constexpr std::array<std::array<uint8_t, kCellWidth>, 256> cellRowPixels() {
+    std::array<std::array<uint8_t, kCellWidth>, 256> rows{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int col = 0; col < kCellWidth; ++col)
+            rows[bits][col] = static_cast<uint8_t>((bits >> (7 - col)) & 1 ? kTextForeground : kTextBackground);
+    return rows;
+}
+constexpr auto kCellRowPixels = cellRowPixels();
 
 // Moves the whole window content up one text row and blanks the bottom.
 void scrollWindowUp(Shell& shell) {
@@ -56,16 +68,14 @@ int textRow(const Shell& shell) { return shell.screen.textRow; }
 
 void drawTextCell(Image& raster, int32_t x, int32_t y, unsigned char byte) {
     const unsigned char* glyph = kTextFont[byte];
-    for (int32_t row = 0; row < kCellHeight; ++row) {
-        const int64_t py = static_cast<int64_t>(y) + row;
-        if (py < 0 || py >= raster.height) continue;
-        uint8_t* line = raster.row(static_cast<int32_t>(py));
-        for (int32_t col = 0; col < kCellWidth; ++col) {
-            const int64_t px = static_cast<int64_t>(x) + col;
-            if (px < 0 || px >= raster.width) continue;
-            const bool ink = (glyph[row] >> (7 - col)) & 1;
-            line[px] = static_cast<uint8_t>(ink ? kTextForeground : kTextBackground);
-        }
+    const int64_t first = std::max<int64_t>(0, -static_cast<int64_t>(y));
+    const int64_t last = std::min<int64_t>(kCellHeight, static_cast<int64_t>(raster.height) - y);
+    const int64_t left = std::max<int64_t>(0, -static_cast<int64_t>(x));
+    const int64_t right = std::min<int64_t>(kCellWidth, static_cast<int64_t>(raster.width) - x);
+    if (first >= last || left >= right) return;
+    for (int64_t row = first; row < last; ++row) {
+        uint8_t* line = raster.row(static_cast<int32_t>(y + row)) + (x + left);
+        std::memcpy(line, kCellRowPixels[glyph[row]].data() + left, static_cast<size_t>(right - left));
     }
 }
 

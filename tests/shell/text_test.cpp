@@ -2,6 +2,8 @@
 // status line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "shell/text.h"
 #include "test_support.h"
 
@@ -113,6 +115,28 @@ TEST(PrintText, CellsPastAPartialLastColumnAreClipped) {
     locateText(rig.shell, 3, 1);
     printText(rig.shell, "abcdefghijk");
     EXPECT_EQ(textColumn(rig.shell), 12);
+}
+
+TEST(DrawTextCell, CoversOnlyTheCellsPixelsInsideTheRaster) {
+    struct Case {
+        int32_t x, y;
+    };
+    for (const Case& c : {Case{0, 0}, Case{-3, -5}, Case{77, 30}, Case{-8, 0}, Case{80, 3}, Case{10, -16},
+                          Case{10, 39}, Case{-7, 38}, Case{INT32_MIN, 0}, Case{0, INT32_MAX}}) {
+        ImagePtr image = createImage(80, 40);
+        ASSERT_TRUE(image);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 80; ++x) image->at(x, y) = 39;
+        drawTextCell(*image, c.x, c.y, 'g');
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 80; ++x) {
+                const int64_t col = static_cast<int64_t>(x) - c.x, row = static_cast<int64_t>(y) - c.y;
+                int want = 39;
+                if (col >= 0 && col < 8 && row >= 0 && row < 16)
+                    want = (kTextFont['g'][row] >> (7 - col)) & 1 ? kTextForeground : kTextBackground;
+                ASSERT_EQ(image->at(x, y), want) << c.x << "," << c.y << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(ShowStatus, LeavesTheTailOfALongerMessage) {
