@@ -226,7 +226,7 @@ protected:
     bool screenshot(Shot& shot) {
         fs::path file = dir / "shot.png";
         fs::remove(file);
-        if (runProgram({"import", "-window", window, file.string()}) != 0) return false;
+        if (runProgram({"import", "-window", window, file.string()}, nullptr, xdotoolDisplay) != 0) return false;
         return readPng(file, shot);
     }
 
@@ -302,7 +302,7 @@ protected:
     fs::path dir;
     RunningEditor editor;
     std::string window;
-    // The display xdotool talks to ("" for DISPLAY).
+    // The display xdotool and the screenshots talk to ("" for DISPLAY).
     std::string xdotoolDisplay;
 };
 
@@ -632,6 +632,10 @@ TEST_F(EndToEnd, ALostConnectionToTheXServerSavesAllThreeFiles) {
     else setenv("SDL_FRAMEBUFFER_ACCELERATION", oldAcceleration.c_str(), 1);
     window = findWindow("SKORVIN: circuit.sks");
     ASSERT_FALSE(window.empty()) << "no X window titled 'SKORVIN: circuit.sks' on " << display;
+    // The window is found while the program may still be making it; the
+    // server goes away under a program that has shown its first screen.
+    const std::string hint = kStartHint;
+    ASSERT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); }), hint));
     // Ended as a desktop session ends it, so it cleans up its socket.
     ASSERT_EQ(kill(server.pid, SIGTERM), 0);
     EXPECT_NE(server.wait(std::chrono::seconds(10)), -1);
