@@ -64,8 +64,10 @@ inline constexpr std::size_t kMaxActions = 400;
 // turned into Escape by GuardedPlatform, so a run stays fast and small.
 inline constexpr int64_t kMaxExportPixels = 4'000'000;
 // The drawing (schematic and parts together) past which a run's keys stop
-// reaching the program (see GuardedPlatform).
-inline constexpr int64_t kMaxDrawingElements = 20'000;
+// reaching the program (see GuardedPlatform). Every command redraws it, which
+// for 15,000 elements takes most of a second, and over ten with the
+// sanitizers; every command is reached with far fewer.
+inline constexpr int64_t kMaxDrawingElements = 5'000;
 
 // The files a run starts with, from the first byte (its value modulo 3).
 enum class StartFiles {
