@@ -65,7 +65,7 @@ inline constexpr std::size_t kMaxActions = 400;
 inline constexpr int64_t kMaxExportPixels = 4'000'000;
 // The drawing (schematic and parts together) past which a run's keys stop
 // reaching the program (see GuardedPlatform). Every command redraws it, which
-// for 15,000 elements takes most of a second, and over ten with the
+// for 15,000 elements takes about half a second, and over ten with the
 // sanitizers; every command is reached with far fewer.
 inline constexpr int64_t kMaxDrawingElements = 5'000;
 
