@@ -277,17 +277,42 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     return replaceFile(path, bytes);
 }
 
+namespace {
+
+// The folder a path names a file in, and the length of the file's own name.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+std::size_t longestName(const std::string& folder) {
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
+}
+
+// The n-th name for a copy of `path`: path + "~", then "~2" .. "~9". When
+// that is longer than the folder allows, the file's own name is cut short
+// to make room for the mark.
+std::string keptCopyName(const std::string& path, int n) {
+    const std::string mark = "~" + (n == 1 ? std::string() : std::to_string(n));
+    const std::size_t start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    const std::size_t longest = longestName(folderOf(path));
+    std::string name = path.substr(start);
+    if (name.size() + mark.size() > longest) name.resize(longest > mark.size() ? longest - mark.size() : 0);
+    return path.substr(0, start) + name + mark;
+}
+
+}  // namespace
+
 std::string newFileProblem(const std::string& path) {
     if (path.empty()) return std::strerror(ENOENT);
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = folderOf(path);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
-    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     if (name.empty()) return std::strerror(EISDIR);
-    if (name.size() > static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX)) return std::strerror(ENAMETOOLONG);
+    if (name.size() > longestName(folder)) return std::strerror(ENAMETOOLONG);
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
     return "";
 }
@@ -303,7 +328,10 @@ KeptCopy keepUnreadFile(const std::string& path) {
     if (bytes.empty()) return copy;
     copy.result = KeptCopy::Failed;
     for (int n = 1; n <= 9; ++n) {
-        const std::string name = path + "~" + (n == 1 ? std::string() : std::to_string(n));
+        const std::string name = keptCopyName(path, n);
+        // A name cut short can come back to the file itself (one whose name
+        // ends in the mark).
+        if (name == path) continue;
         struct stat st {};
         if (::lstat(name.c_str(), &st) == 0) {
             std::string earlier;

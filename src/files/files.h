@@ -142,8 +142,9 @@ struct KeptCopy {
 // Before the program writes over a file it did not read successfully (a
 // schematic that declares fewer elements than start-up accepts, a damaged
 // file), its bytes are kept beside it: in `path` + "~", or, when that name
-// holds other bytes already, the first free or identical of "~2" .. "~9".
-// Earlier copies are never overwritten.
+// holds other bytes already, the first free or identical of "~2" .. "~9";
+// a file's own name too long to take the mark is cut short for it. Earlier
+// copies are never overwritten.
 KeptCopy keepUnreadFile(const std::string& path);
 // For the status line after keepUnreadFile: Kept gives
 // "Could not read NAME! Its old contents are kept in NAME~. ",

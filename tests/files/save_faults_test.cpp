@@ -171,6 +171,30 @@ TEST_F(SaveFaults, AnUnreadFileIsKeptBesideItBeforeItCanBeOverwritten) {
     EXPECT_EQ(contents("damaged.sks~2"), "1920,1200,0\r\n");
 }
 
+TEST_F(SaveFaults, AFileNamedAsLongAsTheFolderAllowsIsKeptUnderAShortenedName) {
+    const std::size_t longest = static_cast<std::size_t>(::pathconf(dir.c_str(), _PC_NAME_MAX));
+    ASSERT_GT(longest, 8u);
+    struct Case {
+        std::string name;  // as long as the folder allows
+        std::string copy;  // where its bytes are kept
+    };
+    const std::string stem(longest - 4, 's');
+    const std::string tilde(longest - 1, 't');
+    for (const Case& c : {Case{stem + ".sks", stem + ".sk~"},
+                          // cut short for "~", the name would be the file's own
+                          Case{tilde + "~", tilde.substr(0, longest - 2) + "~2"}}) {
+        put(c.name, "1920,1200,0\r\n");
+        const KeptCopy copy = keepUnreadFile(path(c.name));
+        EXPECT_EQ(copy.result, KeptCopy::Kept) << c.name.size();
+        EXPECT_EQ(copy.name, path(c.copy));
+        EXPECT_EQ(contents(c.name), "1920,1200,0\r\n");
+        EXPECT_EQ(contents(c.copy), "1920,1200,0\r\n");
+        // Found again by the next save, not made twice.
+        EXPECT_EQ(keepUnreadFile(path(c.name)).name, path(c.copy));
+    }
+    EXPECT_EQ(names().size(), 4u);
+}
+
 TEST_F(SaveFaults, NothingIsKeptOfAMissingOrEmptyFile) {
     EXPECT_EQ(keepUnreadFile(path("missing.sks")).result, KeptCopy::NothingToKeep);
     put("empty.sks", "");
