@@ -279,11 +279,12 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
 
 namespace {
 
-// The folder a path names a file in, and the length of the file's own name.
+// The folder a path names a file in.
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
+// The longest name of a file that the folder allows.
 std::size_t longestName(const std::string& folder) {
     const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     return static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
@@ -294,7 +295,8 @@ std::size_t longestName(const std::string& folder) {
 // to make room for the mark.
 std::string keptCopyName(const std::string& path, int n) {
     const std::string mark = "~" + (n == 1 ? std::string() : std::to_string(n));
-    const std::size_t start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t longest = longestName(folderOf(path));
     std::string name = path.substr(start);
     if (name.size() + mark.size() > longest) name.resize(longest > mark.size() ? longest - mark.size() : 0);
