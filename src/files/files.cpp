@@ -291,13 +291,12 @@ std::size_t longestName(const std::string& folder) {
 }
 
 // The n-th name for a copy of `path`: path + "~", then "~2" .. "~9". When
-// that is longer than the folder allows, the file's own name is cut short
-// to make room for the mark.
-std::string keptCopyName(const std::string& path, int n) {
+// that is longer than `longest` (what its folder allows), the file's own
+// name is cut short to make room for the mark.
+std::string keptCopyName(const std::string& path, int n, std::size_t longest) {
     const std::string mark = "~" + (n == 1 ? std::string() : std::to_string(n));
     const std::size_t slash = path.rfind('/');
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t longest = longestName(folderOf(path));
     std::string name = path.substr(start);
     if (name.size() + mark.size() > longest) name.resize(longest > mark.size() ? longest - mark.size() : 0);
     return path.substr(0, start) + name + mark;
@@ -329,8 +328,9 @@ KeptCopy keepUnreadFile(const std::string& path) {
     }
     if (bytes.empty()) return copy;
     copy.result = KeptCopy::Failed;
+    const std::size_t longest = longestName(folderOf(path));
     for (int n = 1; n <= 9; ++n) {
-        const std::string name = keptCopyName(path, n);
+        const std::string name = keptCopyName(path, n, longest);
         // A name cut short can come back to the file itself (one whose name
         // ends in the mark).
         if (name == path) continue;
