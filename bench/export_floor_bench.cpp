@@ -184,10 +184,15 @@ void printHuge() {
             std::memset(scratch->row(r.y) + r.x1, kInk, static_cast<size_t>(r.x2 - r.x1 + 1));
         benchmark::ClobberMemory();
     });
+    // The sample is every 2000th element of a uniform random drawing, so
+    // 2000 times its figures are those of all the elements.
     std::printf("\nH export of %d random long lines, circles and texts: %.0f ms.\n"
                 "  On every %dth element (%d): drawing %.1f ms, setting each element's ink directly %.1f ms"
-                " (%zu runs), ratio %.2f\n",
-                count, whole, every, sample.schematic.upperBound(), draw, direct, runs.size(), draw / direct);
+                " (%zu runs), ratio %.2f\n"
+                "  For all %d, as %d times the sample: drawing every element %.0f ms, setting every element's"
+                " ink directly %.0f ms; the export (which leaves out what lands on ink) is %.2f times that\n",
+                count, whole, every, sample.schematic.upperBound(), draw, direct, runs.size(), draw / direct,
+                count, every, draw * every, direct * every, whole / (direct * every));
 }
 
 int writeAll(const fs::path& dir, bool huge) {
