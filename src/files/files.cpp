@@ -179,6 +179,14 @@ void decodeConfig(std::string bytes, Editor& editor, std::string& previousSchema
 // File operations.
 
 namespace {
+// True when the schematic file's bytes are exactly what writing the
+// schematic they hold gives: nothing in them is lost by writing it again.
+bool readsBack(const std::string& bytes) {
+    Editor held;
+    decodeSchematic(bytes, held);
+    return encodeSchematic(held) == bytes;
+}
+
 void markUnread(Editor& editor, const std::string& path, bool unread) {
     auto& files = editor.unreadFiles;
     const auto it = std::find(files.begin(), files.end(), path);
@@ -193,8 +201,13 @@ int32_t readSchematic(Editor& editor, bool* opened) {
     if (opened) *opened = ok;
     if (!ok) return 0;
     const bool empty = bytes.empty();
-    const int32_t count = decodeSchematic(std::move(bytes), editor);
-    markUnread(editor, editor.schematicFile, count < 8 && !empty);
+    const int32_t count = decodeSchematic(bytes, editor);
+    // A file shorter than the frame is only unread when writing what was
+    // read would not give its bytes back: a header that declares fewer
+    // elements than it holds, or bytes that are no schematic at all. A small
+    // drawing the program saved itself (or a quit with nothing drawn) is
+    // written over as any other file.
+    markUnread(editor, editor.schematicFile, count < 8 && !empty && !readsBack(bytes));
     return count;
 }
 

@@ -31,8 +31,10 @@ inline constexpr const char* kLibraryUnreadableMessage =
 // header, and, when the header's element count n is above 0, replaces the
 // Schematic by the elements that follow (texts decoded with decodeQuotes).
 // Returns n (0 when the file cannot be opened). A file that opens but
-// declares fewer than 8 elements (the frame), and is not empty, is added to
-// editor.unreadFiles; one that reads with 8 or more is taken off it. When the file cannot be
+// declares fewer than 8 elements (the frame), is not empty and is not what
+// writing the schematic it holds would give (a damaged header, bytes that
+// are no schematic) is added to editor.unreadFiles; any other file that
+// reads is taken off it. When the file cannot be
 // opened or read, nothing changes, 0 is returned and *opened (if given) is
 // set false; the caller then shows kSchematicNotFoundMessage.
 // A header count larger than the file can hold reads only the elements that
@@ -140,8 +142,8 @@ struct KeptCopy {
     std::string name;
 };
 // Before the program writes over a file it did not read successfully (a
-// schematic that declares fewer elements than start-up accepts, a damaged
-// file), its bytes are kept beside it: in `path` + "~", or, when that name
+// schematic shorter than the frame that does not read back as written, a
+// damaged library), its bytes are kept beside it: in `path` + "~", or, when that name
 // holds other bytes already, the first free or identical of "~2" .. "~9";
 // a file's own name too long to take the mark is cut short for it. Earlier
 // copies are never overwritten.

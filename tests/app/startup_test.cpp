@@ -38,9 +38,16 @@ TEST(StartUp, TheNextStartShowsTheSameMessageAgain) {
     Journey j;
     ASSERT_EQ(j.run("", {key('q')}), 0);
     Journey again;
-    std::filesystem::copy(j.dir.path(), again.dir.path(), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(j.dir.path(), again.dir.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(again.file("testcircuit.sks"), "1920,1200,0\r\n");
     EXPECT_EQ(again.run("", {key('q')}), 0);
     EXPECT_TRUE(again.watch.sawStatus("The schematic testcircuit.sks doesn't exist!"));
+    // The empty schematic the first quit wrote is read back as it was, so
+    // the second quit writes over it without keeping a copy or a word.
+    EXPECT_EQ(again.file("testcircuit.sks"), "1920,1200,0\r\n");
+    EXPECT_FALSE(again.exists("testcircuit.sks~"));
+    EXPECT_EQ(again.err.str(), "");
 }
 
 TEST(StartUp, AnExistingSchematicStartsWithTheHintAndTheCursorInTheCentre) {

@@ -211,9 +211,10 @@ TEST_F(SaveFaults, AFileThatCannotBeCopiedMustNotBeOverwritten) {
 }
 
 // What a read leaves behind decides whether the next save keeps a copy:
-// a schematic that declares fewer than the frame's 8 elements or a damaged
-// library is copied aside once, before the first write over it; a file read
-// whole, an empty one and a missing one are written as they are.
+// a schematic that declares fewer than the frame's 8 elements and does not
+// read back as written, or a damaged library, is copied aside once, before
+// the first write over it; a file read whole (a short one the program wrote
+// itself too), an empty one and a missing one are written as they are.
 struct UnreadCase {
     const char* name;
     bool library;
@@ -254,6 +255,13 @@ TEST_P(UnreadSave, KeepsTheOldBytesOnlyOfAFileNotReadWhole) {
 const UnreadCase kUnreadCases[] = {
     {"NulBytes", false, true, std::string(512, '\0'), true},
     {"FewerThanTheFrame", false, true, "1920,1200,2\r\n\"l\",0,0,8,8,0,0,0,\"\"\r\n", true},
+    // the header hides a record: writing what was read would lose it
+    {"MoreRecordsThanDeclared", false, true,
+     "1920,1200,1\r\n\"l\",0,0,8,8,0,0,0,\"\"\r\n\"j\",8,8,0,0,0,0,0,\"\"\r\n", true},
+    // what a quit with nothing drawn writes, and a small drawing without its frame
+    {"NoElementsAsWritten", false, true, "1920,1200,0\r\n", false},
+    {"ADrawingShorterThanTheFrameAsWritten", false, true,
+     "640,480,2\r\n\"l\",0,0,8,8,0,0,0,\"\"\r\n\"a\",8,8,0,0,0,1.570796,16,\"\"\r\n", false},
     {"AWholeFrame", false, true, "1920,1200,8\r\n" + [] {
          std::string lines;
          for (int i = 0; i < 8; ++i) lines += "\"l\",0,0,8,8,0,0,0,\"\"\r\n";
