@@ -1,9 +1,12 @@
 #include "app/app.h"
 
 #include "app/commands.h"
+#include "app/quit.h"
 #include "files/files.h"
 #include "files/items.h"
 #include "model/file_names.h"
+#include "model/frame.h"
+#include "shell/command_loop.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/screen.h"
@@ -28,16 +31,6 @@ std::string missingSchematicMessage(const std::string& name) {
 
 static_assert(kMaxStoredFileName == kMaxWrittenString, "a stored name is one string item");
 
-// Shown when Q could not write every file; a second Q while it is shown
-// quits. It names only the files that failed and says whether the others
-// were written.
-std::string saveFailedMessage(const std::vector<std::string>& failed, bool othersSaved) {
-    std::string names;
-    for (const std::string& f : failed) names += (names.empty() ? "" : ", ") + f;
-    if (othersSaved) return "Could not write " + names + "! The other files were saved. Press Q again to quit. ";
-    return "Could not write " + names + "! Press Q again to quit without saving. ";
-}
-
 // What start-up takes for a name or size the configuration left empty (a
 // missing item reads as "" or 0): the value a first start has. An empty name
 // could be neither read nor written, and a size of 0 or less is no window.
@@ -53,33 +46,38 @@ void fillConfigGaps(Editor& editor, std::string& previousSchematic) {
 class App {
 public:
     App(Editor& editor, Platform& platform, const AppOptions& options)
-        : editor_(editor), shell_(editor, platform), options_(options), commands_(schematicCommands()) {}
+        : editor_(editor),
+          shell_(editor, platform),
+          options_(options),
+          quit_(std::make_shared<Quit>(options.err)),
+          mode_(schematicMode(quit_)) {}
 
     int run() {
         if (!argumentProblem(options_.schematicArgument).empty()) return kExitBadArgument;
         if (!startUp()) return 0;
         try {
-            return commandLoop();
+            if (terminateAfterStartUp_) throw TerminationRequest();
+            runCommandLoop(shell_, mode_);
+            return quit_->exitStatus();
         } catch (const TerminationRequest&) {
-            const std::vector<std::string> failed = saveAll();
-            return failed.empty() ? 0 : endUnsaved(failed);
+            return quit_->saveAndEnd(shell_);
         }
     }
 
 private:
-    // Steps 1 to 11 of start-up. False when the program ends here (a font
-    // could not be loaded). A termination request during the wait for the
+    // Start-up, from the start values to the first screen. False when the
+    // program ends here (a font could not be loaded). A termination request during the wait for the
     // missing-schematic message finishes start-up, then saves and ends.
     bool startUp() {
-        // 1. The start values.
+        // The start values.
         editor_ = Editor();
         std::string previousSchematic = kDefaultPreviousSchematic;
-        // 2. The configuration, silently absent; its gaps take the defaults.
+        // The configuration, silently absent; its gaps take the defaults.
         readConfig(editor_, previousSchematic);
         fillConfigGaps(editor_, previousSchematic);
-        // 3. The schematic's name.
+        // The schematic's name.
         editor_.schematicFile = schematicNameFromArgument(options_.schematicArgument, previousSchematic);
-        // 4. - 5. The window, at a size a person can use on this desktop.
+        // The window, at a size a person can use on this desktop.
         const WindowSize size =
             usableWindowSize(editor_.windowWidth, editor_.windowHeight, shell_.platform.largestWindow());
         editor_.windowWidth = size.width;
@@ -87,7 +85,7 @@ private:
         openWorkingWindow(shell_);
         shell_.screen.clearScreen();
         setTitle(shell_);
-        // 6. The fonts.
+        // The fonts.
         int failed = 0;
         if (options_.fonts && options_.fonts->complete()) shell_.fonts = *options_.fonts;  // shares the images
         else failed = loadFontTable(shell_.fonts, options_.fontDirs);
@@ -99,13 +97,14 @@ private:
             }
             return false;
         }
-        // 7. The cursor sprite.
+        // The cursor sprite.
         shell_.cursorSprite = createCursorSprite();
-        // 8. The library; a file that exists but cannot be read is kept.
-        libraryWritable_ = readLibrary(editor_) != LibraryRead::Unreadable;
-        // 9. - 10. The schematic, or the previous one.
+        // The library; a file that exists but cannot be read is kept.
+        const bool libraryWritable = readLibrary(editor_) != LibraryRead::Unreadable;
+        quit_->setLibraryWritable(libraryWritable);
+        // The schematic, or the previous one when it holds no worksheet.
         const int32_t count = loadSchematic(shell_);
-        if (count < 8) {
+        if (count < kWorksheetFrameElements) {
             showStatus(shell_, missingSchematicMessage(editor_.schematicFile));
             bool terminate = false;
             try {
@@ -120,10 +119,10 @@ private:
                 terminateAfterStartUp_ = true;
             }
         }
-        // 11. The schematic, the hint and the cursor.
+        // The schematic, the hint and the cursor.
         drawWholeSchematic(shell_);
         showStatus(shell_, kStartHint);
-        if (!libraryWritable_) {
+        if (!libraryWritable) {
             locateText(shell_, 2, 1);
             printText(shell_, kLibraryUnreadableMessage, TextEnding::LineEnd);
         }
@@ -133,102 +132,12 @@ private:
         return true;
     }
 
-    int commandLoop() {
-        if (terminateAfterStartUp_) throw TerminationRequest();
-        // A Q whose save failed arms the next Q to quit without saving, for as
-        // long as its message is on the screen: every redraw disarms it.
-        bool quitArmed = false;
-        for (;;) {
-            const int32_t key = readInput(shell_);
-            if (key > 255 || key < 1) {
-                // Function keys, Home, Delete, the close button: nothing. A
-                // cursor key redraws only when it scrolls.
-                if (isCursorKey(key) && cursorKey(key)) quitArmed = false;
-                continue;
-            }
-            // Every command and the redraw branch redraw the window.
-            const bool secondQuit = quitArmed;
-            quitArmed = false;
-            editor_.cmdKey = std::string(1, static_cast<char>(toUpper(key)));
-            if (const Command* command = commands_.find(static_cast<unsigned char>(editor_.cmdKey[0]))) {
-                (*command)(shell_);
-            } else {
-                redraw(shell_);
-            }
-            if (editor_.cmdKey == "Q") {
-                if (secondQuit) return endUnsaved(unsaved_);
-                int written = 0;
-                const std::vector<std::string> failed = saveAll(&written);
-                if (failed.empty()) return 0;
-                unsaved_ = failed;
-                showStatus(shell_, saveFailedMessage(failed, written > 0));
-                quitArmed = true;
-            }
-        }
-    }
-
-    // Moves the cursor, or scrolls and redraws; true when it redrew.
-    bool cursorKey(int32_t key) {
-        moveCursorOrScroll(shell_, key);
-        if (editor_.scrolled) {
-            eraseCursor(shell_);
-            redraw(shell_);
-            editor_.scrolled = false;
-            return true;
-        }
-        moveCursor(shell_, editor_.cursorX, editor_.cursorY);
-        return false;
-    }
-
-    static int32_t toUpper(int32_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
-    // Writes the library, the schematic and the configuration, in this
-    // order, at Q and at a termination request; returns the names of the
-    // files that could not be written and counts in *written those that
-    // were. A library file that could not be read is left as it is, and a
-    // write to an empty name is skipped silently (there is no such file to
-    // write; it is no failure).
-    std::vector<std::string> saveAll(int* written = nullptr) {
-        std::vector<std::string> failed;
-        int done = 0;
-        auto save = [&](bool ok, const std::string& name, const std::string& notice) {
-            if (ok) ++done;
-            else failed.push_back(name);
-            // The program ends: a copy kept of a file it could not read is
-            // told on the terminal.
-            if (!notice.empty() && options_.err)
-                *options_.err << "skorvin: " << notice.substr(0, notice.find_last_not_of(' ') + 1) << "\n";
-        };
-        std::string notice;
-        if (libraryWritable_ && !editor_.libraryFile.empty()) {
-            const bool ok = saveLibraryFile(editor_, &notice);
-            save(ok, editor_.libraryFile, notice);
-        }
-        notice.clear();
-        if (!editor_.schematicFile.empty()) {
-            const bool ok = saveSchematicFile(editor_, &notice);
-            save(ok, editor_.schematicFile, notice);
-        }
-        save(writeConfig(editor_), kConfigFile, "");
-        if (written) *written = done;
-        return failed;
-    }
-
-    // The end of a run that did not save everything: the files that could
-    // not be written are named on the terminal too.
-    int endUnsaved(const std::vector<std::string>& failed) {
-        if (options_.err) *options_.err << unsavedFilesReport(failed);
-        return kExitSaveFailed;
-    }
-
     Editor& editor_;
     Shell shell_;
     const AppOptions& options_;
-    CommandTable commands_;
-    bool libraryWritable_ = true;
+    std::shared_ptr<Quit> quit_;
+    const Mode mode_;
     bool terminateAfterStartUp_ = false;
-    // The files the last failed save at Q could not write.
-    std::vector<std::string> unsaved_;
 };
 
 }  // namespace

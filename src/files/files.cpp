@@ -13,6 +13,7 @@
 
 #include "canvas/atomic_file.h"
 #include "files/items.h"
+#include "model/frame.h"
 
 namespace skorvin {
 
@@ -207,7 +208,7 @@ int32_t readSchematic(Editor& editor, bool* opened) {
     // elements than it holds, or bytes that are no schematic at all. A small
     // drawing the program saved itself (or a quit with nothing drawn) is
     // written over as any other file.
-    markUnread(editor, editor.schematicFile, count < 8 && !empty && !readsBack(bytes));
+    markUnread(editor, editor.schematicFile, count < kWorksheetFrameElements && !empty && !readsBack(bytes));
     return count;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Library edit mode: the E command of schematic drawing mode that enters it,
-// its command loop and dispatch table, the part management commands, and
-// the library index and view of both modes.
+// its mode (command table and loop behaviour), the part management commands,
+// and the library index and view of both modes.
 #include <array>
 #include <string>
 
 #include "library/part_sheet.h"
+#include "shell/command_loop.h"
 #include "shell/command_table.h"
 #include "shell/shell.h"
 
@@ -16,21 +17,24 @@ namespace skorvin {
 
 // Schematic-mode E: saves the schematic, runs library edit mode until its Q,
 // then returns to schematic drawing mode (zoom 1, title, the schematic
-// redrawn, the cursor centred, cmdKey "" so the Q ends only library edit
-// mode, inputMode "sch").
+// redrawn, the cursor centred, cmdKey "", inputMode "sch").
 void editLibrary(Shell& shell);
 
 // Library edit mode: entry (zoom 5, input mode "", title, grid), the command
-// loop on `libraryCommands`, and Q (every part normalised in index order, the
+// loop on `libraryMode`, and Q (every part normalised in index order, the
 // window cleared, zoom 1, title "SKORVIN"). A termination request that ends
 // the mode early normalises every part the same way before it passes on, so
 // the library saved at the end is the one Q would have left.
 void runLibraryEditor(Shell& shell);
 
 // The commands of library edit mode, bound to `sheet` where a command works
-// on the current part. Q has an entry that does nothing: the loop leaves
-// after it.
+// on the current part. Q does nothing but tell the loop to leave.
 CommandTable libraryCommands(PartSheet& sheet);
+
+// Library edit mode as the command loop runs it: its commands, input mode
+// "", the cursor keys on the zoom grid, and showPart(true) for a key without
+// a command.
+Mode libraryMode(PartSheet& sheet);
 
 // ---------------------------------------------------------------------------
 // Part management (part_commands.cpp).
@@ -58,10 +62,6 @@ void resizeLibraryWindow(Shell& shell);
 void switchZoom(Shell& shell);
 // H: the help screen of library edit mode.
 void showLibraryHelp(Shell& shell);
-// I and V in library edit mode: showLibrary, then zoom 5, the library
-// editor's title and showPart(true).
-void libraryModeIndex(Shell& shell);
-void libraryModeView(Shell& shell);
 
 inline constexpr const char* kLibrarySavedMessage = "Library file saved!";
 // Shown instead when the library file could not be written.
@@ -114,9 +114,25 @@ inline constexpr const char* kLibraryViewTitle = "SKORVIN library";
 // zoom at 1.
 void showLibrary(Shell& shell, const std::string& which);
 
-// I and V of schematic drawing mode: showLibrary, then zoom 1, the title and
-// the redraw.
+// How a mode takes the window back after a full-window screen: its zoom,
+// its title and its picture.
+struct ModeView {
+    int32_t zoom;
+    void (*showTitle)(Shell&);
+    void (*show)(Shell&);
+};
+
+// I and V of both modes: showLibrary, then the window back as `mode` shows
+// it.
+void showLibraryFrom(Shell& shell, const std::string& which, const ModeView& mode);
+
+// I and V of schematic drawing mode: back at zoom 1, with the schematic's
+// title and the redraw.
 void schematicLibraryIndex(Shell& shell);
 void schematicLibraryView(Shell& shell);
+// I and V of library edit mode: back at zoom 5, with the library editor's
+// title and showPart(true).
+void libraryModeIndex(Shell& shell);
+void libraryModeView(Shell& shell);
 
 }  // namespace skorvin

@@ -1,6 +1,5 @@
 // The commands of library edit mode that do not edit a part: S (save), R
-// (resize), Z (zoom), H (help), and I and V, which hand over to the library
-// screens.
+// (resize), Z (zoom) and H (help).
 #include "files/files.h"
 #include "library/library.h"
 #include "model/part_rules.h"
@@ -42,9 +41,7 @@ void saveLibrary(Shell& shell) {
 
 void resizeLibraryWindow(Shell& shell) {
     Editor& e = shell.editor;
-    do {
-        drawLibraryGrid(shell);
-    } while (resizeStep(shell) != keys::Escape);
+    runResizeDialogue(shell, [&shell] { drawLibraryGrid(shell); });
     e.cursorX = partOriginInWindow(e);
     e.cursorY = partOriginInWindow(e);
     showPart(shell, true);
@@ -52,39 +49,21 @@ void resizeLibraryWindow(Shell& shell) {
 
 void switchZoom(Shell& shell) {
     Editor& e = shell.editor;
-    if (e.zoom == 5) {
+    if (e.zoom == kLibraryZoom) {
         // The cursor keeps its window position.
         e.zoom = 1;
     } else {
-        e.zoom = 5;
-        e.cursorX = 80;  // the part's origin at zoom 5
-        e.cursorY = 80;
+        e.zoom = kLibraryZoom;
+        e.cursorX = kPartOriginAtLibraryZoom;
+        e.cursorY = kPartOriginAtLibraryZoom;
     }
     showPart(shell, true);
 }
 
+// Each line at its own row: a line end after the last row would move the
+// whole screen up and push the first line out.
 void showLibraryHelp(Shell& shell) {
-    ScreenBatch batch(shell.screen);
-    shell.screen.clearScreen();
-    // Each line at its own row: a line end after the last row would move
-    // the whole screen up and push the first line out.
-    int row = 1;
-    for (const char* line : kLibraryHelp) {
-        locateText(shell, row++, 1);
-        printText(shell, line);
-    }
+    printHelpScreen(shell, kLibraryHelp.data(), kLibraryHelp.size(), HelpLayout::OneRowEach);
 }
-
-namespace {
-void libraryScreenInMode(Shell& shell, const char* which) {
-    showLibrary(shell, which);
-    shell.editor.zoom = 5;
-    shell.platform.setTitle(kLibraryEditorTitle);
-    showPart(shell, true);
-}
-}  // namespace
-
-void libraryModeIndex(Shell& shell) { libraryScreenInMode(shell, "I"); }
-void libraryModeView(Shell& shell) { libraryScreenInMode(shell, "V"); }
 
 }  // namespace skorvin

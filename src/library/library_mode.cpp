@@ -1,12 +1,13 @@
-// Entering library edit mode from schematic drawing mode, its command loop,
-// its dispatch table and leaving it with Q.
+// Entering library edit mode from schematic drawing mode, its mode (the
+// command table and how its loop behaves) and leaving it with Q.
+#include <memory>
 #include <stdexcept>
 
 #include "files/files.h"
 #include "library/library.h"
 #include "model/part_rules.h"
-#include "schematic/drawing_commands.h"
-#include "schematic/pick.h"
+#include "schematic/sheet_commands.h"
+#include "shell/command_loop.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/screen.h"
@@ -19,11 +20,9 @@ namespace {
 // and the schematic's own title.
 constexpr const char* kPlainTitle = "SKORVIN";
 
-int32_t upperKey(int32_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
 void enterMode(Shell& shell) {
     Editor& e = shell.editor;
-    e.zoom = 5;
+    e.zoom = kLibraryZoom;
     e.inputMode = "";
     shell.platform.setTitle(kLibraryEditorTitle);
     drawLibraryGrid(shell);
@@ -44,19 +43,9 @@ void leaveMode(Shell& shell) {
 
 CommandTable libraryCommands(PartSheet& sheet) {
     CommandTable table;
-    // The drawing and text commands work on the current part.
-    auto onPart = [&sheet](void (*command)(Shell&, Sheet&)) {
-        return [&sheet, command](Shell& shell) { command(shell, sheet); };
-    };
-    table.add('L', onPart(drawPolyline));
-    table.add('B', onPart(drawPolyline));
-    table.add('D', onPart(drawPolyline));
-    table.add('A', onPart(drawArc));
-    table.add('F', onPart(fillArea));
-    table.add('J', onPart(addJunctions));
-    table.add('U', onPart(undoLast));
-    table.add('T', onPart(placeText));
-    table.add('P', onPart(pickArea));
+    // The drawing, text and pick commands work on the current part. The
+    // table does not own the sheet: the mode's sheet outlives it.
+    addSheetCommands(table, std::shared_ptr<Sheet>(std::shared_ptr<Sheet>(), &sheet));
     table.add('G', getLibraryPart);
     table.add('C', copyLibraryPart);
     table.add('K', killLibraryPart);
@@ -68,33 +57,28 @@ CommandTable libraryCommands(PartSheet& sheet) {
     table.add('I', libraryModeIndex);
     table.add('V', libraryModeView);
     table.add('H', showLibraryHelp);
-    // Leaving is the loop's: it ends after the Q has been dispatched.
-    table.add('Q', [](Shell&) {});
+    // Q leaves the mode; what leaving does is runLibraryEditor's.
+    table.addLeaving('Q', [](Shell&) { return AfterCommand::Leave; });
     return table;
+}
+
+Mode libraryMode(PartSheet& sheet) {
+    return Mode{.commands = libraryCommands(sheet),
+                .idleInputMode = "",
+                // Arrow keys move the cursor on the zoom grid; drag steps and
+                // other extended keys do nothing.
+                .cursorKeys = CursorKeys::Fine,
+                .unknownKey = [](Shell& shell) { showPart(shell, true); },
+                .beforeRedraw = {}};
 }
 
 void runLibraryEditor(Shell& shell) {
     Editor& e = shell.editor;
     PartSheet sheet;
-    const CommandTable commands = libraryCommands(sheet);
+    const Mode mode = libraryMode(sheet);
     try {
         enterMode(shell);
-        for (;;) {
-            const int32_t key = readInput(shell);
-            if (key > 255 || key < 1) {
-                // Arrow keys move the cursor on the zoom grid; drag steps and
-                // other extended keys do nothing.
-                if (isCursorKey(key)) sheet.stepCursor(shell, key, SheetStep::Fine);
-                continue;
-            }
-            e.cmdKey = std::string(1, static_cast<char>(upperKey(key)));
-            if (const Command* command = commands.find(static_cast<unsigned char>(e.cmdKey[0]))) {
-                (*command)(shell);
-            } else {
-                showPart(shell, true);
-            }
-            if (e.cmdKey == "Q") break;
-        }
+        runCommandLoop(shell, mode);
     } catch (const TerminationRequest&) {
         // The program saves the library as it ends: it must be the library
         // that Q would have left.
@@ -118,6 +102,7 @@ void editLibrary(Shell& shell) {
     drawWholeSchematic(shell);
     centreCursor(shell);
     drawCursor(shell, e.cursorX, e.cursorY);
+    // The Q that ended library edit mode is not the schematic's.
     e.cmdKey = "";
     e.inputMode = "sch";
 }

@@ -103,18 +103,26 @@ void showLibrary(Shell& shell, const std::string& which) {
     shell.screen.clearScreen();
 }
 
-void schematicLibraryIndex(Shell& shell) {
-    showLibrary(shell, "I");
-    shell.editor.zoom = 1;
-    setTitle(shell);
-    redraw(shell);
+void showLibraryFrom(Shell& shell, const std::string& which, const ModeView& mode) {
+    showLibrary(shell, which);
+    shell.editor.zoom = mode.zoom;
+    mode.showTitle(shell);
+    mode.show(shell);
 }
 
-void schematicLibraryView(Shell& shell) {
-    showLibrary(shell, "V");
-    shell.editor.zoom = 1;
-    setTitle(shell);
-    redraw(shell);
-}
+namespace {
+void showLibraryEditorTitle(Shell& shell) { shell.platform.setTitle(kLibraryEditorTitle); }
+void showPartWithHeader(Shell& shell) { showPart(shell, true); }
+// Schematic drawing mode: zoom 1, the schematic's title, the redraw.
+constexpr ModeView kSchematicView{1, setTitle, redraw};
+// Library edit mode: zoom 5, the library editor's title, the part with its
+// header line.
+constexpr ModeView kLibraryView{kLibraryZoom, showLibraryEditorTitle, showPartWithHeader};
+}  // namespace
+
+void schematicLibraryIndex(Shell& shell) { showLibraryFrom(shell, "I", kSchematicView); }
+void schematicLibraryView(Shell& shell) { showLibraryFrom(shell, "V", kSchematicView); }
+void libraryModeIndex(Shell& shell) { showLibraryFrom(shell, "I", kLibraryView); }
+void libraryModeView(Shell& shell) { showLibraryFrom(shell, "V", kLibraryView); }
 
 }  // namespace skorvin

@@ -2,6 +2,7 @@
 // and E (edit handle, name or group).
 #include "library/library.h"
 #include "model/part_rules.h"
+#include "schematic/get_part.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/prompt.h"
@@ -11,7 +12,6 @@ namespace skorvin {
 
 namespace {
 
-constexpr const char* kGetQuestion = "Get which symbol";
 constexpr const char* kHandleQuestion = "Handle:";
 constexpr const char* kNewHandleQuestion = "Handle of new part:";
 constexpr const char* kNameQuestion = "Name:";
@@ -19,7 +19,6 @@ constexpr const char* kGroupQuestion = "Group:";
 constexpr const char* kCopyAborted = "Copy aborted! ";
 constexpr const char* kEditQuestion = "Edit handle, name or group?";
 
-std::string notFoundMessage(const std::string& handle) { return "There is no " + handle + " in the library!"; }
 std::string inUseMessage(const std::string& handle) {
     return "The handle " + handle + " is already in use! Please invent a new one:";
 }
@@ -88,20 +87,18 @@ private:
 void getLibraryPart(Shell& shell) {
     Editor& e = shell.editor;
     drawLibraryGrid(shell);
-    const std::string answer = askItem(shell, kGetQuestion);
+    const PartAnswer answer = askForPart(shell);
     e.currentPart = 0;
-    if (answer.empty()) {
+    if (answer.reply.empty()) {
         drawLibraryGrid(shell);
         drawCursor(shell, e.cursorX, e.cursorY);
         return;
     }
-    const int found = lastPartWithHandle(e.library, answer);
-    if (found == 0) {
-        showStatus(shell, notFoundMessage(answer));
+    if (answer.part == 0) {
         drawCursor(shell, e.cursorX, e.cursorY);
         return;
     }
-    e.currentPart = found;
+    e.currentPart = answer.part;
     e.modifyConfirmed = false;
     cursorToPartOrigin(e);
     showPart(shell, true);

@@ -95,6 +95,21 @@ int64_t windowToPartUnits(int32_t v, int32_t zoom) {
     return q;
 }
 
+// Every undo is reported; the preview of T is as large as the window and
+// shows the text at its zoomed size, the cross-hair following the cursor;
+// the ghost of a moving selection moves by two exclusive-or puts per step,
+// never by a redraw. A selection of texts moves like any other.
+PartSheet::PartSheet()
+    : Sheet(SheetRules{.firstEditable = 1,
+                       .reportsEveryUndo = true,
+                       .ghostFollowsByRedraw = false,
+                       .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
+                       .inputModes = {.idle = "",
+                                      .moving = "lib",
+                                      .copying = "libcopy",
+                                      .movingTexts = "lib",
+                                      .copyingTexts = "libcopy"}}) {}
+
 bool PartSheet::hasTarget(Shell& shell) { return currentPartOf(shell.editor) != nullptr; }
 
 bool PartSheet::begin(Shell& shell, SheetStart how) {
@@ -115,7 +130,7 @@ bool PartSheet::begin(Shell& shell, SheetStart how) {
 }
 
 void PartSheet::finish(Shell& shell, SheetFinish how) {
-    if (how == SheetFinish::Pick) shell.editor.inputMode = idleInputMode();
+    if (how == SheetFinish::Pick) shell.editor.inputMode = rules().inputModes.idle;
     showPart(shell, true);
 }
 
@@ -178,18 +193,11 @@ SheetPoint PartSheet::ghostPosition(Shell& shell, SheetPoint, SheetPoint referen
     return {clamp32(x), clamp32(y)};
 }
 
-std::string PartSheet::movingInputMode(bool copy, bool) const { return copy ? "libcopy" : "lib"; }
-
 void PartSheet::drawElement(Shell& shell, int index, int colour, const Target& target) {
     Editor& e = shell.editor;
     if (!currentPartOf(e)) return;
     const int32_t origin = partOriginInWindow(e);
     drawPartElement(e, renderEnv(shell), e.currentPart, index, origin, origin, 1, colour, target);
-}
-
-SheetPoint PartSheet::windowOrigin(Shell& shell) {
-    const int32_t origin = partOriginInWindow(shell.editor);
-    return {origin, origin};
 }
 
 }  // namespace skorvin

@@ -10,6 +10,11 @@
 
 namespace skorvin {
 
+// The zoom at which library edit mode shows the current part, and where the
+// part's origin (0, 0) then lies in the window, in both directions.
+inline constexpr int32_t kLibraryZoom = 5;
+inline constexpr int32_t kPartOriginAtLibraryZoom = 16 * kLibraryZoom;
+
 // Title of the working window while library edit mode runs.
 inline constexpr const char* kLibraryEditorTitle = "SKORVIN library editor";
 
@@ -47,29 +52,20 @@ int64_t windowToPartUnits(int32_t v, int32_t zoom);
 
 class PartSheet final : public Sheet {
 public:
+    PartSheet();
     bool hasTarget(Shell& shell) override;
     bool begin(Shell& shell, SheetStart how) override;
     void finish(Shell& shell, SheetFinish how) override;
     List<Element>& elements(Shell& shell) override;
-    int firstEditable() const override { return 1; }
     SheetPoint drawingPosition(Shell& shell) override;
     SheetPoint referencePosition(Shell& shell) override;
     void stepCursor(Shell& shell, int32_t key, SheetStep how) override;
     void refresh(Shell& shell) override;
     void showFinishedSegment(Shell& shell) override;
-    bool reportsEveryUndo() const override { return true; }
-    std::string idleInputMode() const override { return ""; }
-    std::string movingInputMode(bool copy, bool textsOnly) const override;
     void drawElement(Shell& shell, int index, int colour, const Target& target) override;
-    SheetPoint windowOrigin(Shell& shell) override;
-    // The preview of T is as large as the window and shows the text at its
-    // zoomed size; the cross-hair follows the cursor.
-    TextPlacing textPlacing() const override { return {true, true}; }
     void showPlacedText(Shell& shell) override;
-    // A moving selection is put over the grid and the part; the ghost moves
-    // by two exclusive-or puts per step, never by a redraw.
+    // A moving selection is put over the grid and the part.
     void showListUnderSelection(Shell& shell) override;
-    bool ghostFollowsByRedraw() const override { return false; }
     void moveSelectionCursor(Shell& shell, int32_t key) override;
     SheetPoint ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint reference) override;
 

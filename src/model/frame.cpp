@@ -28,9 +28,9 @@ void setLine(Element& e, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }  // namespace
 
 void buildWorksheetFrame(Schematic& schematic, int32_t w, int32_t h) {
-    if (schematic.upperBound() < 8) {
+    if (schematic.upperBound() < kWorksheetFrameElements) {
         schematic.clear();
-        schematic.resize(8);
+        schematic.resize(kWorksheetFrameElements);
     }
     // Corner arcs run counter-clockwise as seen on the screen: element 1 from
     // straight up to straight left.

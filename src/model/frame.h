@@ -8,6 +8,10 @@
 
 namespace skorvin {
 
+// Elements 1 to 8 of every schematic the program creates are the worksheet
+// frame.
+inline constexpr int kWorksheetFrameElements = 8;
+
 // Makes elements 1 to 8 of `schematic` the frame of a worksheet of the given
 // size. A schematic with fewer than 8 elements is first replaced by 8 empty
 // ones; otherwise only the frame's fields of elements 1 to 8 are written

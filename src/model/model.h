@@ -65,6 +65,8 @@ ArcAngles orientArc(float angle1, float angle2, int orientation);
 
 // Upper-cases the letters a-z; other bytes stay.
 std::string upperCase(const std::string& s);
+// The upper case of a key code: a-z become A-Z, every other code stays.
+inline constexpr int32_t upperCaseKey(int32_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 // True when the two handles match ignoring letter case.
 bool sameHandle(const std::string& a, const std::string& b);
 // The first part in library order whose handle matches, or 0 when none does.

@@ -14,14 +14,6 @@ int32_t clampToInt32(int64_t v) {
 
 }  // namespace
 
-int findLastPart(const Library& library, const std::string& handle) {
-    const std::string key = upperCase(handle);
-    int found = 0;
-    for (int i = 1; i <= library.upperBound(); ++i)
-        if (!library[i].removed() && upperCase(library[i].handle) == key) found = i;
-    return found;
-}
-
 BoxExtent orientedExtent(const LibraryPart& part, int orientation) {
     const bool quarterTurn = orientation % 2 == 0;
     return quarterTurn ? BoxExtent{part.height, part.width} : BoxExtent{part.width, part.height};

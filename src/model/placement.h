@@ -1,18 +1,14 @@
 #pragma once
-// The rules of placing a library part on the worksheet: which part a handle
-// fetches, the box a part fills in each orientation, and the placed-part
-// element that records one placement.
+// The rules of placing a library part on the worksheet: the box a part fills
+// in each orientation, and the placed-part element that records one
+// placement. Which part a handle fetches is lastPartWithHandle
+// (part_rules.h).
 #include <cstdint>
 #include <string>
 
 #include "model/model.h"
 
 namespace skorvin {
-
-// The last part in library order whose handle matches `handle` ignoring
-// letter case, or 0 when none does. The whole library is scanned, so of two
-// parts with one handle the later one is found. Removed parts never match.
-int findLastPart(const Library& library, const std::string& handle);
 
 // The extent of a part's box after orientation: width x height for the odd
 // orientations (1, 3, 5, 7), height x width for the even ones, which turn

@@ -4,6 +4,7 @@
 // sheet gives: the Schematic in schematic drawing mode, the current part in
 // library edit mode. Every command ends with the list holding finished
 // elements only, also when a termination request unwinds it.
+#include "model/kinds.h"
 #include "schematic/sheet.h"
 #include "shell/shell.h"
 
@@ -24,12 +25,11 @@ inline constexpr const char* kEnterTextMessage = "Enter text: ";
 // "Now place " + text + ". Use R to resize. "
 std::string nowPlaceMessage(const std::string& text);
 
-// L, B, D: a polyline of segments, one element each, of the kind the
-// command letter (editor.cmdKey) names: "L" line "l", "B" bus "b", "D"
-// dashed line "d" (any other letter draws lines). Enter ends a segment at
+// L, B, D: a polyline of segments, one element each, of `kind`: a line, a
+// bus or a dashed line (any other kind draws lines). Enter ends a segment at
 // the drawing position and starts the next there; Enter on the start of a
 // segment, or Escape, drops the segment begun and ends the command.
-void drawPolyline(Shell& shell, Sheet& sheet);
+void drawPolyline(Shell& shell, Sheet& sheet, ElementKind kind);
 
 // A: an arc "a" or a full circle "c". The first Enter sets the radius and
 // the start angle, the second the end angle (the same direction gives a

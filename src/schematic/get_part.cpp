@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/part_rules.h"
 #include "model/placement.h"
 #include "platform/platform.h"
+#include "schematic/pending.h"
+#include "shell/action.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/prompt.h"
@@ -27,18 +30,6 @@ int32_t clampToInt32(int64_t v) {
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Puts inputMode back to the command loop's value however G ends.
-class CommandLoopModeOnExit {
-public:
-    explicit CommandLoopModeOnExit(Editor& editor) : editor_(editor) {}
-    ~CommandLoopModeOnExit() { editor_.inputMode = kCommandLoopMode; }
-    CommandLoopModeOnExit(const CommandLoopModeOnExit&) = delete;
-    CommandLoopModeOnExit& operator=(const CommandLoopModeOnExit&) = delete;
-
-private:
-    Editor& editor_;
-};
-
 // One G between finding the part and Escape.
 class Placing {
 public:
@@ -53,21 +44,23 @@ public:
         editor_.inputMode = kPlacingMode;
 
         for (bool placing = true; placing;) {
-            const int32_t key = readInput(shell_);
-            if (isCursorKey(key)) {
-                moveCursorOrScroll(shell_, key);
-                editor_.scrolled = false;
-                followCursor();
-            } else if (key == keys::DragStep) {
-                editor_.cursorX = clampToInt32(int64_t{editor_.cursorX} + shell_.pointer.dragDX);
-                editor_.cursorY = clampToInt32(int64_t{editor_.cursorY} + shell_.pointer.dragDY);
-                followCursor();
-            } else if (key == 'R' || key == 'r') {
-                turn();
-            } else if (key == keys::Enter || key == keys::CtrlEnter) {
-                place();
-            } else if (key == keys::Escape) {
-                placing = false;
+            const InputAction in = readAction(shell_);
+            switch (in.action) {
+                case Action::Cursor:
+                    moveCursorOrScroll(shell_, in.key);
+                    editor_.scrolled = false;
+                    followCursor();
+                    break;
+                case Action::Drag:
+                    editor_.cursorX = clampToInt32(int64_t{editor_.cursorX} + shell_.pointer.dragDX);
+                    editor_.cursorY = clampToInt32(int64_t{editor_.cursorY} + shell_.pointer.dragDY);
+                    followCursor();
+                    break;
+                case Action::Key:
+                    if (in.key == 'R' || in.key == 'r') turn();
+                    break;
+                case Action::Enter: place(); break;
+                case Action::Escape: placing = false; break;
             }
         }
         destroyImage(preview_);
@@ -145,26 +138,30 @@ ImagePtr buildPartPreview(Shell& shell, int part, int orientation) {
     return preview;
 }
 
+PartAnswer askForPart(Shell& shell) {
+    showStatus(shell, kGetWhichSymbol);
+    PartAnswer answer;
+    answer.reply = itemPrompt(shell).readString();
+    if (answer.reply.empty()) return answer;
+    answer.part = lastPartWithHandle(shell.editor.library, answer.reply);
+    if (answer.part == 0) showStatus(shell, noSuchPartMessage(answer.reply));
+    return answer;
+}
+
 void getPart(Shell& shell) {
     Editor& editor = shell.editor;
-    CommandLoopModeOnExit restoreMode(editor);
+    // However G ends, the command loop's input mode is back.
+    InputModeScope mode(shell, kCommandLoopMode);
 
     // Asking for the handle.
     drawWholeSchematic(shell);
-    showStatus(shell, kGetWhichSymbol);
-    const std::string reply = itemPrompt(shell).readString();
-    if (reply.empty()) {
-        drawCursor(shell, editor.cursorX, editor.cursorY);
-        return;
-    }
-    const int part = findLastPart(editor.library, reply);
-    if (part == 0) {
-        showStatus(shell, noSuchPartMessage(reply));
+    const PartAnswer answer = askForPart(shell);
+    if (answer.part == 0) {
         drawCursor(shell, editor.cursorX, editor.cursorY);
         return;
     }
     // Placing, until Escape.
-    Placing(shell, part).run();
+    Placing(shell, answer.part).run();
 }
 
 }  // namespace skorvin

@@ -16,6 +16,19 @@ inline constexpr const char* kPlaceAnotherPart = "Place another one, or escape. 
 // "There is no " + reply + " in the library!", the reply as typed.
 std::string noSuchPartMessage(const std::string& reply);
 
+// What G's question got: the reply as typed ("" when none was typed) and the
+// last part whose handle it is (0 when none is).
+struct PartAnswer {
+    std::string reply;
+    int part = 0;
+};
+
+// G's question in both modes: shows "Get which symbol", reads one item and
+// looks up the last part with that handle, ignoring letter case; when a
+// reply names no part, "There is no ... in the library!" is on the status
+// line afterwards.
+PartAnswer askForPart(Shell& shell);
+
 // Asks for a handle and, when a part has it (the last one that does), lets
 // the user turn the part with R, move it with the cursor keys or by dragging
 // the mouse, and place it with Enter (or the release of the left button) as

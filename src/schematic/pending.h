@@ -75,6 +75,8 @@ public:
         : shell_(shell), restore_(std::move(restore)) {
         shell_.editor.inputMode = std::move(mode);
     }
+    // Leaves the input mode as it is and sets `restore` when the scope ends.
+    InputModeScope(Shell& shell, std::string restore) : shell_(shell), restore_(std::move(restore)) {}
     ~InputModeScope() { shell_.editor.inputMode = std::move(restore_); }
     InputModeScope(const InputModeScope&) = delete;
     InputModeScope& operator=(const InputModeScope&) = delete;

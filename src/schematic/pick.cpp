@@ -7,6 +7,8 @@
 
 #include "model/selection.h"
 #include "platform/platform.h"
+#include "schematic/pending.h"
+#include "shell/action.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/text.h"
@@ -23,19 +25,6 @@ int32_t clampToInt32(int64_t v) {
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Puts inputMode back to the mode's idle value however P ends.
-class IdleModeOnExit {
-public:
-    IdleModeOnExit(Editor& editor, std::string mode) : editor_(editor), mode_(std::move(mode)) {}
-    ~IdleModeOnExit() { editor_.inputMode = mode_; }
-    IdleModeOnExit(const IdleModeOnExit&) = delete;
-    IdleModeOnExit& operator=(const IdleModeOnExit&) = delete;
-
-private:
-    Editor& editor_;
-    std::string mode_;
-};
-
 bool isKillKey(int32_t key) { return key == 'K' || key == 'k' || key == keys::Delete; }
 
 // One P from its first prompt to its end.
@@ -46,29 +35,37 @@ public:
     void run() {
         showStatus(shell_, kFirstCorner);
         for (bool running = true; running;) {
-            const int32_t key = readInput(shell_);
-            if (isCursorKey(key) || key == keys::DragStep) {
-                if (phase_ == Phase::Picking) sheet_.stepCursor(shell_, key, SheetStep::Grid);
-                else followCursor(key);
-            } else if (key == keys::Enter || key == keys::CtrlEnter) {
-                switch (phase_) {
-                    case Phase::Picking: takeCorner(); break;
-                    case Phase::Moving:
-                        applyMove();
+            const InputAction in = readAction(shell_);
+            switch (in.action) {
+                case Action::Cursor:
+                case Action::Drag:
+                    if (phase_ == Phase::Picking) sheet_.stepCursor(shell_, in.key, SheetStep::Grid);
+                    else followCursor(in.key);
+                    break;
+                case Action::Enter:
+                    switch (phase_) {
+                        case Phase::Picking: takeCorner(); break;
+                        case Phase::Moving:
+                            applyMove();
+                            running = false;
+                            break;
+                        case Phase::Copying: placeCopy(); break;
+                    }
+                    break;
+                case Action::Escape:
+                    cancel();
+                    running = false;
+                    break;
+                case Action::Key:
+                    if (in.key == 'M' || in.key == 'm') {
+                        startFollowing(false);
+                    } else if (in.key == 'C' || in.key == 'c') {
+                        startFollowing(true);
+                    } else if (isKillKey(in.key)) {
+                        kill();
                         running = false;
-                        break;
-                    case Phase::Copying: placeCopy(); break;
-                }
-            } else if (key == 'M' || key == 'm') {
-                startFollowing(false);
-            } else if (key == 'C' || key == 'c') {
-                startFollowing(true);
-            } else if (isKillKey(key)) {
-                kill();
-                running = false;
-            } else if (key == keys::Escape) {
-                cancel();
-                running = false;
+                    }
+                    break;
             }
         }
         selection_.clear();
@@ -100,7 +97,7 @@ private:
         const SheetPoint second = sheet_.drawingPosition(shell_);
         haveFirstCorner_ = false;
         showStatus(shell_, kSelectMore);
-        selection_.scan(list(), sheet_.firstEditable(),
+        selection_.scan(list(), sheet_.rules().firstEditable,
                         Area::between(firstCorner_.x, firstCorner_.y, second.x, second.y));
         // The highlight goes under the cross-hair, so that the cross-hair's
         // next move takes away exactly what it put there.
@@ -124,7 +121,7 @@ private:
         }
         ghostShown_ = false;
         showStatus(shell_, copy ? kCopyingMessage : kMovingMessage);
-        editor_.inputMode = sheet_.movingInputMode(copy, selection_.textsOnly(list()));
+        editor_.inputMode = movingInputMode(sheet_.rules(), copy, selection_.textsOnly(list()));
         reference_ = sheet_.referencePosition(shell_);
         anchor_ = {editor_.cursorX, editor_.cursorY};
         phase_ = copy ? Phase::Copying : Phase::Moving;
@@ -141,7 +138,7 @@ private:
     // just been drawn afresh without it.
     void followCursor(int32_t key) {
         ScreenBatch batch(shell_.screen);
-        const bool redraws = sheet_.ghostFollowsByRedraw();
+        const bool redraws = sheet_.rules().ghostFollowsByRedraw;
         if (!redraws && ghostShown_) putGhost();
         sheet_.moveSelectionCursor(shell_, key);
         if (redraws) sheet_.showListUnderSelection(shell_);
@@ -193,7 +190,7 @@ private:
         selection_.clear();
         destroyImage(ghost_);
         haveFirstCorner_ = false;
-        editor_.inputMode = sheet_.idleInputMode();
+        editor_.inputMode = sheet_.rules().inputModes.idle;
         sheet_.refresh(shell_);
     }
 
@@ -215,8 +212,9 @@ private:
 
 void pickArea(Shell& shell, Sheet& sheet) {
     if (!sheet.hasTarget(shell)) return;
-    IdleModeOnExit restoreMode(shell.editor, sheet.idleInputMode());
-    shell.editor.inputMode = sheet.idleInputMode();
+    // However P ends, the mode's idle input mode is back.
+    const std::string& idle = sheet.rules().inputModes.idle;
+    InputModeScope mode(shell, idle, idle);
     if (!sheet.begin(shell, SheetStart::WithCursor)) return;
     Picker(shell, sheet).run();
 }

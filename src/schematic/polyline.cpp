@@ -1,4 +1,4 @@
-// L, B and D: one polyline command that learns its kind from the letter.
+// L, B and D: one polyline command, given its kind where it is registered.
 #include <string>
 
 #include "schematic/drawing_commands.h"
@@ -17,9 +17,9 @@ struct PolylineKind {
     const char* message;
 };
 
-PolylineKind polylineKindFor(const std::string& letter) {
-    if (letter == "B") return {"b", kDrawingBusMessage};
-    if (letter == "D") return {"d", kDrawingDashedMessage};
+PolylineKind polylineKindFor(ElementKind kind) {
+    if (kind == ElementKind::Bus) return {"b", kDrawingBusMessage};
+    if (kind == ElementKind::Dashed) return {"d", kDrawingDashedMessage};
     return {"l", kDrawingLineMessage};
 }
 
@@ -41,9 +41,9 @@ void showSegmentUnderCrossHair(Shell& shell, Sheet& sheet) {
 
 }  // namespace
 
-void drawPolyline(Shell& shell, Sheet& sheet) {
+void drawPolyline(Shell& shell, Sheet& sheet, ElementKind elementKind) {
     if (!sheet.hasTarget(shell)) return;
-    const PolylineKind kind = polylineKindFor(shell.editor.cmdKey);
+    const PolylineKind kind = polylineKindFor(elementKind);
     if (!sheet.begin(shell, SheetStart::WithCursor)) return;
     showStatus(shell, kind.message);
 

@@ -28,6 +28,17 @@ SheetPoint worksheetPoint(const Editor& e, int32_t x, int32_t y) {
 
 int32_t snapToGrid16(int32_t c) { return saturate(16 * floorDiv16(static_cast<int64_t>(c) + 8)); }
 
+SchematicSheet::SchematicSheet()
+    : Sheet(SheetRules{.firstEditable = kWorksheetFrameElements + 1,
+                       .reportsEveryUndo = false,
+                       .ghostFollowsByRedraw = true,
+                       .textPlacing = {.windowSizedPreview = false, .crossHairFollows = false},
+                       .inputModes = {.idle = kSchematicIdleMode,
+                                      .moving = "schmove",
+                                      .copying = "schcopy",
+                                      .movingTexts = "schmovetext",
+                                      .copyingTexts = "schcopytext"}}) {}
+
 bool SchematicSheet::hasTarget(Shell&) { return true; }
 
 bool SchematicSheet::begin(Shell& shell, SheetStart how) {
@@ -60,8 +71,6 @@ void SchematicSheet::finish(Shell& shell, SheetFinish how) {
 
 List<Element>& SchematicSheet::elements(Shell& shell) { return shell.editor.schematic; }
 
-int SchematicSheet::firstEditable() const { return kWorksheetFrameElements + 1; }
-
 SheetPoint SchematicSheet::drawingPosition(Shell& shell) {
     const Editor& e = shell.editor;
     return worksheetPoint(e, e.cursorX, e.cursorY);
@@ -90,18 +99,7 @@ void SchematicSheet::refresh(Shell& shell) { redraw(shell); }
 
 void SchematicSheet::showFinishedSegment(Shell& shell) { redraw(shell); }
 
-bool SchematicSheet::reportsEveryUndo() const { return false; }
-
-std::string SchematicSheet::idleInputMode() const { return kSchematicIdleMode; }
-
-std::string SchematicSheet::movingInputMode(bool copy, bool textsOnly) const {
-    if (textsOnly) return copy ? "schcopytext" : "schmovetext";
-    return copy ? "schcopy" : "schmove";
-}
-
 void SchematicSheet::showListUnderSelection(Shell& shell) { drawWholeSchematic(shell); }
-
-bool SchematicSheet::ghostFollowsByRedraw() const { return true; }
 
 void SchematicSheet::moveSelectionCursor(Shell& shell, int32_t key) {
     Editor& e = shell.editor;
@@ -140,13 +138,6 @@ void SchematicSheet::drawElement(Shell& shell, int index, int colour, const Targ
     drawPart(e, renderEnv(shell), part, (static_cast<int64_t>(el.x1) - e.viewX) * zoom,
              (static_cast<int64_t>(el.y1) - e.viewY) * zoom, el.param, colour, target);
 }
-
-SheetPoint SchematicSheet::windowOrigin(Shell& shell) {
-    const Editor& e = shell.editor;
-    return {saturate(-static_cast<int64_t>(e.viewX)), saturate(-static_cast<int64_t>(e.viewY))};
-}
-
-TextPlacing SchematicSheet::textPlacing() const { return {.windowSizedPreview = false, .crossHairFollows = false}; }
 
 void SchematicSheet::showPlacedText(Shell& shell) { drawWholeSchematic(shell); }
 

@@ -10,6 +10,7 @@
 // each time, because the library may grow (C, N) while a mode runs.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "canvas/canvas.h"
 #include "model/model.h"
@@ -73,9 +74,51 @@ struct TextPlacing {
     bool crossHairFollows = false;
 };
 
+// The input modes a sheet's commands set.
+struct SheetInputModes {
+    // The mode of the mode's command loop: "sch" or "".
+    std::string idle;
+    // While a picked selection follows the cursor: schematic
+    // "schmove"/"schcopy", and "schmovetext"/"schcopytext" for a selection
+    // of texts only; library "lib"/"libcopy" for both.
+    std::string moving;
+    std::string copying;
+    std::string movingTexts;
+    std::string copyingTexts;
+};
+
+// Where the two targets differ by a fixed rule rather than by what they do.
+struct SheetRules {
+    // The first index a command may remove or pick: 9 on the Schematic
+    // (elements 1 to 8 are the worksheet frame), 1 in a part.
+    int firstEditable = 1;
+    // Every U that passed the guard reports "The last element has been
+    // undone! " (library); the Schematic reports only a real removal.
+    bool reportsEveryUndo = false;
+    // P: how the ghost follows the cursor. True (schematic): every step shows
+    // the list afresh (showListUnderSelection) and puts the ghost once at its
+    // new place. False (library): nothing is redrawn; the ghost is put by
+    // exclusive-or at its old place, which takes it away, and again at the
+    // new one.
+    bool ghostFollowsByRedraw = false;
+    // How T's preview follows the cursor (see TextPlacing).
+    TextPlacing textPlacing;
+    SheetInputModes inputModes;
+};
+
+// The input mode while a selection follows the cursor.
+inline const std::string& movingInputMode(const SheetRules& rules, bool copy, bool textsOnly) {
+    const SheetInputModes& m = rules.inputModes;
+    if (textsOnly) return copy ? m.copyingTexts : m.movingTexts;
+    return copy ? m.copying : m.moving;
+}
+
 class Sheet {
 public:
+    explicit Sheet(SheetRules rules) : rules_(std::move(rules)) {}
     virtual ~Sheet() = default;
+
+    const SheetRules& rules() const { return rules_; }
 
     // False when there is nothing to edit (library edit mode without a
     // current part): the command then does nothing at all.
@@ -92,10 +135,6 @@ public:
 
     // The target list: the Schematic, or the current part's elements.
     virtual List<Element>& elements(Shell& shell) = 0;
-
-    // The first index a command may remove or pick: 9 on the Schematic
-    // (elements 1 to 8 are the worksheet frame), 1 in a part.
-    virtual int firstEditable() const = 0;
 
     // The cursor's drawing position: (viewX + cursorX, viewY + cursorY) on
     // the Schematic; (round(cursorX / zoom) - 16, round(cursorY / zoom) - 16)
@@ -120,30 +159,11 @@ public:
     // present picture without clearing it.
     virtual void showFinishedSegment(Shell& shell) = 0;
 
-    // Every U that passed the guard reports "The last element has been
-    // undone! " (library); the Schematic reports only a real removal.
-    virtual bool reportsEveryUndo() const = 0;
-
-    // The input mode of the mode's command loop: "sch" or "".
-    virtual std::string idleInputMode() const = 0;
-
-    // The input mode while a selection follows the cursor: schematic
-    // "schmove"/"schcopy", or "schmovetext"/"schcopytext" for a selection of
-    // texts only; library "lib"/"libcopy" (no text-only modes).
-    virtual std::string movingInputMode(bool copy, bool textsOnly) const = 0;
-
     // P: shows the list that a moving selection's ghost is put over, without
     // the cursor: schematic: the whole schematic (the window cleared first);
     // library: drawLibraryGrid, then the whole current part in ink 15 at its
     // origin.
     virtual void showListUnderSelection(Shell& shell) = 0;
-
-    // P: how the ghost follows the cursor. True (schematic): every step shows
-    // the list afresh (showListUnderSelection) and puts the ghost once at its
-    // new place. False (library): nothing is redrawn; the ghost is put by
-    // exclusive-or at its old place, which takes it away, and again at the
-    // new one.
-    virtual bool ghostFollowsByRedraw() const = 0;
 
     // P: moves the cursor while a selection follows it, for an arrow key or a
     // drag step (keys::DragStep, its distance in shell.pointer.dragDX and
@@ -170,18 +190,13 @@ public:
     // (16 * zoom, 16 * zoom), orientation 1.
     virtual void drawElement(Shell& shell, int index, int colour, const Target& target) = 0;
 
-    // The window position of list point (0, 0): (-viewX, -viewY) on the
-    // Schematic, (16 * zoom, 16 * zoom) in a part; one list unit is `zoom`
-    // window pixels.
-    virtual SheetPoint windowOrigin(Shell& shell) = 0;
-
-    // How T's preview follows the cursor (see TextPlacing).
-    virtual TextPlacing textPlacing() const = 0;
-
     // Shows the list after T placed a text, before it asks for the next:
     // schematic: redraw the worksheet without the cursor; library:
     // showPart(false).
     virtual void showPlacedText(Shell& shell) = 0;
+
+private:
+    SheetRules rules_;
 };
 
 }  // namespace skorvin

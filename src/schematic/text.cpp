@@ -45,7 +45,7 @@ struct Preview {
 Preview buildPreview(Shell& shell, Sheet& sheet, const std::string& kind, const std::string& text) {
     const Editor& e = shell.editor;
     Preview p;
-    if (sheet.textPlacing().windowSizedPreview) {
+    if (sheet.rules().textPlacing.windowSizedPreview) {
         p.image = createImage(shell.screen.width(), shell.screen.height());
         p.anchorX = e.cursorX;
         p.anchorY = e.cursorY;
@@ -79,8 +79,8 @@ bool placeOneText(Shell& shell, Sheet& sheet, const std::string& text) {
     std::string kind = kSmallText;
 
     // Dragging moves the preview by whole zoom steps; the release is Enter.
-    InputModeScope mode(shell, "lib", sheet.idleInputMode());
-    const TextPlacing placing = sheet.textPlacing();
+    InputModeScope mode(shell, "lib", sheet.rules().inputModes.idle);
+    const TextPlacing placing = sheet.rules().textPlacing;
     Preview preview = buildPreview(shell, sheet, kind, text);
     putPreview(shell, preview);
     showStatus(shell, nowPlaceMessage(text));

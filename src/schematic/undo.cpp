@@ -10,10 +10,10 @@ void undoLast(Shell& shell, Sheet& sheet) {
     List<Element>& list = sheet.elements(shell);
     // The elements before the first editable one (the worksheet frame) are
     // never undone.
-    const bool removed = list.upperBound() >= sheet.firstEditable();
+    const bool removed = list.upperBound() >= sheet.rules().firstEditable;
     if (removed) list.dropLast();
     sheet.refresh(shell);
-    if (removed || sheet.reportsEveryUndo()) showStatus(shell, kUndoneMessage);
+    if (removed || sheet.rules().reportsEveryUndo) showStatus(shell, kUndoneMessage);
 }
 
 }  // namespace skorvin

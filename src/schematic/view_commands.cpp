@@ -40,14 +40,6 @@ std::string worksheetTooLargeMessage(int32_t width, int32_t height) {
            " pixels is too large to be exported! The size has not been changed. ";
 }
 
-void runResizeDialogue(Shell& shell, const std::function<void()>& show) {
-    int32_t key = 0;
-    do {
-        show();
-        key = resizeStep(shell);
-    } while (key != keys::Escape);
-}
-
 void resizeWindow(Shell& shell) {
     Editor& e = shell.editor;
     e.viewX = 0;
@@ -84,12 +76,8 @@ void setWorksheetSize(Shell& shell) {
     drawCursor(shell, e.cursorX, e.cursorY);
 }
 
-void printHelpScreen(Shell& shell, const char* const* lines, std::size_t count) {
-    shell.screen.clearScreen();
-    locateText(shell, 1, 1);
-    for (std::size_t i = 0; i < count; ++i) printText(shell, lines[i], TextEnding::LineEnd);
+void showHelp(Shell& shell) {
+    printHelpScreen(shell, kSchematicHelpLines.data(), kSchematicHelpLines.size(), HelpLayout::LineEnds);
 }
-
-void showHelp(Shell& shell) { printHelpScreen(shell, kSchematicHelpLines.data(), kSchematicHelpLines.size()); }
 
 }  // namespace skorvin

@@ -1,10 +1,10 @@
 #pragma once
 // The view commands of schematic drawing mode: R resize the working window,
-// W worksheet size, H the help screen; and the resize dialogue and help
-// printing that library edit mode shares.
+// W worksheet size, H the help screen. The resize dialogue and the help
+// printer they use are the shell's (screen.h), shared with library edit
+// mode.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "shell/shell.h"
@@ -68,12 +68,5 @@ void setWorksheetSize(Shell& shell);
 // H: the help lines of schematic drawing mode on a cleared window; the next
 // key redraws.
 void showHelp(Shell& shell);
-
-// The resize loop of both modes: show() draws what the mode shows, then one
-// resize step, until a key other than the cursor keys ends it.
-void runResizeDialogue(Shell& shell, const std::function<void()>& show);
-// Clears the window and prints the lines from row 1, each with a line end;
-// lines that do not fit scroll off the top.
-void printHelpScreen(Shell& shell, const char* const* lines, std::size_t count);
 
 }  // namespace skorvin

@@ -4,18 +4,19 @@
 #include <string>
 #include <utility>
 
+#include "model/model.h"
+
 namespace skorvin {
 
-namespace {
-
-unsigned char upperCased(unsigned char key) {
-    return key >= 'a' && key <= 'z' ? static_cast<unsigned char>(key - 'a' + 'A') : key;
+void CommandTable::add(unsigned char key, std::function<void(Shell&)> command) {
+    addLeaving(key, [run = std::move(command)](Shell& shell) {
+        run(shell);
+        return AfterCommand::Stay;
+    });
 }
 
-}  // namespace
-
-void CommandTable::add(unsigned char key, Command command) {
-    const unsigned char k = upperCased(key);
+void CommandTable::addLeaving(unsigned char key, Command command) {
+    const auto k = static_cast<unsigned char>(upperCaseKey(key));
     // A key given twice is a slip in a mode's table; it must fail as the
     // table is built, not leave the first command silently replaced.
     if (commands_[k]) throw std::logic_error("the command key '" + std::string(1, static_cast<char>(k)) +

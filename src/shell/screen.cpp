@@ -102,6 +102,29 @@ int32_t resizeStep(Shell& shell) {
     return k;
 }
 
+void runResizeDialogue(Shell& shell, const std::function<void()>& show) {
+    int32_t key = 0;
+    do {
+        show();
+        key = resizeStep(shell);
+    } while (key != keys::Escape);
+}
+
+void printHelpScreen(Shell& shell, const char* const* lines, std::size_t count, HelpLayout layout) {
+    if (layout == HelpLayout::LineEnds) {
+        shell.screen.clearScreen();
+        locateText(shell, 1, 1);
+        for (std::size_t i = 0; i < count; ++i) printText(shell, lines[i], TextEnding::LineEnd);
+        return;
+    }
+    ScreenBatch batch(shell.screen);
+    shell.screen.clearScreen();
+    for (std::size_t i = 0; i < count; ++i) {
+        locateText(shell, static_cast<int>(i + 1), 1);
+        printText(shell, lines[i]);
+    }
+}
+
 int32_t loadSchematic(Shell& shell) {
     bool opened = true;
     const int32_t count = readSchematic(shell.editor, &opened);

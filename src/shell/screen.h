@@ -2,7 +2,9 @@
 // The screen helpers every mode shares: opening the working window, the
 // redraw, the title, one step of the window-size dialogue and centring the
 // cursor.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "shell/shell.h"
@@ -55,6 +57,24 @@ void centreCursor(Shell& shell);
 // keys, reopens the window and returns the key; any other key leaves the
 // size and returns 27. The size stays usable (usableWindowSize).
 int32_t resizeStep(Shell& shell);
+
+// The window-size dialogue of both modes: show() draws what the mode shows,
+// then one resize step, until a key other than the cursor keys ends it.
+void runResizeDialogue(Shell& shell, const std::function<void()>& show);
+
+// How a help screen puts its lines on the window.
+enum class HelpLayout {
+    // Each line followed by a line end from row 1: lines that do not fit
+    // scroll the first ones off the top.
+    LineEnds,
+    // Each line at its own row, without a line end, so the last one never
+    // moves the screen up; rows below the window are not shown.
+    OneRowEach,
+};
+
+// The help screen of a mode: the window cleared, then the lines ("" is an
+// empty row).
+void printHelpScreen(Shell& shell, const char* const* lines, std::size_t count, HelpLayout layout);
 
 // Reads editor.schematicFile (readSchematic); when it cannot be opened, the
 // window is cleared and "Schematic file could not be found! " shown. Returns

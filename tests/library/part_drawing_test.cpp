@@ -92,8 +92,7 @@ TEST(PartDrawing, WithoutACurrentPartNothingHappens) {
     rig.editor.currentPart = 0;
     PartSheet sheet;
     rig.play({script::key(keys::Enter), script::key(keys::Escape)});
-    rig.editor.cmdKey = "L";
-    drawPolyline(rig.shell, sheet);
+    drawPolyline(rig.shell, sheet, ElementKind::Line);
     undoLast(rig.shell, sheet);
     EXPECT_TRUE(rig.editor.library[1].elements.empty());
     EXPECT_EQ(rig.platform.stepsLeft(), 2u);

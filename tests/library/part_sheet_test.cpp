@@ -62,16 +62,17 @@ TEST(PartSheet, WithoutACurrentPartThereIsNothingToEdit) {
 TEST(PartSheet, TheModeRules) {
     LibraryRig rig;
     PartSheet sheet;
-    EXPECT_EQ(sheet.firstEditable(), 1);
-    EXPECT_TRUE(sheet.reportsEveryUndo());
-    EXPECT_EQ(sheet.idleInputMode(), "");
-    EXPECT_EQ(sheet.movingInputMode(false, false), "lib");
-    EXPECT_EQ(sheet.movingInputMode(true, false), "libcopy");
-    EXPECT_EQ(sheet.movingInputMode(false, true), "lib");
-    EXPECT_EQ(sheet.movingInputMode(true, true), "libcopy");
-    EXPECT_EQ(sheet.windowOrigin(rig.shell), (SheetPoint{80, 80}));
+    const SheetRules& rules = sheet.rules();
+    EXPECT_EQ(rules.firstEditable, 1);
+    EXPECT_TRUE(rules.reportsEveryUndo);
+    EXPECT_EQ(rules.inputModes.idle, "");
+    EXPECT_EQ(movingInputMode(rules, false, false), "lib");
+    EXPECT_EQ(movingInputMode(rules, true, false), "libcopy");
+    EXPECT_EQ(movingInputMode(rules, false, true), "lib");
+    EXPECT_EQ(movingInputMode(rules, true, true), "libcopy");
+    EXPECT_EQ(partOriginInWindow(rig.editor), 80);
     rig.editor.zoom = 1;
-    EXPECT_EQ(sheet.windowOrigin(rig.shell), (SheetPoint{16, 16}));
+    EXPECT_EQ(partOriginInWindow(rig.editor), 16);
 }
 
 // The guard: which keys answer it, and what a refusal shows.

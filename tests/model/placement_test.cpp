@@ -1,5 +1,6 @@
 // The rules of placing a part: the last matching handle, the oriented box,
 // the orientation order and the placed-part element.
+#include "model/part_rules.h"
 #include "model/placement.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,12 @@ Library libraryOf(std::initializer_list<const char*> handles) {
 }
 
 TEST(Placement, TheLastPartWithTheHandleIsFoundInAnyLetterCase) {
-    EXPECT_EQ(findLastPart(libraryOf({"RES", "CAP", "res", "DIODE"}), "Res"), 3);
-    EXPECT_EQ(findLastPart(libraryOf({"RES", "CAP"}), "cap"), 2);
-    EXPECT_EQ(findLastPart(libraryOf({"RES", "CAP"}), "IND"), 0);
+    EXPECT_EQ(lastPartWithHandle(libraryOf({"RES", "CAP", "res", "DIODE"}), "Res"), 3);
+    EXPECT_EQ(lastPartWithHandle(libraryOf({"RES", "CAP"}), "cap"), 2);
+    EXPECT_EQ(lastPartWithHandle(libraryOf({"RES", "CAP"}), "IND"), 0);
     // A removed part has the handle "" and is never found, not even by "".
-    EXPECT_EQ(findLastPart(libraryOf({"RES", ""}), ""), 0);
-    EXPECT_EQ(findLastPart(Library(), "RES"), 0);
+    EXPECT_EQ(lastPartWithHandle(libraryOf({"RES", ""}), ""), 0);
+    EXPECT_EQ(lastPartWithHandle(Library(), "RES"), 0);
 }
 
 TEST(Placement, EvenOrientationsSwapTheBoxSides) {

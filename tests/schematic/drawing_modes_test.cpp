@@ -13,6 +13,7 @@
 #include "render/fonts.h"
 #include "schematic/drawing_commands.h"
 #include "schematic/schematic_sheet.h"
+#include "schematic/sheet_commands.h"
 #include "sheet_rig.h"
 #include "support/elements.h"
 
@@ -24,7 +25,7 @@ using testing::CommandRig;
 using testing::element;
 using testing::FakePartSheet;
 
-using Command = void (*)(Shell&, Sheet&);
+using Command = SheetCommand;
 
 struct HookCase {
     const char* name;
@@ -36,9 +37,9 @@ struct HookCase {
 void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
 
 const HookCase kHookCases[] = {
-    {"Line", 'L', drawPolyline, SheetStart::WithCursor, SheetFinish::Plain},
-    {"Bus", 'B', drawPolyline, SheetStart::WithCursor, SheetFinish::Plain},
-    {"Dashed", 'D', drawPolyline, SheetStart::WithCursor, SheetFinish::Plain},
+    {"Line", 'L', sheetCommand('L'), SheetStart::WithCursor, SheetFinish::Plain},
+    {"Bus", 'B', sheetCommand('B'), SheetStart::WithCursor, SheetFinish::Plain},
+    {"Dashed", 'D', sheetCommand('D'), SheetStart::WithCursor, SheetFinish::Plain},
     {"Arc", 'A', drawArc, SheetStart::WithCursor, SheetFinish::Plain},
     {"Fill", 'F', fillArea, SheetStart::WithCursor, SheetFinish::SnapToGrid},
     {"Junction", 'J', addJunctions, SheetStart::WithCursor, SheetFinish::Plain},
@@ -157,8 +158,7 @@ TEST(PolylineHooks, EachFinishedSegmentIsShownOnce) {
     rig.editor.cursorX = 16;
     rig.editor.cursorY = 16;
     rig.play({click(48, 16), click(48, 48), click(48, 48)});
-    rig.editor.cmdKey = "L";
-    drawPolyline(rig.shell, sheet);
+    drawPolyline(rig.shell, sheet, ElementKind::Line);
     EXPECT_EQ(sheet.segmentsShown, 2);
     EXPECT_EQ(sheet.list.upperBound(), 2);
 }
@@ -215,8 +215,7 @@ TEST(SchematicDrawing, PositionsIncludeTheViewOrigin) {
     rig.editor.cursorX = 64;
     rig.editor.cursorY = 48;
     rig.play({click(96, 48), key(keys::Escape)});
-    rig.editor.cmdKey = "L";
-    drawPolyline(rig.shell, sheet);
+    drawPolyline(rig.shell, sheet, ElementKind::Line);
     ASSERT_EQ(rig.editor.schematic.upperBound(), 9);
     EXPECT_EQ(rig.editor.schematic[9], element("l", 224, 80, 256, 80));
 }
@@ -228,8 +227,7 @@ TEST(SchematicDrawing, ArrowKeysStepOnTheGrid) {
     rig.editor.cursorY = 240;
     rig.play({key(keys::Right), key(keys::Right), key(keys::Enter), key(keys::CtrlDown), key(keys::Enter),
               key(keys::Escape)});
-    rig.editor.cmdKey = "D";
-    drawPolyline(rig.shell, sheet);
+    drawPolyline(rig.shell, sheet, ElementKind::Dashed);
     ASSERT_EQ(rig.editor.schematic.upperBound(), 10);
     EXPECT_EQ(rig.editor.schematic[9], element("d", 400, 240, 432, 240));
     EXPECT_EQ(rig.editor.schematic[10], element("d", 432, 240, 432, 400));
@@ -255,8 +253,7 @@ TEST(SchematicDrawing, AScrollWhileALineIsEnteredRedrawsWithoutTheUnfinishedSegm
         for (int32_t y = 50; y < 370; ++y)
             for (int32_t x = 50; x < 380; ++x) ASSERT_EQ(rig.platform.framePixel(x, y), kPaper) << x << "," << y;
     };
-    rig.editor.cmdKey = "L";
-    drawPolyline(rig.shell, sheet);
+    drawPolyline(rig.shell, sheet, ElementKind::Line);
     EXPECT_TRUE(scrolledRedraw);
     ASSERT_EQ(rig.editor.schematic.upperBound(), 9);
     EXPECT_EQ(rig.editor.schematic[9], element("l", 432, 400, 448, 400));
@@ -272,8 +269,7 @@ TEST(SchematicDrawing, ASegmentIsDrawnWhenItsEndPointIsTaken) {
     rig.watch.onWait = [&](const Image& frame) {
         if (testing::rowShows(&frame, 1, kNextSegmentMessage)) shown = frame.at(150, 96) == kInk;
     };
-    rig.editor.cmdKey = "L";
-    drawPolyline(rig.shell, sheet);
+    drawPolyline(rig.shell, sheet, ElementKind::Line);
     EXPECT_TRUE(shown);
 }
 

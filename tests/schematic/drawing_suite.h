@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "schematic/drawing_commands.h"
+#include "schematic/sheet_commands.h"
 #include "schematic/sheet_rig.h"
 #include "support/elements.h"
 
@@ -47,20 +48,8 @@ inline Step dragBy(SheetPoint from, SheetPoint to) { return {Step::Kind::Drag, f
 inline const Step kEnter = press(keys::Enter);
 inline const Step kEscape = press(keys::Escape);
 
-using Command = void (*)(Shell&, Sheet&);
-inline Command commandFor(char letter) {
-    switch (letter) {
-        case 'L':
-        case 'B':
-        case 'D': return drawPolyline;
-        case 'A': return drawArc;
-        case 'F': return fillArea;
-        case 'J': return addJunctions;
-        case 'U': return undoLast;
-        case 'T': return placeText;
-        default: return nullptr;
-    }
-}
+// The command of a letter, as both modes' tables bind it.
+inline SheetCommand commandFor(char letter) { return sheetCommand(letter); }
 
 struct DrawCase {
     const char* name;
@@ -273,7 +262,7 @@ TEST_P(DrawingCommand, AppendsExactlyTheFinishedElements) {
     for (const char* l = c.letters; *l; ++l) {
         rig.editor.cmdKey = std::string(1, *l);
         commandFor(*l)(rig.shell, *sheet);
-        EXPECT_EQ(rig.editor.inputMode, sheet->idleInputMode()) << "after " << *l;
+        EXPECT_EQ(rig.editor.inputMode, sheet->rules().inputModes.idle) << "after " << *l;
         rig.watch.note();
     }
 

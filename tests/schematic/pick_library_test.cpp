@@ -27,6 +27,16 @@ int32_t roundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v))
 // 16 * zoom).
 class StandInPartSheet final : public Sheet {
 public:
+    StandInPartSheet()
+        : Sheet(SheetRules{.firstEditable = 1,
+                           .reportsEveryUndo = true,
+                           .ghostFollowsByRedraw = false,
+                           .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
+                           .inputModes = {.idle = "",
+                                          .moving = "lib",
+                                          .copying = "libcopy",
+                                          .movingTexts = "lib",
+                                          .copyingTexts = "libcopy"}}) {}
     bool partPresent = true;
     bool confirms = true;
     int begins = 0;
@@ -45,7 +55,6 @@ public:
         showPart(shell);
     }
     List<Element>& elements(Shell& shell) override { return shell.editor.library[1].elements; }
-    int firstEditable() const override { return 1; }
     SheetPoint drawingPosition(Shell& shell) override {
         const SheetPoint r = referencePosition(shell);
         return {r.x - 16, r.y - 16};
@@ -60,15 +69,11 @@ public:
     }
     void refresh(Shell& shell) override { showPart(shell); }
     void showFinishedSegment(Shell& shell) override { showPart(shell); }
-    bool reportsEveryUndo() const override { return true; }
-    std::string idleInputMode() const override { return ""; }
-    std::string movingInputMode(bool copy, bool) const override { return copy ? "libcopy" : "lib"; }
     void showListUnderSelection(Shell& shell) override {
         ++listShows;
         shell.screen.clearScreen();
         drawPart(shell.editor, renderEnv(shell), 1, origin(shell), origin(shell), 1, kInk, Target(shell.screen));
     }
-    bool ghostFollowsByRedraw() const override { return false; }
     void moveSelectionCursor(Shell& shell, int32_t key) override {
         Editor& e = shell.editor;
         if (key != keys::DragStep) {
@@ -85,8 +90,6 @@ public:
     void drawElement(Shell& shell, int index, int colour, const Target& target) override {
         drawPartElement(shell.editor, renderEnv(shell), 1, index, origin(shell), origin(shell), 1, colour, target);
     }
-    SheetPoint windowOrigin(Shell& shell) override { return {origin(shell), origin(shell)}; }
-    TextPlacing textPlacing() const override { return {.windowSizedPreview = true, .crossHairFollows = true}; }
     void showPlacedText(Shell& shell) override { showPart(shell); }
 
 private:

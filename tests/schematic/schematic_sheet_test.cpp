@@ -19,13 +19,14 @@ TEST(SchematicSheet, DrawsOnTheSchematicFromTheFirstElementAfterTheFrame) {
     SchematicSheet sheet;
     EXPECT_TRUE(sheet.hasTarget(rig.shell));
     EXPECT_EQ(&sheet.elements(rig.shell), &rig.editor.schematic);
-    EXPECT_EQ(sheet.firstEditable(), 9);
-    EXPECT_FALSE(sheet.reportsEveryUndo());
-    EXPECT_EQ(sheet.idleInputMode(), "sch");
-    EXPECT_EQ(sheet.movingInputMode(false, false), "schmove");
-    EXPECT_EQ(sheet.movingInputMode(true, false), "schcopy");
-    EXPECT_EQ(sheet.movingInputMode(false, true), "schmovetext");
-    EXPECT_EQ(sheet.movingInputMode(true, true), "schcopytext");
+    const SheetRules& rules = sheet.rules();
+    EXPECT_EQ(rules.firstEditable, 9);
+    EXPECT_FALSE(rules.reportsEveryUndo);
+    EXPECT_EQ(rules.inputModes.idle, "sch");
+    EXPECT_EQ(movingInputMode(rules, false, false), "schmove");
+    EXPECT_EQ(movingInputMode(rules, true, false), "schcopy");
+    EXPECT_EQ(movingInputMode(rules, false, true), "schmovetext");
+    EXPECT_EQ(movingInputMode(rules, true, true), "schcopytext");
 }
 
 TEST(SchematicSheet, PositionsAreTheCursorPlusTheViewOrigin) {
@@ -37,7 +38,6 @@ TEST(SchematicSheet, PositionsAreTheCursorPlusTheViewOrigin) {
     rig.editor.cursorY = 48;
     EXPECT_EQ(sheet.drawingPosition(rig.shell), (SheetPoint{224, 80}));
     EXPECT_EQ(sheet.referencePosition(rig.shell), (SheetPoint{224, 80}));
-    EXPECT_EQ(sheet.windowOrigin(rig.shell), (SheetPoint{-160, -32}));
 }
 
 TEST(SchematicSheet, PositionsSaturateInsteadOfOverflowing) {
@@ -48,7 +48,6 @@ TEST(SchematicSheet, PositionsSaturateInsteadOfOverflowing) {
     rig.editor.viewY = INT32_MIN;
     rig.editor.cursorY = -100;
     EXPECT_EQ(sheet.drawingPosition(rig.shell), (SheetPoint{INT32_MAX, INT32_MIN}));
-    EXPECT_EQ(sheet.windowOrigin(rig.shell), (SheetPoint{-INT32_MAX, INT32_MAX}));
 }
 
 struct SnapCase {
@@ -204,8 +203,8 @@ TEST(SchematicSheet, DrawsAPlacedPartInItsOrientationAndNothingForAnUnknownHandl
 TEST(SchematicSheet, PlacesTextsWithASmallPreviewAndNoCrossHair) {
     CommandRig rig;
     SchematicSheet sheet;
-    EXPECT_FALSE(sheet.textPlacing().windowSizedPreview);
-    EXPECT_FALSE(sheet.textPlacing().crossHairFollows);
+    EXPECT_FALSE(sheet.rules().textPlacing.windowSizedPreview);
+    EXPECT_FALSE(sheet.rules().textPlacing.crossHairFollows);
     rig.editor.cursorX = 400;
     rig.editor.cursorY = 240;
     rig.editor.schematic.append(element("j", 100, 100));

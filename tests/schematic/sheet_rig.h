@@ -52,6 +52,16 @@ struct CommandRig {
 // cross-hair follows it. It can refuse the change, or have no target.
 class FakePartSheet : public Sheet {
 public:
+    FakePartSheet()
+        : Sheet(SheetRules{.firstEditable = 1,
+                           .reportsEveryUndo = true,
+                           .ghostFollowsByRedraw = false,
+                           .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
+                           .inputModes = {.idle = "",
+                                          .moving = "lib",
+                                          .copying = "libcopy",
+                                          .movingTexts = "lib",
+                                          .copyingTexts = "libcopy"}}) {}
     bool hasTarget(Shell&) override { return target; }
     bool begin(Shell& shell, SheetStart how) override {
         ++begins;
@@ -64,7 +74,6 @@ public:
         lastFinish = how;
     }
     List<Element>& elements(Shell&) override { return list; }
-    int firstEditable() const override { return 1; }
     SheetPoint drawingPosition(Shell& shell) override {
         if (!positions.empty()) {
             const SheetPoint p = positions.front();
@@ -84,19 +93,13 @@ public:
     }
     void refresh(Shell&) override { ++refreshes; }
     void showFinishedSegment(Shell&) override { ++segmentsShown; }
-    bool reportsEveryUndo() const override { return true; }
-    std::string idleInputMode() const override { return ""; }
-    std::string movingInputMode(bool copy, bool) const override { return copy ? "libcopy" : "lib"; }
     void showListUnderSelection(Shell&) override {}
-    bool ghostFollowsByRedraw() const override { return false; }
     void moveSelectionCursor(Shell& shell, int32_t key) override { moveCursorFine(shell, key); }
     SheetPoint ghostPosition(Shell& shell, SheetPoint, SheetPoint reference) override {
         return {shell.editor.cursorX - reference.x * shell.editor.zoom,
                 shell.editor.cursorY - reference.y * shell.editor.zoom};
     }
     void drawElement(Shell&, int, int, const Target&) override {}
-    SheetPoint windowOrigin(Shell& shell) override { return {16 * shell.editor.zoom, 16 * shell.editor.zoom}; }
-    TextPlacing textPlacing() const override { return {.windowSizedPreview = true, .crossHairFollows = true}; }
     void showPlacedText(Shell&) override { ++textsShown; }
 
     List<Element> list;
