@@ -1,4 +1,5 @@
 #include "files/items.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -135,9 +136,7 @@ int32_t nearestInteger(const std::string& number) {
         if (first > '5' || (first == '5' && (beyondHalf || v % 2 == 1))) ++v;
     }
     if (negative) v = -v;
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
+    return saturateToInt32(v);
 }
 
 float decimalToSingle(const std::string& number) {
@@ -196,9 +195,7 @@ int32_t decimalInteger(std::string_view s) {
         if (v > (int64_t{1} << 32)) v = int64_t{1} << 32;  // far enough to saturate
     }
     if (negative) v = -v;
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
+    return saturateToInt32(v);
 }
 }  // namespace
 
@@ -277,12 +274,12 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
     bool quoted = false;
     bool ampersand = false;
 
-    // Step 1: blanks and tabs before the item.
+    // Blanks and tabs before the item.
     int c = get();
     while (isBlank(c)) c = get();
     if (c == kEnd) return item;
 
-    // Step 2: collect until something ends the item. `skipBlanks` says the
+    // Collect until something ends the item. `skipBlanks` says the
     // item ended on a character that is looked at after the blanks that follow.
     // An item longer than its limit is still read up to its own end; only its
     // first `limit` bytes are kept. Cutting it at the limit instead would
@@ -332,11 +329,11 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
         c = get();
     }
 
-    // Step 3: blanks after the item.
+    // Blanks after the item.
     if (skipBlanks)
         while (isBlank(c)) c = get();
 
-    // Step 4: a separator is consumed, anything else starts the next item.
+    // A separator is consumed, anything else starts the next item.
     if (c == ',' || c == '\n' || c == kEnd) return item;
     if (c == '\r') {
         int d = get();

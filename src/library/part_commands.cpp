@@ -108,13 +108,13 @@ void copyLibraryPart(Shell& shell) {
     Editor& e = shell.editor;
     const LibraryPart* current = currentPartOf(e);
     if (!current) return;
-    // 1. The copy, with every element, becomes the current part.
+    // The copy, with every element, becomes the current part.
     const LibraryPart copy = *current;
     e.library.append(copy);
     PendingPart pending(e);
     e.currentPart = e.library.upperBound();
     showGridAndPart(shell);
-    // 2. - 3. Its handle, which no part may have yet (the original's
+    // Its handle, which no part may have yet (the original's
     // included); an empty one gives up.
     showStatus(shell, kHandleQuestion);
     const std::string handle = readUniqueHandle(shell, 0);
@@ -128,14 +128,14 @@ void copyLibraryPart(Shell& shell) {
     LibraryPart& part = e.library[e.currentPart];
     part.handle = handle;
     pending.keep();
-    // 4. Name and group; an empty answer keeps the copied one.
+    // Name and group; an empty answer keeps the copied one.
     showGridAndPart(shell);
     std::string answer = askItem(shell, "Name (" + part.name + "):");
     if (!answer.empty()) e.library[e.currentPart].name = answer;
     showGridAndPart(shell);
     answer = askItem(shell, "Group (" + e.library[e.currentPart].group + "):");
     if (!answer.empty()) e.library[e.currentPart].group = answer;
-    // 5.
+    // The copy shown with its header; it may be changed without asking.
     showPart(shell, true);
     e.modifyConfirmed = true;
 }
@@ -164,13 +164,13 @@ void killLibraryPart(Shell& shell) {
 
 void newLibraryPart(Shell& shell) {
     Editor& e = shell.editor;
-    // 1. An empty part becomes the current part.
+    // An empty part becomes the current part.
     e.library.append(LibraryPart());
     PendingPart pending(e);
     e.currentPart = e.library.upperBound();
     drawLibraryGrid(shell);
     showStatus(shell, kNewHandleQuestion);
-    // 2. Its handle; an empty one gives up silently.
+    // Its handle; an empty one gives up silently.
     const std::string handle = readUniqueHandle(shell, 0);
     if (handle.empty()) {
         pending.drop();
@@ -180,7 +180,7 @@ void newLibraryPart(Shell& shell) {
     }
     e.library[e.currentPart].handle = handle;
     pending.keep();
-    // 3. Name and group, empty answers included.
+    // Name and group, empty answers included.
     drawLibraryGrid(shell);
     const std::string name = askItem(shell, kNameQuestion);
     e.library[e.currentPart].name = name;
@@ -188,7 +188,8 @@ void newLibraryPart(Shell& shell) {
     const std::string group = askItem(shell, kGroupQuestion);
     LibraryPart& part = e.library[e.currentPart];
     part.group = group;
-    // 4.
+    // Its header, an empty box, the cursor at its origin; it may be
+    // drawn on without asking.
     drawLibraryGrid(shell);
     showStatus(shell, partHeader(part));
     part.width = 0;

@@ -9,15 +9,11 @@
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/text.h"
+#include "model/numbers.h"
 
 namespace skorvin {
 
 namespace {
-
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 int32_t zoomOf(const Editor& editor) { return std::max<int32_t>(1, editor.zoom); }
 
@@ -35,7 +31,7 @@ LibraryPart* currentPartOf(Editor& editor) {
     return &editor.library[k];
 }
 
-int32_t partOriginInWindow(const Editor& editor) { return saturate(int64_t{16} * zoomOf(editor)); }
+int32_t partOriginInWindow(const Editor& editor) { return saturateToInt32(int64_t{16} * zoomOf(editor)); }
 
 void drawLibraryGrid(Shell& shell) {
     const Editor& e = shell.editor;
@@ -142,12 +138,12 @@ List<Element>& PartSheet::elements(Shell& shell) {
 
 SheetPoint PartSheet::drawingPosition(Shell& shell) {
     const SheetPoint p = referencePosition(shell);
-    return {saturate(int64_t{p.x} - 16), saturate(int64_t{p.y} - 16)};
+    return {saturateToInt32(int64_t{p.x} - 16), saturateToInt32(int64_t{p.y} - 16)};
 }
 
 SheetPoint PartSheet::referencePosition(Shell& shell) {
     const Editor& e = shell.editor;
-    return {saturate(windowToPartUnits(e.cursorX, e.zoom)), saturate(windowToPartUnits(e.cursorY, e.zoom))};
+    return {saturateToInt32(windowToPartUnits(e.cursorX, e.zoom)), saturateToInt32(windowToPartUnits(e.cursorY, e.zoom))};
 }
 
 void PartSheet::stepCursor(Shell& shell, int32_t key, SheetStep) {
@@ -189,8 +185,7 @@ SheetPoint PartSheet::ghostPosition(Shell& shell, SheetPoint, SheetPoint referen
     const Editor& e = shell.editor;
     const int64_t x = static_cast<int64_t>(e.cursorX) - static_cast<int64_t>(reference.x) * e.zoom;
     const int64_t y = static_cast<int64_t>(e.cursorY) - static_cast<int64_t>(reference.y) * e.zoom;
-    auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return {clamp32(x), clamp32(y)};
+    return {saturateToInt32(x), saturateToInt32(y)};
 }
 
 void PartSheet::drawElement(Shell& shell, int index, int colour, const Target& target) {

@@ -1,4 +1,5 @@
 #include "model/part_rules.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,11 +65,6 @@ void extendArc(PartExtent& box, const Element& e) {
     if (sweepPasses(a1, a2, kBottom)) box.maxY = std::max(box.maxY, int64_t{e.y1} + r);
 }
 
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // a - b, wrapping around as the coordinates of a damaged part must.
 int32_t shifted(int32_t a, int64_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) - b); }
 
@@ -127,8 +123,8 @@ void normalizePart(LibraryPart& part) {
         e.x2 = shifted(e.x2, minX);
         e.y2 = shifted(e.y2, minY);
     }
-    part.width = saturate(maxX - minX);
-    part.height = saturate(maxY - minY);
+    part.width = saturateToInt32(maxX - minX);
+    part.height = saturateToInt32(maxY - minY);
 }
 
 void normalizeLibrary(Library& library) {

@@ -1,4 +1,5 @@
 #include "model/placement.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,11 +7,6 @@
 namespace skorvin {
 
 namespace {
-
-int32_t clampToInt32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 }  // namespace
 
@@ -26,8 +22,8 @@ Element placedPartElement(const LibraryPart& part, int32_t x, int32_t y, int ori
     return Element{.kind = "p",
                    .x1 = x,
                    .y1 = y,
-                   .x2 = clampToInt32(x + box.width),
-                   .y2 = clampToInt32(y + box.height),
+                   .x2 = saturateToInt32(x + box.width),
+                   .y2 = saturateToInt32(y + box.height),
                    .param = orientation,
                    .text = part.handle};
 }

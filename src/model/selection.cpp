@@ -1,4 +1,5 @@
 #include "model/selection.h"
+#include "model/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +8,6 @@
 namespace skorvin {
 
 namespace {
-
-int32_t clampToInt32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // Rounds to the nearest integer, ties to even; false when the value is not
 // finite or lies beyond what 64 bits hold.
@@ -81,10 +77,10 @@ bool Selection::textsOnly(const List<Element>& list) const {
 
 Element shiftedElement(const Element& element, int32_t dx, int32_t dy) {
     Element e = element;
-    e.x1 = clampToInt32(int64_t{e.x1} + dx);
-    e.y1 = clampToInt32(int64_t{e.y1} + dy);
-    e.x2 = clampToInt32(int64_t{e.x2} + dx);
-    e.y2 = clampToInt32(int64_t{e.y2} + dy);
+    e.x1 = saturateToInt32(int64_t{e.x1} + dx);
+    e.y1 = saturateToInt32(int64_t{e.y1} + dy);
+    e.x2 = saturateToInt32(int64_t{e.x2} + dx);
+    e.y2 = saturateToInt32(int64_t{e.y2} + dy);
     return e;
 }
 

@@ -14,6 +14,7 @@
 #include "shell/prompt.h"
 #include "shell/screen.h"
 #include "shell/text.h"
+#include "model/numbers.h"
 
 namespace skorvin {
 
@@ -24,11 +25,6 @@ constexpr const char* kCommandLoopMode = "sch";
 // A preview side never needs more pixels than this (or the window's side):
 // the rest would lie beyond the window's far edge.
 constexpr int64_t kPreviewSideCap = 4096;
-
-int32_t clampToInt32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // One G between finding the part and Escape.
 class Placing {
@@ -52,8 +48,8 @@ public:
                     followCursor();
                     break;
                 case Action::Drag:
-                    editor_.cursorX = clampToInt32(int64_t{editor_.cursorX} + shell_.pointer.dragDX);
-                    editor_.cursorY = clampToInt32(int64_t{editor_.cursorY} + shell_.pointer.dragDY);
+                    editor_.cursorX = saturateToInt32(int64_t{editor_.cursorX} + shell_.pointer.dragDX);
+                    editor_.cursorY = saturateToInt32(int64_t{editor_.cursorY} + shell_.pointer.dragDY);
                     followCursor();
                     break;
                 case Action::Key:
@@ -102,8 +98,8 @@ private:
     // Enter: one "p" element at the drawing position; the part just placed
     // stands out in colour 36 under the preview until the next movement.
     void place() {
-        const int32_t x = clampToInt32(int64_t{editor_.viewX} + editor_.cursorX);
-        const int32_t y = clampToInt32(int64_t{editor_.viewY} + editor_.cursorY);
+        const int32_t x = saturateToInt32(int64_t{editor_.viewX} + editor_.cursorX);
+        const int32_t y = saturateToInt32(int64_t{editor_.viewY} + editor_.cursorY);
         editor_.schematic.append(placedPartElement(editor_.library[part_], x, y, orientation_));
         ScreenBatch batch(shell_.screen);
         drawWholeSchematic(shell_);

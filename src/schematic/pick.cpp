@@ -12,6 +12,7 @@
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/text.h"
+#include "model/numbers.h"
 
 namespace skorvin {
 
@@ -19,11 +20,6 @@ namespace {
 
 // The input mode while a move that was just applied winds the command up.
 constexpr const char* kMoveAppliedMode = "ready";
-
-int32_t clampToInt32(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 bool isKillKey(int32_t key) { return key == 'K' || key == 'k' || key == keys::Delete; }
 
@@ -149,8 +145,8 @@ private:
     // The cursor's distance from the reference point.
     void offset(int32_t& dx, int32_t& dy) {
         const SheetPoint now = sheet_.referencePosition(shell_);
-        dx = clampToInt32(int64_t{now.x} - reference_.x);
-        dy = clampToInt32(int64_t{now.y} - reference_.y);
+        dx = saturateToInt32(int64_t{now.x} - reference_.x);
+        dy = saturateToInt32(int64_t{now.y} - reference_.y);
     }
 
     void applyMove() {

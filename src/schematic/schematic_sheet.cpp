@@ -6,27 +6,20 @@
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/screen.h"
+#include "model/numbers.h"
 
 namespace skorvin {
 
 namespace {
 
-int32_t saturate(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
-int64_t floorDiv16(int64_t v) { return v >= 0 ? v / 16 : -((-v + 15) / 16); }
-
 // The worksheet point under the window pixel (x, y) (zoom is 1 here).
 SheetPoint worksheetPoint(const Editor& e, int32_t x, int32_t y) {
-    return {saturate(static_cast<int64_t>(e.viewX) + x), saturate(static_cast<int64_t>(e.viewY) + y)};
+    return {saturateToInt32(static_cast<int64_t>(e.viewX) + x), saturateToInt32(static_cast<int64_t>(e.viewY) + y)};
 }
 
 }  // namespace
 
-int32_t snapToGrid16(int32_t c) { return saturate(16 * floorDiv16(static_cast<int64_t>(c) + 8)); }
+int32_t snapToGrid16(int32_t c) { return snapToGrid(c, 16); }
 
 SchematicSheet::SchematicSheet()
     : Sheet(SheetRules{.firstEditable = kWorksheetFrameElements + 1,
@@ -104,8 +97,8 @@ void SchematicSheet::showListUnderSelection(Shell& shell) { drawWholeSchematic(s
 void SchematicSheet::moveSelectionCursor(Shell& shell, int32_t key) {
     Editor& e = shell.editor;
     if (key == keys::DragStep) {
-        e.cursorX = saturate(static_cast<int64_t>(e.cursorX) + shell.pointer.dragDX);
-        e.cursorY = saturate(static_cast<int64_t>(e.cursorY) + shell.pointer.dragDY);
+        e.cursorX = saturateToInt32(static_cast<int64_t>(e.cursorX) + shell.pointer.dragDX);
+        e.cursorY = saturateToInt32(static_cast<int64_t>(e.cursorY) + shell.pointer.dragDY);
     } else {
         moveCursorOrScroll(shell, key);
         e.scrolled = false;
@@ -119,7 +112,7 @@ void SchematicSheet::moveSelectionCursor(Shell& shell, int32_t key) {
 
 SheetPoint SchematicSheet::ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint) {
     const Editor& e = shell.editor;
-    return {saturate(static_cast<int64_t>(e.cursorX) - anchor.x), saturate(static_cast<int64_t>(e.cursorY) - anchor.y)};
+    return {saturateToInt32(static_cast<int64_t>(e.cursorX) - anchor.x), saturateToInt32(static_cast<int64_t>(e.cursorY) - anchor.y)};
 }
 
 void SchematicSheet::drawElement(Shell& shell, int index, int colour, const Target& target) {

@@ -14,6 +14,7 @@
 #include "shell/input.h"
 #include "shell/prompt.h"
 #include "shell/text.h"
+#include "model/numbers.h"
 
 namespace skorvin {
 
@@ -21,12 +22,6 @@ namespace {
 
 constexpr const char* kSmallText = "t";
 constexpr const char* kLargeText = "tl";
-
-int32_t saturate(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 // The preview of the text being placed: an image put onto the window by
 // exclusive-or, so putting it again at the same place removes it. The
@@ -52,7 +47,7 @@ Preview buildPreview(Shell& shell, Sheet& sheet, const std::string& kind, const 
     } else {
         const bool large = kind == kLargeText;
         const int64_t width = static_cast<int64_t>(text.size()) * (large ? 25 : 12);
-        p.image = createImage(saturate(width), large ? 30 : 18);
+        p.image = createImage(saturateToInt32(width), large ? 30 : 18);
     }
     const Image* font = selectFont(shell.fonts, kind, e.zoom, kPreview);
     if (p.image && font) {
@@ -96,8 +91,8 @@ bool placeOneText(Shell& shell, Sheet& sheet, const std::string& text) {
                 break;
             case Action::Drag:
                 putPreview(shell, preview);
-                e.cursorX = saturate(static_cast<int64_t>(e.cursorX) + shell.pointer.dragDX);
-                e.cursorY = saturate(static_cast<int64_t>(e.cursorY) + shell.pointer.dragDY);
+                e.cursorX = saturateToInt32(static_cast<int64_t>(e.cursorX) + shell.pointer.dragDX);
+                e.cursorY = saturateToInt32(static_cast<int64_t>(e.cursorY) + shell.pointer.dragDY);
                 putPreview(shell, preview);
                 break;
             case Action::Key:
@@ -119,8 +114,8 @@ bool placeOneText(Shell& shell, Sheet& sheet, const std::string& text) {
                 Element& t = pending.get();
                 t.x1 = at.x;
                 t.y1 = at.y;
-                t.x2 = saturate(at.x + length * (large ? 14 : 7));
-                t.y2 = saturate(static_cast<int64_t>(at.y) + (large ? 27 : 13));
+                t.x2 = saturateToInt32(at.x + length * (large ? 14 : 7));
+                t.y2 = saturateToInt32(static_cast<int64_t>(at.y) + (large ? 27 : 13));
                 pending.finish(kind);
                 return true;
             }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/cursor.h"
+#include "model/numbers.h"
 
 namespace skorvin {
 
@@ -19,23 +20,10 @@ constexpr int kIdleWaitMs = 100;
 // the platform may hold further changes of a quick click for it.
 constexpr int kBusyWaitMs = 1;
 
-int32_t saturate(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
 int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
-}
-
-// grid x floor((v + grid / 2) / grid) with the halving exact: halves round up.
-int32_t snap(int32_t v, int32_t grid) {
-    if (grid < 1) grid = 1;
-    const int64_t g = grid;
-    return saturate(g * floorDiv(2 * static_cast<int64_t>(v) + g, 2 * g));
 }
 
 bool isDragMode(const std::string& mode) {
@@ -83,22 +71,22 @@ int32_t pollInput(Shell& shell) {
         const bool textGrid = mode == "lib" || mode == "libcopy" || isTextMoveMode(mode);
         const int32_t grid = textGrid ? editor.zoom : 16;
         if (p.mouseButtons == 1 && p.prevButtons == 0) {
-            p.dragX = snap(p.mouseX, grid);
-            p.dragY = snap(p.mouseY, grid);
+            p.dragX = snapToGrid(p.mouseX, grid);
+            p.dragY = snapToGrid(p.mouseY, grid);
             k = 0;  // a key read in the same poll is dropped
         }
         if (p.mouseButtons == 1 && p.prevButtons == 1 && (p.mouseX != p.prevMouseX || p.mouseY != p.prevMouseY)) {
             p.dragDX = 0;
             p.dragDY = 0;
-            const int32_t sx = snap(p.mouseX, grid);
+            const int32_t sx = snapToGrid(p.mouseX, grid);
             if (sx != p.dragX) {
-                p.dragDX = saturate(static_cast<int64_t>(sx) - p.dragX);
+                p.dragDX = saturateToInt32(static_cast<int64_t>(sx) - p.dragX);
                 p.dragX = sx;
                 k = keys::DragStep;
             }
-            const int32_t sy = snap(p.mouseY, grid);
+            const int32_t sy = snapToGrid(p.mouseY, grid);
             if (sy != p.dragY) {
-                p.dragDY = saturate(static_cast<int64_t>(sy) - p.dragY);
+                p.dragDY = saturateToInt32(static_cast<int64_t>(sy) - p.dragY);
                 p.dragY = sy;
                 k = keys::DragStep;
             }
@@ -111,8 +99,8 @@ int32_t pollInput(Shell& shell) {
         // "sch" clicks on the 16-pixel grid; every other mode on the zoom grid.
         const int32_t grid = mode == "sch" ? 16 : editor.zoom;
         if (p.mouseButtons == 1 && p.prevButtons == 0) {
-            editor.cursorX = snap(p.mouseX, grid);
-            editor.cursorY = snap(p.mouseY, grid);
+            editor.cursorX = snapToGrid(p.mouseX, grid);
+            editor.cursorY = snapToGrid(p.mouseY, grid);
             moveCursor(shell, editor.cursorX, editor.cursorY);
             k = keys::Enter;
         } else if (p.mouseButtons == 2 && p.prevButtons == 0) {
@@ -169,18 +157,18 @@ void moveCursorOrScroll(Shell& shell, int32_t key) {
 
     auto setCursorX = [&](int64_t v) {
         shell.cursorDrawnX = e.cursorX;
-        e.cursorX = saturate(v);
+        e.cursorX = saturateToInt32(v);
     };
     auto setCursorY = [&](int64_t v) {
         shell.cursorDrawnY = e.cursorY;
-        e.cursorY = saturate(v);
+        e.cursorY = saturateToInt32(v);
     };
     auto scrollX = [&](int64_t v) {
-        e.viewX = saturate(v);
+        e.viewX = saturateToInt32(v);
         e.scrolled = true;
     };
     auto scrollY = [&](int64_t v) {
-        e.viewY = saturate(v);
+        e.viewY = saturateToInt32(v);
         e.scrolled = true;
     };
     // The Ctrl scrolls stop at the worksheet's edges.
@@ -284,11 +272,11 @@ void moveCursorFine(Shell& shell, int32_t key) {
 
     auto setCursorX = [&](int64_t v) {
         shell.cursorDrawnX = e.cursorX;
-        e.cursorX = saturate(v);
+        e.cursorX = saturateToInt32(v);
     };
     auto setCursorY = [&](int64_t v) {
         shell.cursorDrawnY = e.cursorY;
-        e.cursorY = saturate(v);
+        e.cursorY = saturateToInt32(v);
     };
 
     switch (key) {

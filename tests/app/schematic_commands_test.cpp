@@ -18,10 +18,6 @@ using namespace script;
 using testing::Journey;
 using testing::kFrameSchematic;
 
-// Letters listed on the help screen whose commands are built on other
-// branches; a letter leaves this list once its command is registered.
-const std::string kLettersBuiltElsewhere = "";
-
 TEST(SchematicCommands, EveryRegisteredLetterIsOnTheHelpScreen) {
     const CommandTable table = schematicCommands();
     const std::string help = helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size());
@@ -35,7 +31,6 @@ TEST(SchematicCommands, EveryRegisteredLetterIsOnTheHelpScreen) {
 TEST(SchematicCommands, EveryLetterOnTheHelpScreenHasACommand) {
     const CommandTable table = schematicCommands();
     for (char c : helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size())) {
-        if (c == 'Q' || kLettersBuiltElsewhere.find(c) != std::string::npos) continue;  // Q is the loop's own
         EXPECT_TRUE(table.find(static_cast<unsigned char>(c))) << "'" << c << "' is on the help screen";
     }
 }

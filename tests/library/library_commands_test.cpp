@@ -123,19 +123,13 @@ std::set<char> helpLetters() {
     return letters;
 }
 
-// The drawing, text and pick commands, bound to the sheet with their own
-// work; take a letter out here when its line is added to libraryCommands.
-const std::string kBoundLater = "";
-
 TEST(LibraryCommands, TheTableHasTheLettersOfTheHelpScreen) {
     PartSheet sheet;
     const CommandTable table = libraryCommands(sheet);
     std::set<char> inTable;
     for (int c = 1; c < 256; ++c)
         if (table.find(static_cast<unsigned char>(c))) inTable.insert(static_cast<char>(c));
-    std::set<char> want = helpLetters();
-    for (char c : kBoundLater) want.erase(c);
-    EXPECT_EQ(inTable, want);
+    EXPECT_EQ(inTable, helpLetters());
 }
 
 TEST(LibraryCommands, TheTableBuildsWithoutAClash) {
