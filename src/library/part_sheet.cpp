@@ -136,12 +136,12 @@ List<Element>& PartSheet::elements(Shell& shell) {
     return none_;
 }
 
-SheetPoint PartSheet::drawingPosition(Shell& shell) {
-    const SheetPoint p = referencePosition(shell);
+SheetPoint PartSheet::cursorToSheet(Shell& shell) {
+    const SheetPoint p = cursorToReference(shell);
     return {saturateToInt32(int64_t{p.x} - 16), saturateToInt32(int64_t{p.y} - 16)};
 }
 
-SheetPoint PartSheet::referencePosition(Shell& shell) {
+SheetPoint PartSheet::cursorToReference(Shell& shell) {
     const Editor& e = shell.editor;
     return {saturateToInt32(windowToPartUnits(e.cursorX, e.zoom)), saturateToInt32(windowToPartUnits(e.cursorY, e.zoom))};
 }
@@ -181,7 +181,7 @@ void PartSheet::moveSelectionCursor(Shell& shell, int32_t key) {
     e.cursorY = snap(e.cursorY, shell.pointer.dragDY);
 }
 
-SheetPoint PartSheet::ghostPosition(Shell& shell, SheetPoint, SheetPoint reference) {
+SheetPoint PartSheet::ghostCornerInWindow(Shell& shell, SheetPoint, SheetPoint reference) {
     const Editor& e = shell.editor;
     const int64_t x = static_cast<int64_t>(e.cursorX) - static_cast<int64_t>(reference.x) * e.zoom;
     const int64_t y = static_cast<int64_t>(e.cursorY) - static_cast<int64_t>(reference.y) * e.zoom;

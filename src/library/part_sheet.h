@@ -57,8 +57,8 @@ public:
     bool begin(Shell& shell, SheetStart how) override;
     void finish(Shell& shell, SheetFinish how) override;
     List<Element>& elements(Shell& shell) override;
-    SheetPoint drawingPosition(Shell& shell) override;
-    SheetPoint referencePosition(Shell& shell) override;
+    SheetPoint cursorToSheet(Shell& shell) override;
+    SheetPoint cursorToReference(Shell& shell) override;
     void stepCursor(Shell& shell, int32_t key, SheetStep how) override;
     void refresh(Shell& shell) override;
     void showFinishedSegment(Shell& shell) override;
@@ -67,7 +67,7 @@ public:
     // A moving selection is put over the grid and the part.
     void showListUnderSelection(Shell& shell) override;
     void moveSelectionCursor(Shell& shell, int32_t key) override;
-    SheetPoint ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint reference) override;
+    SheetPoint ghostCornerInWindow(Shell& shell, SheetPoint anchor, SheetPoint reference) override;
 
 private:
     // What elements() hands out when there is no current part, so that a

@@ -48,7 +48,7 @@ void drawArc(Shell& shell, Sheet& sheet) {
     PendingElement pending(shell, sheet);
     {
         Element& e = pending.start();
-        const SheetPoint centre = sheet.drawingPosition(shell);
+        const SheetPoint centre = sheet.cursorToSheet(shell);
         e.x1 = centre.x;
         e.y1 = centre.y;
     }
@@ -66,7 +66,7 @@ void drawArc(Shell& shell, Sheet& sheet) {
 
         Element& e = pending.get();
         const SheetPoint centre{e.x1, e.y1};
-        const SheetPoint p = sheet.drawingPosition(shell);
+        const SheetPoint p = sheet.cursorToSheet(shell);
         if (p == centre) break;  // Enter on the centre gives the arc up
         switch (phase) {
             case Phase::Radius:

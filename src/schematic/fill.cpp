@@ -17,7 +17,7 @@ void fillArea(Shell& shell, Sheet& sheet) {
             // closed shapes.
             sheet.stepCursor(shell, in.key, SheetStep::Fine);
         } else if (in.action == Action::Enter) {
-            const SheetPoint seed = sheet.drawingPosition(shell);
+            const SheetPoint seed = sheet.cursorToSheet(shell);
             sheet.elements(shell).append(elementAt("f", seed));
             break;
         } else if (in.action == Action::Escape) {

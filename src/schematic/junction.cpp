@@ -18,7 +18,7 @@ void addJunctions(Shell& shell, Sheet& sheet) {
         } else if (in.action == Action::Enter) {
             // No look for a junction already there: two Enters on one point
             // store two.
-            const SheetPoint at = sheet.drawingPosition(shell);
+            const SheetPoint at = sheet.cursorToSheet(shell);
             sheet.elements(shell).append(elementAt("j", at));
             sheet.refresh(shell);
             showStatus(shell, kJunctionMessage);

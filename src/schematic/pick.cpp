@@ -85,12 +85,12 @@ private:
     // the area and highlights the selection.
     void takeCorner() {
         if (!haveFirstCorner_) {
-            firstCorner_ = sheet_.drawingPosition(shell_);
+            firstCorner_ = sheet_.cursorToSheet(shell_);
             haveFirstCorner_ = true;
             showStatus(shell_, kSecondCorner);
             return;
         }
-        const SheetPoint second = sheet_.drawingPosition(shell_);
+        const SheetPoint second = sheet_.cursorToSheet(shell_);
         haveFirstCorner_ = false;
         showStatus(shell_, kSelectMore);
         selection_.scan(list(), sheet_.rules().firstEditable,
@@ -118,14 +118,14 @@ private:
         ghostShown_ = false;
         showStatus(shell_, copy ? kCopyingMessage : kMovingMessage);
         editor_.inputMode = movingInputMode(sheet_.rules(), copy, selection_.textsOnly(list()));
-        reference_ = sheet_.referencePosition(shell_);
+        reference_ = sheet_.cursorToReference(shell_);
         anchor_ = {editor_.cursorX, editor_.cursorY};
         phase_ = copy ? Phase::Copying : Phase::Moving;
     }
 
     void putGhost() {
         if (!ghost_) return;
-        const SheetPoint at = sheet_.ghostPosition(shell_, anchor_, reference_);
+        const SheetPoint at = sheet_.ghostCornerInWindow(shell_, anchor_, reference_);
         putImage(shell_.screen, static_cast<float>(at.x), static_cast<float>(at.y), *ghost_, nullptr, PutOp::Xor);
     }
 
@@ -144,7 +144,7 @@ private:
 
     // The cursor's distance from the reference point.
     void offset(int32_t& dx, int32_t& dy) {
-        const SheetPoint now = sheet_.referencePosition(shell_);
+        const SheetPoint now = sheet_.cursorToReference(shell_);
         dx = saturateToInt32(int64_t{now.x} - reference_.x);
         dy = saturateToInt32(int64_t{now.y} - reference_.y);
     }

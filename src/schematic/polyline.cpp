@@ -48,13 +48,13 @@ void drawPolyline(Shell& shell, Sheet& sheet, ElementKind elementKind) {
     showStatus(shell, kind.message);
 
     PendingElement pending(shell, sheet);
-    startSegment(pending, sheet.drawingPosition(shell));
+    startSegment(pending, sheet.cursorToSheet(shell));
     for (bool drawing = true; drawing;) {
         const InputAction in = readAction(shell);
         switch (in.action) {
             case Action::Cursor: sheet.stepCursor(shell, in.key, SheetStep::Grid); break;
             case Action::Enter: {
-                const SheetPoint at = sheet.drawingPosition(shell);
+                const SheetPoint at = sheet.cursorToSheet(shell);
                 Element& e = pending.get();
                 if (at == SheetPoint{e.x1, e.y1}) {
                     // A second Enter on the last point ends the polyline.

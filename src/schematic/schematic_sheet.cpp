@@ -64,12 +64,12 @@ void SchematicSheet::finish(Shell& shell, SheetFinish how) {
 
 List<Element>& SchematicSheet::elements(Shell& shell) { return shell.editor.schematic; }
 
-SheetPoint SchematicSheet::drawingPosition(Shell& shell) {
+SheetPoint SchematicSheet::cursorToSheet(Shell& shell) {
     const Editor& e = shell.editor;
     return worksheetPoint(e, e.cursorX, e.cursorY);
 }
 
-SheetPoint SchematicSheet::referencePosition(Shell& shell) { return drawingPosition(shell); }
+SheetPoint SchematicSheet::cursorToReference(Shell& shell) { return cursorToSheet(shell); }
 
 void SchematicSheet::stepCursor(Shell& shell, int32_t key, SheetStep how) {
     if (!isCursorKey(key)) return;
@@ -110,7 +110,7 @@ void SchematicSheet::moveSelectionCursor(Shell& shell, int32_t key) {
     shell.cursorDrawnY = e.cursorY;
 }
 
-SheetPoint SchematicSheet::ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint) {
+SheetPoint SchematicSheet::ghostCornerInWindow(Shell& shell, SheetPoint anchor, SheetPoint) {
     const Editor& e = shell.editor;
     return {saturateToInt32(static_cast<int64_t>(e.cursorX) - anchor.x), saturateToInt32(static_cast<int64_t>(e.cursorY) - anchor.y)};
 }

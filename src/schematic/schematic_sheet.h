@@ -24,14 +24,14 @@ public:
     bool begin(Shell& shell, SheetStart how) override;
     void finish(Shell& shell, SheetFinish how) override;
     List<Element>& elements(Shell& shell) override;
-    SheetPoint drawingPosition(Shell& shell) override;
-    SheetPoint referencePosition(Shell& shell) override;
+    SheetPoint cursorToSheet(Shell& shell) override;
+    SheetPoint cursorToReference(Shell& shell) override;
     void stepCursor(Shell& shell, int32_t key, SheetStep how) override;
     void refresh(Shell& shell) override;
     void showFinishedSegment(Shell& shell) override;
     void showListUnderSelection(Shell& shell) override;
     void moveSelectionCursor(Shell& shell, int32_t key) override;
-    SheetPoint ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint reference) override;
+    SheetPoint ghostCornerInWindow(Shell& shell, SheetPoint anchor, SheetPoint reference) override;
     void drawElement(Shell& shell, int index, int colour, const Target& target) override;
     void showPlacedText(Shell& shell) override;
 };

@@ -136,14 +136,15 @@ public:
     // The target list: the Schematic, or the current part's elements.
     virtual List<Element>& elements(Shell& shell) = 0;
 
-    // The cursor's drawing position: (viewX + cursorX, viewY + cursorY) on
+    // The window cursor as a point of the list (the drawing position):
+    // (viewX + cursorX, viewY + cursorY) on
     // the Schematic; (round(cursorX / zoom) - 16, round(cursorY / zoom) - 16)
     // in a part, halves to even.
-    virtual SheetPoint drawingPosition(Shell& shell) = 0;
+    virtual SheetPoint cursorToSheet(Shell& shell) = 0;
 
     // The reference point of a move or copy: the drawing position on the
     // Schematic; (round(cursorX / zoom), round(cursorY / zoom)) in a part.
-    virtual SheetPoint referencePosition(Shell& shell) = 0;
+    virtual SheetPoint cursorToReference(Shell& shell) = 0;
 
     // Moves the cursor for an arrow key inside a command (see SheetStep).
     // Other keys do nothing.
@@ -178,10 +179,10 @@ public:
 
     // P: the window position of the ghost image's top-left corner, given the
     // anchor ((cursorX, cursorY) when M or C was pressed) and the reference
-    // point (referencePosition() then): schematic (cursorX - anchor.x,
+    // point (cursorToReference() then): schematic (cursorX - anchor.x,
     // cursorY - anchor.y); library (cursorX - reference.x * zoom, cursorY -
     // reference.y * zoom).
-    virtual SheetPoint ghostPosition(Shell& shell, SheetPoint anchor, SheetPoint reference) = 0;
+    virtual SheetPoint ghostCornerInWindow(Shell& shell, SheetPoint anchor, SheetPoint reference) = 0;
 
     // Draws element `index` of the list in `colour` into `target` (the
     // window or an image of its size) where the window shows it: schematic

@@ -110,7 +110,7 @@ bool placeOneText(Shell& shell, Sheet& sheet, const std::string& text) {
                 // text and 14 x 27 for a large one.
                 const bool large = kind == kLargeText;
                 const int64_t length = static_cast<int64_t>(text.size());
-                const SheetPoint at = sheet.drawingPosition(shell);
+                const SheetPoint at = sheet.cursorToSheet(shell);
                 Element& t = pending.get();
                 t.x1 = at.x;
                 t.y1 = at.y;

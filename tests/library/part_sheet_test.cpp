@@ -32,8 +32,8 @@ TEST_P(PartPosition, RoundsTheCursorToPartUnitsHalvesToEven) {
     rig.editor.zoom = c.zoom;
     rig.editor.cursorX = c.cursorX;
     rig.editor.cursorY = c.cursorY;
-    EXPECT_EQ(sheet.drawingPosition(rig.shell), c.drawing);
-    EXPECT_EQ(sheet.referencePosition(rig.shell), c.reference);
+    EXPECT_EQ(sheet.cursorToSheet(rig.shell), c.drawing);
+    EXPECT_EQ(sheet.cursorToReference(rig.shell), c.reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(

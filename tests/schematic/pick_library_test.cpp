@@ -55,11 +55,11 @@ public:
         showPart(shell);
     }
     List<Element>& elements(Shell& shell) override { return shell.editor.library[1].elements; }
-    SheetPoint drawingPosition(Shell& shell) override {
-        const SheetPoint r = referencePosition(shell);
+    SheetPoint cursorToSheet(Shell& shell) override {
+        const SheetPoint r = cursorToReference(shell);
         return {r.x - 16, r.y - 16};
     }
-    SheetPoint referencePosition(Shell& shell) override {
+    SheetPoint cursorToReference(Shell& shell) override {
         const Editor& e = shell.editor;
         return {roundHalfEven(double(e.cursorX) / e.zoom), roundHalfEven(double(e.cursorY) / e.zoom)};
     }
@@ -83,7 +83,7 @@ public:
         e.cursorX = e.zoom * static_cast<int32_t>(std::floor((e.cursorX + shell.pointer.dragDX + e.zoom / 2.1) / e.zoom));
         e.cursorY = e.zoom * static_cast<int32_t>(std::floor((e.cursorY + shell.pointer.dragDY + e.zoom / 2.1) / e.zoom));
     }
-    SheetPoint ghostPosition(Shell& shell, SheetPoint, SheetPoint reference) override {
+    SheetPoint ghostCornerInWindow(Shell& shell, SheetPoint, SheetPoint reference) override {
         const Editor& e = shell.editor;
         return {e.cursorX - reference.x * e.zoom, e.cursorY - reference.y * e.zoom};
     }

@@ -36,8 +36,8 @@ TEST(SchematicSheet, PositionsAreTheCursorPlusTheViewOrigin) {
     rig.editor.viewY = 32;
     rig.editor.cursorX = 64;
     rig.editor.cursorY = 48;
-    EXPECT_EQ(sheet.drawingPosition(rig.shell), (SheetPoint{224, 80}));
-    EXPECT_EQ(sheet.referencePosition(rig.shell), (SheetPoint{224, 80}));
+    EXPECT_EQ(sheet.cursorToSheet(rig.shell), (SheetPoint{224, 80}));
+    EXPECT_EQ(sheet.cursorToReference(rig.shell), (SheetPoint{224, 80}));
 }
 
 TEST(SchematicSheet, PositionsSaturateInsteadOfOverflowing) {
@@ -47,7 +47,7 @@ TEST(SchematicSheet, PositionsSaturateInsteadOfOverflowing) {
     rig.editor.cursorX = 100;
     rig.editor.viewY = INT32_MIN;
     rig.editor.cursorY = -100;
-    EXPECT_EQ(sheet.drawingPosition(rig.shell), (SheetPoint{INT32_MAX, INT32_MIN}));
+    EXPECT_EQ(sheet.cursorToSheet(rig.shell), (SheetPoint{INT32_MAX, INT32_MIN}));
 }
 
 struct SnapCase {

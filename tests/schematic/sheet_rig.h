@@ -74,7 +74,7 @@ public:
         lastFinish = how;
     }
     List<Element>& elements(Shell&) override { return list; }
-    SheetPoint drawingPosition(Shell& shell) override {
+    SheetPoint cursorToSheet(Shell& shell) override {
         if (!positions.empty()) {
             const SheetPoint p = positions.front();
             positions.erase(positions.begin());
@@ -83,7 +83,7 @@ public:
         const int32_t z = shell.editor.zoom;
         return {shell.editor.cursorX / z - 16, shell.editor.cursorY / z - 16};
     }
-    SheetPoint referencePosition(Shell& shell) override {
+    SheetPoint cursorToReference(Shell& shell) override {
         return {shell.editor.cursorX / shell.editor.zoom, shell.editor.cursorY / shell.editor.zoom};
     }
     void stepCursor(Shell& shell, int32_t key, SheetStep) override {
@@ -95,7 +95,7 @@ public:
     void showFinishedSegment(Shell&) override { ++segmentsShown; }
     void showListUnderSelection(Shell&) override {}
     void moveSelectionCursor(Shell& shell, int32_t key) override { moveCursorFine(shell, key); }
-    SheetPoint ghostPosition(Shell& shell, SheetPoint, SheetPoint reference) override {
+    SheetPoint ghostCornerInWindow(Shell& shell, SheetPoint, SheetPoint reference) override {
         return {shell.editor.cursorX - reference.x * shell.editor.zoom,
                 shell.editor.cursorY - reference.y * shell.editor.zoom};
     }
