@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "canvas/atomic_file.h"
 #include "files/items.h"
+#include "storage/atomic_file.h"
 
 namespace skorvin {
 
