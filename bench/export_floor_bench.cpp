@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exportCli.h"
+#include "app/export_cli.h"
 #include "dense_schematic.h"
 #include "files/files.h"
 #include "png_floor.h"

@@ -25,12 +25,12 @@
 #include <iterator>
 #include <string>
 
-#include "canvas/atomic_file.h"
 #include "dense_schematic.h"
 #include "png_floor.h"
 #include "render/export.h"
 #include "render/fonts.h"
 #include "render/render.h"
+#include "storage/atomic_file.h"
 #include "timing.h"
 
 namespace {

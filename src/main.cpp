@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/exportCli.h"
-#include "app/vectorCli.h"
+#include "app/export_cli.h"
+#include "app/vector_cli.h"
 #include "model/editor.h"
 #include "platform/sdl_loader.h"
 #include "render/fonts.h"

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "canvas/atomic_file.h"
 #include "files/items.h"
 #include "model/frame.h"
+#include "storage/atomic_file.h"
 
 namespace skorvin {
 

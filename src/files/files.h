@@ -117,7 +117,7 @@ inline constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
 FileRead readFileBytes(const std::string& path, std::string& bytes);
 // Replaces the file at `path` by `bytes` through a temporary file in the same
 // directory that is flushed and renamed over it only when every byte was
-// written (canvas/atomic_file.h). A symbolic link is followed and its target
+// written (storage/atomic_file.h). A symbolic link is followed and its target
 // replaced, or created when it does not exist yet; a loop of links is
 // refused. An existing file keeps its permission bits. In a folder where no
 // temporary file can be made the file is written in place. Returns false,

@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "canvas/atomic_file.h"
+#include "storage/atomic_file.h"
 
 namespace skorvin {
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "canvas/atomic_file.h"
 #include "canvas/canvas.h"
 #include "model/editor.h"
 #include "render/render.h"
+#include "storage/atomic_file.h"
 
 namespace skorvin {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "canvas/atomic_file.h"
 #include "render/memory.h"
+#include "storage/atomic_file.h"
 
 namespace skorvin {
 

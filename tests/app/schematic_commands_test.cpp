@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/commands.h"
-#include "app/exportCli.h"
+#include "app/export_cli.h"
 #include "journey.h"
 #include "render/fonts.h"
 #include "schematic/view_commands.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exportCli.h"
+#include "app/export_cli.h"
 #include "canvas/canvas.h"
 #include "files/files.h"
 #include "model/editor.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas/atomic_file.h"
 #include "files/files.h"
+#include "storage/atomic_file.h"
 #include "support/fault.h"
 #include "support/files.h"
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "canvas/atomic_file.h"
 #include "canvas/canvas.h"
 #include "model/editor.h"
 #include "render/export.h"
 #include "render/ink_cover.h"
 #include "render/render.h"
 #include "render/test_util.h"
+#include "storage/atomic_file.h"
 #include "support/elements.h"
 
 namespace skorvin {

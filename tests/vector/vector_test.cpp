@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/exportCli.h"
-#include "app/vectorCli.h"
+#include "app/export_cli.h"
+#include "app/vector_cli.h"
 #include "files/files.h"
 #include "model/editor.h"
 #include "render/fonts.h"

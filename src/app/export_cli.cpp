@@ -1,4 +1,4 @@
-#include "app/exportCli.h"
+#include "app/export_cli.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "canvas/atomic_file.h"
+#include "storage/atomic_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

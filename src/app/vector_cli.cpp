@@ -1,6 +1,6 @@
-#include "app/vectorCli.h"
+#include "app/vector_cli.h"
 
-#include "app/exportCli.h"
+#include "app/export_cli.h"
 
 #include "files/files.h"
 #include "model/editor.h"
