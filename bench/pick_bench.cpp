@@ -82,7 +82,7 @@ double timeJourney(int steps, const std::vector<std::string>& fontDirs, int& pic
     openWorkingWindow(shell);
     if (loadFontTable(shell.fonts, fontDirs) != 0) std::cerr << "pick_bench: drawing fonts not found; texts are left out\n";
     shell.cursorSprite = createCursorSprite();
-    editor.inputMode = "sch";
+    editor.inputMode = InputMode::Schematic;
     editor.cursorX = 400;
     editor.cursorY = 240;
     redraw(shell);

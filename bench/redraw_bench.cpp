@@ -83,7 +83,7 @@ struct Rig {
             std::cerr << "redraw_bench: drawing fonts not found; texts are left out\n";
         shell.cursorSprite = createCursorSprite();
         centreCursor(shell);
-        editor.inputMode = "sch";
+        editor.inputMode = InputMode::Schematic;
     }
 };
 

@@ -128,7 +128,7 @@ private:
         }
         centreCursor(shell_);
         drawCursor(shell_, editor_.cursorX, editor_.cursorY);
-        editor_.inputMode = "sch";
+        editor_.inputMode = InputMode::Schematic;
         return true;
     }
 

@@ -14,7 +14,7 @@ namespace skorvin {
 CommandTable schematicCommands(std::shared_ptr<Quit> quit = std::make_shared<Quit>());
 
 // Schematic drawing mode as the command loop runs it: its commands, input
-// mode "sch", the cursor keys on the 16-pixel grid scrolling at the window
+// mode Schematic, the cursor keys on the 16-pixel grid scrolling at the window
 // edge, the redraw for a key without a command, and `quit` told of every
 // redraw.
 Mode schematicMode(const std::shared_ptr<Quit>& quit);

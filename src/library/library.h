@@ -17,10 +17,10 @@ namespace skorvin {
 
 // Schematic-mode E: saves the schematic, runs library edit mode until its Q,
 // then returns to schematic drawing mode (zoom 1, title, the schematic
-// redrawn, the cursor centred, cmdKey "", inputMode "sch").
+// redrawn, the cursor centred, cmdKey "", inputMode Schematic).
 void editLibrary(Shell& shell);
 
-// Library edit mode: entry (zoom 5, input mode "", title, grid), the command
+// Library edit mode: entry (zoom 5, input mode Library, title, grid), the command
 // loop on `libraryMode`, and Q (every part normalised in index order, the
 // window cleared, zoom 1, title "SKORVIN"). A termination request that ends
 // the mode early normalises every part the same way before it passes on, so

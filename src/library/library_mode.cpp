@@ -23,7 +23,7 @@ constexpr const char* kPlainTitle = "SKORVIN";
 void enterMode(Shell& shell) {
     Editor& e = shell.editor;
     e.zoom = kLibraryZoom;
-    e.inputMode = "";
+    e.inputMode = InputMode::Library;
     shell.platform.setTitle(kLibraryEditorTitle);
     drawLibraryGrid(shell);
     // The cursor keeps its window position. It is drawn, so that the first
@@ -64,7 +64,7 @@ CommandTable libraryCommands(PartSheet& sheet) {
 
 Mode libraryMode(PartSheet& sheet) {
     return Mode{.commands = libraryCommands(sheet),
-                .idleInputMode = "",
+                .idleInputMode = InputMode::Library,
                 // Arrow keys move the cursor on the zoom grid; drag steps and
                 // other extended keys do nothing.
                 .cursorKeys = CursorKeys::Fine,
@@ -104,7 +104,7 @@ void editLibrary(Shell& shell) {
     drawCursor(shell, e.cursorX, e.cursorY);
     // The Q that ended library edit mode is not the schematic's.
     e.cmdKey = "";
-    e.inputMode = "sch";
+    e.inputMode = InputMode::Schematic;
 }
 
 }  // namespace skorvin

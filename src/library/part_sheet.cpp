@@ -100,11 +100,11 @@ PartSheet::PartSheet()
                        .reportsEveryUndo = true,
                        .ghostFollowsByRedraw = false,
                        .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
-                       .inputModes = {.idle = "",
-                                      .moving = "lib",
-                                      .copying = "libcopy",
-                                      .movingTexts = "lib",
-                                      .copyingTexts = "libcopy"}}) {}
+                       .inputModes = {.idle = InputMode::Library,
+                                      .moving = InputMode::LibraryMove,
+                                      .copying = InputMode::LibraryCopy,
+                                      .movingTexts = InputMode::LibraryMove,
+                                      .copyingTexts = InputMode::LibraryCopy}}) {}
 
 bool PartSheet::hasTarget(Shell& shell) { return currentPartOf(shell.editor) != nullptr; }
 

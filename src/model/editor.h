@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/kinds.h"
 #include "model/model.h"
 
 namespace skorvin {
@@ -22,7 +23,7 @@ struct Editor {
     float lineWidth = 1.0f;
     int32_t cursorX = 0;
     int32_t cursorY = 0;
-    std::string inputMode;
+    InputMode inputMode = InputMode::Library;
     bool scrolled = false;
     std::string cmdKey;
     int32_t currentPart = 0;

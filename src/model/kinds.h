@@ -30,7 +30,8 @@ inline constexpr bool isStraight(ElementKind k) {
 
 // What a click or a drag of the mouse does, and how the cursor keys step.
 enum class InputMode : uint8_t {
-    // Library edit mode between commands: clicks snap to the zoom grid.
+    // Library edit mode between commands, and the start value: clicks snap
+    // to the zoom grid.
     Library,
     // Schematic drawing mode between commands: clicks snap to the 16-pixel grid.
     Schematic,

@@ -20,8 +20,8 @@ namespace skorvin {
 
 namespace {
 
-constexpr const char* kPlacingMode = "schcopy";
-constexpr const char* kCommandLoopMode = "sch";
+constexpr InputMode kPlacingMode = InputMode::SchematicCopy;
+constexpr InputMode kCommandLoopMode = InputMode::Schematic;
 // A preview side never needs more pixels than this (or the window's side):
 // the rest would lie beyond the window's far edge.
 constexpr int64_t kPreviewSideCap = 4096;

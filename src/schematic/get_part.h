@@ -35,7 +35,7 @@ PartAnswer askForPart(Shell& shell);
 // often as wanted; each placement appends one "p" element to the Schematic.
 // Escape (or the right button) ends. The preview is put at the cursor by
 // exclusive-or; the cross-hair is not shown while placing. inputMode is
-// "schcopy" while placing and "sch" afterwards, also when a termination
+// SchematicCopy while placing and Schematic afterwards, also when a termination
 // request unwinds the command.
 void getPart(Shell& shell);
 

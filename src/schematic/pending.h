@@ -71,19 +71,18 @@ private:
 // Sets the input mode for a scope and restores `restore` when it ends.
 class InputModeScope {
 public:
-    InputModeScope(Shell& shell, std::string mode, std::string restore)
-        : shell_(shell), restore_(std::move(restore)) {
-        shell_.editor.inputMode = std::move(mode);
+    InputModeScope(Shell& shell, InputMode mode, InputMode restore) : shell_(shell), restore_(restore) {
+        shell_.editor.inputMode = mode;
     }
     // Leaves the input mode as it is and sets `restore` when the scope ends.
-    InputModeScope(Shell& shell, std::string restore) : shell_(shell), restore_(std::move(restore)) {}
-    ~InputModeScope() { shell_.editor.inputMode = std::move(restore_); }
+    InputModeScope(Shell& shell, InputMode restore) : shell_(shell), restore_(restore) {}
+    ~InputModeScope() { shell_.editor.inputMode = restore_; }
     InputModeScope(const InputModeScope&) = delete;
     InputModeScope& operator=(const InputModeScope&) = delete;
 
 private:
     Shell& shell_;
-    std::string restore_;
+    InputMode restore_;
 };
 
 }  // namespace skorvin

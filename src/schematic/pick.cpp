@@ -19,7 +19,7 @@ namespace skorvin {
 namespace {
 
 // The input mode while a move that was just applied winds the command up.
-constexpr const char* kMoveAppliedMode = "ready";
+constexpr InputMode kMoveAppliedMode = InputMode::MoveApplied;
 
 bool isKillKey(int32_t key) { return key == 'K' || key == 'k' || key == keys::Delete; }
 
@@ -209,7 +209,7 @@ private:
 void pickArea(Shell& shell, Sheet& sheet) {
     if (!sheet.hasTarget(shell)) return;
     // However P ends, the mode's idle input mode is back.
-    const std::string& idle = sheet.rules().inputModes.idle;
+    const InputMode idle = sheet.rules().inputModes.idle;
     InputModeScope mode(shell, idle, idle);
     if (!sheet.begin(shell, SheetStart::WithCursor)) return;
     Picker(shell, sheet).run();

@@ -27,10 +27,10 @@ SchematicSheet::SchematicSheet()
                        .ghostFollowsByRedraw = true,
                        .textPlacing = {.windowSizedPreview = false, .crossHairFollows = false},
                        .inputModes = {.idle = kSchematicIdleMode,
-                                      .moving = "schmove",
-                                      .copying = "schcopy",
-                                      .movingTexts = "schmovetext",
-                                      .copyingTexts = "schcopytext"}}) {}
+                                      .moving = InputMode::SchematicMove,
+                                      .copying = InputMode::SchematicCopy,
+                                      .movingTexts = InputMode::SchematicMoveText,
+                                      .copyingTexts = InputMode::SchematicCopyText}}) {}
 
 bool SchematicSheet::hasTarget(Shell&) { return true; }
 

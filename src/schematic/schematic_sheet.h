@@ -11,7 +11,7 @@
 namespace skorvin {
 
 // Input modes of schematic drawing mode.
-inline constexpr const char* kSchematicIdleMode = "sch";
+inline constexpr InputMode kSchematicIdleMode = InputMode::Schematic;
 
 // c := 16 * floor((c + 8) / 16): the nearest point of the 16-pixel grid,
 // halves up.

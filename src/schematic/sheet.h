@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "canvas/canvas.h"
+#include "model/kinds.h"
 #include "model/model.h"
 #include "shell/shell.h"
 
@@ -44,9 +45,9 @@ enum class SheetFinish {
     // F and T: schematic: the cursor first goes back on the 16-pixel grid
     // (c := 16 * floor((c + 8) / 16)); library: showPart(true), no snap.
     SnapToGrid,
-    // P: schematic: inputMode "sch", then moveCursorOrScroll with Down, Up,
+    // P: schematic: inputMode Schematic, then moveCursorOrScroll with Down, Up,
     // Right, Left in that order, then redraw and cursor; library: inputMode
-    // "", showPart(true), no snap.
+    // Library, showPart(true), no snap.
     Pick,
 };
 
@@ -76,15 +77,15 @@ struct TextPlacing {
 
 // The input modes a sheet's commands set.
 struct SheetInputModes {
-    // The mode of the mode's command loop: "sch" or "".
-    std::string idle;
-    // While a picked selection follows the cursor: schematic
-    // "schmove"/"schcopy", and "schmovetext"/"schcopytext" for a selection
-    // of texts only; library "lib"/"libcopy" for both.
-    std::string moving;
-    std::string copying;
-    std::string movingTexts;
-    std::string copyingTexts;
+    // The mode of the mode's command loop: Schematic or Library.
+    InputMode idle = InputMode::Library;
+    // While a picked selection follows the cursor: schematic SchematicMove
+    // and SchematicCopy, and SchematicMoveText and SchematicCopyText for a
+    // selection of texts only; library LibraryMove and LibraryCopy for both.
+    InputMode moving = InputMode::LibraryMove;
+    InputMode copying = InputMode::LibraryCopy;
+    InputMode movingTexts = InputMode::LibraryMove;
+    InputMode copyingTexts = InputMode::LibraryCopy;
 };
 
 // Where the two targets differ by a fixed rule rather than by what they do.
@@ -107,7 +108,7 @@ struct SheetRules {
 };
 
 // The input mode while a selection follows the cursor.
-inline const std::string& movingInputMode(const SheetRules& rules, bool copy, bool textsOnly) {
+inline InputMode movingInputMode(const SheetRules& rules, bool copy, bool textsOnly) {
     const SheetInputModes& m = rules.inputModes;
     if (textsOnly) return copy ? m.copyingTexts : m.movingTexts;
     return copy ? m.copying : m.moving;

@@ -74,7 +74,7 @@ bool placeOneText(Shell& shell, Sheet& sheet, const std::string& text) {
     std::string kind = kSmallText;
 
     // Dragging moves the preview by whole zoom steps; the release is Enter.
-    InputModeScope mode(shell, "lib", sheet.rules().inputModes.idle);
+    InputModeScope mode(shell, InputMode::LibraryMove, sheet.rules().inputModes.idle);
     const TextPlacing placing = sheet.rules().textPlacing;
     Preview preview = buildPreview(shell, sheet, kind, text);
     putPreview(shell, preview);

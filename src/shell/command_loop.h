@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "model/kinds.h"
 #include "shell/command_table.h"
 #include "shell/shell.h"
 
@@ -23,7 +24,7 @@ enum class CursorKeys {
 struct Mode {
     CommandTable commands;
     // The input mode while the loop waits for a command key.
-    std::string idleInputMode;
+    InputMode idleInputMode = InputMode::Schematic;
     CursorKeys cursorKeys = CursorKeys::GridOrScroll;
     // What a key from 1 to 255 without a command does.
     std::function<void(Shell&)> unknownKey;

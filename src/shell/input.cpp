@@ -26,12 +26,24 @@ int64_t floorDiv(int64_t a, int64_t b) {
     return q;
 }
 
-bool isDragMode(const std::string& mode) {
-    return mode == "lib" || mode == "libcopy" || mode == "schmovetext" || mode == "schcopytext" ||
-           mode == "schmove" || mode == "schcopy";
+bool isDragMode(InputMode mode) {
+    switch (mode) {
+        case InputMode::LibraryMove:
+        case InputMode::LibraryCopy:
+        case InputMode::SchematicMoveText:
+        case InputMode::SchematicCopyText:
+        case InputMode::SchematicMove:
+        case InputMode::SchematicCopy: return true;
+        case InputMode::Library:
+        case InputMode::Schematic:
+        case InputMode::MoveApplied: return false;
+    }
+    return false;
 }
 
-bool isTextMoveMode(const std::string& mode) { return mode == "schmovetext" || mode == "schcopytext"; }
+bool isTextMoveMode(InputMode mode) {
+    return mode == InputMode::SchematicMoveText || mode == InputMode::SchematicCopyText;
+}
 
 }  // namespace
 
@@ -66,9 +78,9 @@ int32_t pollInput(Shell& shell) {
     p.mouseY = m.y;
     p.mouseButtons = m.buttons;
 
-    const std::string& mode = editor.inputMode;
+    const InputMode mode = editor.inputMode;
     if (isDragMode(mode)) {
-        const bool textGrid = mode == "lib" || mode == "libcopy" || isTextMoveMode(mode);
+        const bool textGrid = mode == InputMode::LibraryMove || mode == InputMode::LibraryCopy || isTextMoveMode(mode);
         const int32_t grid = textGrid ? editor.zoom : 16;
         if (p.mouseButtons == 1 && p.prevButtons == 0) {
             p.dragX = snapToGrid(p.mouseX, grid);
@@ -96,8 +108,9 @@ int32_t pollInput(Shell& shell) {
         p.prevMouseX = p.mouseX;
         p.prevMouseY = p.mouseY;
     } else {
-        // "sch" clicks on the 16-pixel grid; every other mode on the zoom grid.
-        const int32_t grid = mode == "sch" ? 16 : editor.zoom;
+        // Schematic drawing mode clicks on the 16-pixel grid; every other mode
+        // on the zoom grid.
+        const int32_t grid = mode == InputMode::Schematic ? 16 : editor.zoom;
         if (p.mouseButtons == 1 && p.prevButtons == 0) {
             editor.cursorX = snapToGrid(p.mouseX, grid);
             editor.cursorY = snapToGrid(p.mouseY, grid);

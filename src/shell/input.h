@@ -14,7 +14,7 @@ namespace skorvin {
 bool isCursorKey(int32_t key);
 
 // Waits until there is something to report and returns it: a key from the
-// queue, or what the mouse did in the current inputMode (a click in "sch"
+// queue, or what the mouse did in the current inputMode (a click in Schematic
 // and the non-drag modes snaps the cursor to the grid, moves the sprite and
 // gives 13; a right press gives 27; in the drag modes a left press starts a
 // drag, each step of the snapped pointer gives 999999 with dragDX/dragDY,
@@ -27,7 +27,7 @@ int32_t readInput(Shell& shell);
 int32_t pollInput(Shell& shell);
 
 // For the eight cursor keys: moves the cursor on the 16-pixel grid, or on
-// 1-pixel steps in "schmovetext" and "schcopytext", or scrolls the view at
+// 1-pixel steps in SchematicMoveText and SchematicCopyText, or scrolls the view at
 // the window edge (then sets editor.scrolled). Other codes do nothing.
 // The cursor sprite is not moved; the caller does that.
 void moveCursorOrScroll(Shell& shell, int32_t key);

@@ -49,7 +49,7 @@ TEST(DrawingJourney, LinesArcCircleTextsFillAndJunctionsReachTheFileAsDrawn) {
                                                       "\"j\",64,320,0,0,0,0,0,\"\"\r\n"));
     // F and T left the cursor on the grid.
     EXPECT_EQ(j.editor.cursorX, 64);
-    EXPECT_EQ(j.editor.inputMode, "sch");
+    EXPECT_EQ(j.editor.inputMode, InputMode::Schematic);
 }
 
 TEST(DrawingJourney, TerminationInTheMiddleOfALineSavesNoHalfSegment) {

@@ -58,7 +58,7 @@ TEST(StartUp, AnExistingSchematicStartsWithTheHintAndTheCursorInTheCentre) {
     EXPECT_TRUE(j.watch.sawStatus(kHint));
     EXPECT_EQ(j.editor.cursorX, 400);
     EXPECT_EQ(j.editor.cursorY, 240);
-    EXPECT_EQ(j.editor.inputMode, "sch");
+    EXPECT_EQ(j.editor.inputMode, InputMode::Schematic);
     EXPECT_EQ(j.editor.schematic.upperBound(), 8);
     EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
 }

@@ -107,7 +107,7 @@ TEST_P(LibraryGuard, ALowerCaseYAgreesOnceForAllLaterCommands) {
     EXPECT_TRUE(rig.editor.modifyConfirmed);
     EXPECT_EQ(rig.elementsOf(1), c.after);
     EXPECT_TRUE(rig.status(c.statusAtEnd)) << rig.row(1);
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.platform.scriptDone());
     // The next command goes straight to work: a question would take the
     // first key of the work as its answer, or run the script dry.
@@ -134,7 +134,7 @@ TEST_P(LibraryGuard, ARefusalChangesNothingAndTheNextCommandAsksAgain) {
     // with its header again.
     EXPECT_TRUE(rig.status(c.letter == 'U' ? kQuestion : kHeader)) << rig.row(1);
     EXPECT_TRUE(rig.platform.scriptDone());
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     // Asked again, refused again (a command that did not ask would wait for
     // keys the script does not hold).
     rig.type({key(keys::Enter)});
@@ -405,7 +405,7 @@ TEST_P(LibraryTextPreview, ShowsTheTextAtItsZoomedSizeWhereItWillBeDrawn) {
     rig.run('T');
     ASSERT_TRUE(placed);
     ASSERT_EQ(rig.elementsOf(1), std::vector<Element>{c.placed});
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.status(kHeader)) << rig.row(1);
 
     // The preview put by exclusive-or changes exactly the glyph pixels of the
@@ -482,7 +482,7 @@ TEST(LibraryText, EscapeInAnEmptyPartLeavesItEmpty) {
     rig.run('T');
     EXPECT_TRUE(rig.sawStatus("Now place R1. Use R to resize. "));
     EXPECT_TRUE(rig.editor.library[1].elements.empty());
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.status(kHeader)) << rig.row(1);
     EXPECT_TRUE(rig.platform.scriptDone());
 }

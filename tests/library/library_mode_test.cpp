@@ -23,7 +23,7 @@ bool sawTitle(const LibraryRig& rig, const std::string& title) {
 TEST(LibraryEditor, EntryAndQ) {
     LibraryRig rig;
     rig.editor.zoom = 1;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.addPart("R1", "", "", {lineEl(20, 36, 50, 40)});
     rig.addPart("", "killed", "", {lineEl(20, 36, 50, 40)});
     rig.type({idle(), key('q')});
@@ -31,7 +31,7 @@ TEST(LibraryEditor, EntryAndQ) {
     EXPECT_TRUE(sawTitle(rig, "SKORVIN library editor"));
     EXPECT_EQ(rig.platform.title(), "SKORVIN");
     EXPECT_EQ(rig.editor.zoom, 1);
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_EQ(rig.editor.cmdKey, "Q");
     // Every part normalised, the killed one too.
     EXPECT_EQ(rig.editor.library[1].elements[1], lineEl(4, 4, 34, 8));
@@ -83,7 +83,7 @@ TEST(EditLibrary, SavesTheSchematicFirstAndComesBackToSchematicMode) {
     LibraryRig rig;
     TempWorkDir dir;
     rig.editor.zoom = 1;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.editor.currentPart = 4;
     rig.editor.cursorX = 112;
     rig.editor.cursorY = 48;
@@ -97,7 +97,7 @@ TEST(EditLibrary, SavesTheSchematicFirstAndComesBackToSchematicMode) {
     EXPECT_EQ(rig.editor.zoom, 1);
     EXPECT_EQ(rig.editor.currentPart, 0);
     EXPECT_EQ(rig.editor.cmdKey, "");
-    EXPECT_EQ(rig.editor.inputMode, "sch");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
     EXPECT_EQ(rig.editor.viewX, 32);
     EXPECT_EQ(rig.editor.cursorX, 400);
     EXPECT_EQ(rig.editor.cursorY, 240);

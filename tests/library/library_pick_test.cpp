@@ -69,7 +69,7 @@ TEST_P(LibraryPickKill, AreasInPartUnitsAndKilledElementsKeepTheirSlots) {
     EXPECT_TRUE(rig.sawStatus("First corner of area to select? "));
     EXPECT_TRUE(rig.sawStatus("Second corner of area to select?           "));
     EXPECT_TRUE(rig.sawStatus("Select more elements, or Move, Copy, Kill! "));
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     const std::string message = c.message;
     if (message.empty()) {
         EXPECT_TRUE(rig.status(kHeader)) << rig.row(1);
@@ -125,7 +125,7 @@ TEST(LibraryPick, TheSelectionIsHighlightedOverThePart) {
     EXPECT_EQ(selected.at(200, 200), kInk);      // the line from (20, 20): not picked
     EXPECT_EQ(rig.pixel(120, 80), kInk);
     EXPECT_TRUE(rig.status(kHeader)) << rig.row(1);
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
 }
 
 // The ghost of the selection drawn as M draws it: colour 39 where the
@@ -175,7 +175,7 @@ TEST(LibraryPick, MoveByArrowKeysPutsTheGhostAtTheNewPlaceAndLeavesNothingAtTheO
     // Enter moves both by three units; the rest stays.
     EXPECT_EQ(rig.elementsOf(1), (std::vector<Element>{element("l", 0, 0, 16, 0), element("j", 13, 10, 3, 0),
                                                        element("l", 23, 20, 33, 30)}));
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.status(kHeader)) << rig.row(1);
     EXPECT_EQ(rig.editor.cursorX, 255);  // not put back on a grid
     EXPECT_EQ(rig.pixel(145, 130), kInk);  // the junction drawn at its new place
@@ -196,7 +196,7 @@ TEST(LibraryPick, AMoveWhileTheCursorIsOffTheZoomGridUsesTheRoundedUnits) {
     EXPECT_EQ(rig.editor.cursorX, 100);
     EXPECT_EQ(rig.editor.cursorY, 95);
     EXPECT_EQ(rig.elementsOf(1), std::vector<Element>{element("j", 4, 3, 1, 0)});
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.platform.scriptDone());
 }
 
@@ -250,7 +250,7 @@ TEST(LibraryPick, CopiesAreAppendedToThePartEachOffsetFromThePickedElements) {
                                     element("l", 2, 0, 18, 0), element("l", 3, 0, 19, 0),
                                     element("l", 3, 1, 19, 1)}));
     EXPECT_EQ(newCopy, kMoving);  // the copy just placed, in colour 48
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.status(kHeader)) << rig.row(1);
     EXPECT_EQ(rig.pixel(167, 80), kInk);
 }
@@ -261,7 +261,7 @@ TEST(LibraryPick, EscapeWhileMovingLeavesEverythingWhereItWas) {
     rig.pick();
     EXPECT_EQ(rig.elementsOf(1), (std::vector<Element>{element("l", 0, 0, 16, 0), element("j", 10, 10),
                                                        element("l", 20, 20, 30, 30)}));
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.status(kHeader)) << rig.row(1);
     // Nothing of the ghost is left: the window is the part shown afresh.
     const Snapshot ended(*rig.platform.frame());
@@ -271,14 +271,15 @@ TEST(LibraryPick, EscapeWhileMovingLeavesEverythingWhereItWas) {
 
 TEST(LibraryPick, TheEndShowsThePartWithItsHeaderInTheIdleInputMode) {
     PickRig rig;
-    std::vector<std::string> modes;
+    std::vector<InputMode> modes;
     rig.watch.onWait = [&](const Image&) {
         if (modes.empty() || modes.back() != rig.editor.inputMode) modes.push_back(rig.editor.inputMode);
     };
     rig.type({click(75, 75), click(85, 85), key('m'), key('C'), key(keys::Enter), key('m'), key(keys::Enter)});
     rig.pick();
-    EXPECT_EQ(modes, (std::vector<std::string>{"", "lib", "libcopy", "lib"}));
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(modes, (std::vector<InputMode>{InputMode::Library, InputMode::LibraryMove, InputMode::LibraryCopy,
+                                             InputMode::LibraryMove}));
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.status(kHeader)) << rig.row(1);
     // The copy placed at no offset, then the move by no offset.
     EXPECT_EQ(rig.editor.library[1].elements.upperBound(), 4);
@@ -292,7 +293,7 @@ TEST(LibraryPick, ARefusedChangeOnlyShowsThePartAgain) {
     EXPECT_TRUE(rig.sawStatus("Are you sure you want to modify R1?"));
     EXPECT_FALSE(rig.sawStatus("First corner"));
     EXPECT_TRUE(rig.status(kHeader)) << rig.row(1);
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.platform.scriptDone());
 }
 

@@ -188,7 +188,7 @@ TEST(LibraryView, AKilledPartIsNotShown) {
 TEST(LibraryView, FromSchematicModeEveryPartIsNormalised) {
     LibraryRig rig;
     rig.editor.zoom = 1;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.addPart("A", "", "", {lineEl(100, 100, 116, 100)});
     rig.addPart("", "killed", "", {lineEl(-50, 300, 0, 300)});
     rig.addPart("F", "", "", {Element{"f", 300, 300, 1, 1, 0, 0, 0, ""}});

@@ -20,7 +20,7 @@ void prepareCurrentPart(CommandRig& rig, int32_t zoom) {
     rig.editor.currentPart = 1;
     rig.editor.modifyConfirmed = true;
     rig.editor.zoom = zoom;
-    rig.editor.inputMode = "";
+    rig.editor.inputMode = InputMode::Library;
 }
 
 const std::vector<SheetKind>& partSheets() {
@@ -83,7 +83,7 @@ TEST(PartDrawing, EscapeWhilePlacingTheOnlyTextLeavesThePartEmpty) {
     rig.play({script::text("R1"), script::key(keys::Enter), script::key(keys::Escape)});
     placeText(rig.shell, sheet);
     EXPECT_TRUE(rig.editor.library[1].elements.empty());
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
 }
 
 TEST(PartDrawing, WithoutACurrentPartNothingHappens) {

@@ -65,11 +65,11 @@ TEST(PartSheet, TheModeRules) {
     const SheetRules& rules = sheet.rules();
     EXPECT_EQ(rules.firstEditable, 1);
     EXPECT_TRUE(rules.reportsEveryUndo);
-    EXPECT_EQ(rules.inputModes.idle, "");
-    EXPECT_EQ(movingInputMode(rules, false, false), "lib");
-    EXPECT_EQ(movingInputMode(rules, true, false), "libcopy");
-    EXPECT_EQ(movingInputMode(rules, false, true), "lib");
-    EXPECT_EQ(movingInputMode(rules, true, true), "libcopy");
+    EXPECT_EQ(rules.inputModes.idle, InputMode::Library);
+    EXPECT_EQ(movingInputMode(rules, false, false), InputMode::LibraryMove);
+    EXPECT_EQ(movingInputMode(rules, true, false), InputMode::LibraryCopy);
+    EXPECT_EQ(movingInputMode(rules, false, true), InputMode::LibraryMove);
+    EXPECT_EQ(movingInputMode(rules, true, true), InputMode::LibraryCopy);
     EXPECT_EQ(partOriginInWindow(rig.editor), 80);
     rig.editor.zoom = 1;
     EXPECT_EQ(partOriginInWindow(rig.editor), 16);
@@ -233,13 +233,13 @@ TEST(PartSheet, FinishShowsTheHeaderAndAPickEndsInTheIdleInputMode) {
     rig.addPart("R1");
     rig.editor.currentPart = 1;
     PartSheet sheet;
-    rig.editor.inputMode = "libcopy";
+    rig.editor.inputMode = InputMode::LibraryCopy;
     sheet.finish(rig.shell, SheetFinish::Pick);
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.status("Handle:R1"));
-    rig.editor.inputMode = "lib";
+    rig.editor.inputMode = InputMode::LibraryMove;
     sheet.finish(rig.shell, SheetFinish::SnapToGrid);
-    EXPECT_EQ(rig.editor.inputMode, "lib");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::LibraryMove);
 }
 
 TEST(PartSheet, ArrowKeysStepOnTheZoomGrid) {

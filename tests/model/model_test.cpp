@@ -131,7 +131,7 @@ TEST(Editor, StartValues) {
     EXPECT_EQ(ed.worksheetHeight, 1200);
     EXPECT_EQ(ed.zoom, 1);
     EXPECT_EQ(ed.lineWidth, 1.0f);
-    EXPECT_EQ(ed.inputMode, "");
+    EXPECT_EQ(ed.inputMode, InputMode::Library);
     EXPECT_EQ(ed.library.upperBound(), 1);
     EXPECT_TRUE(ed.library[1].removed());
     EXPECT_EQ(ed.schematic.upperBound(), 0);

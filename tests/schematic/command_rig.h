@@ -27,7 +27,7 @@ struct FileCommandRig {
         shell.cursorSprite = createCursorSprite();
         centreCursor(shell);
         drawCursor(shell, editor.cursorX, editor.cursorY);
-        editor.inputMode = "sch";
+        editor.inputMode = InputMode::Schematic;
     }
 
     // Loads the drawing fonts of the build, for texts (they take a while to

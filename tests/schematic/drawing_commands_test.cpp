@@ -13,12 +13,12 @@ namespace {
 const std::vector<SheetKind>& sheetKinds() {
     static const std::vector<SheetKind> kinds = {
         {"Schematic", [] { return std::make_unique<SchematicSheet>(); },
-         [](CommandRig& rig) { rig.editor.inputMode = "sch"; },
+         [](CommandRig& rig) { rig.editor.inputMode = InputMode::Schematic; },
          [](const CommandRig& rig, SheetPoint p) {
              return SheetPoint{p.x - rig.editor.viewX, p.y - rig.editor.viewY};
          }},
         {"PartLike", [] { return std::make_unique<FakePartSheet>(); },
-         [](CommandRig& rig) { rig.editor.inputMode = ""; },
+         [](CommandRig& rig) { rig.editor.inputMode = InputMode::Library; },
          [](const CommandRig&, SheetPoint p) { return SheetPoint{p.x + 16, p.y + 16}; }},
     };
     return kinds;

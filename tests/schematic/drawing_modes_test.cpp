@@ -51,7 +51,7 @@ class SheetHooks : public ::testing::TestWithParam<HookCase> {};
 TEST_P(SheetHooks, StartAndEndAsTheCommandSays) {
     const HookCase& c = GetParam();
     CommandRig rig;
-    rig.editor.inputMode = "";
+    rig.editor.inputMode = InputMode::Library;
     FakePartSheet sheet;
     rig.play({key(keys::Escape), key(keys::Enter)});
     rig.editor.cmdKey = std::string(1, c.letter);
@@ -65,7 +65,7 @@ TEST_P(SheetHooks, StartAndEndAsTheCommandSays) {
 TEST_P(SheetHooks, ARefusedChangeEndsTheCommandWithoutReadingAKey) {
     const HookCase& c = GetParam();
     CommandRig rig;
-    rig.editor.inputMode = "";
+    rig.editor.inputMode = InputMode::Library;
     FakePartSheet sheet;
     sheet.confirm = false;
     sheet.list.append(element("j", 5, 5));
@@ -153,7 +153,7 @@ TEST(Undo, RemovesWhateverWasAddedLastAfterTheFrame) {
 
 TEST(PolylineHooks, EachFinishedSegmentIsShownOnce) {
     CommandRig rig;
-    rig.editor.inputMode = "";
+    rig.editor.inputMode = InputMode::Library;
     FakePartSheet sheet;
     rig.editor.cursorX = 16;
     rig.editor.cursorY = 16;
@@ -179,13 +179,13 @@ TEST(TextHooks, EachPlacedTextIsShownBeforeTheNextPrompt) {
     placeText(rig.shell, sheet);
     EXPECT_EQ(sheet.textsShown, 2);
     EXPECT_EQ(sheet.list.upperBound(), 2);
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
 }
 
 // The literal example: centre (100, 100), first point (130, 140).
 TEST(Arc, RadiusFromAPointOffTheGrid) {
     CommandRig rig;
-    rig.editor.inputMode = "";
+    rig.editor.inputMode = InputMode::Library;
     FakePartSheet sheet;
     rig.editor.cursorX = 116;
     rig.editor.cursorY = 116;
@@ -292,7 +292,7 @@ TEST_P(EndsOnTheGrid, TheCursorIsPutBackOnTheGrid) {
     c.command(rig.shell, sheet);
     EXPECT_EQ(rig.editor.cursorX, c.toX);
     EXPECT_EQ(rig.editor.cursorY, c.toY);
-    EXPECT_EQ(rig.editor.inputMode, "sch");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, EndsOnTheGrid,
@@ -341,7 +341,7 @@ TEST(TextPreview, SchematicShowsTheSmallTextAtTheCursorWithoutTheCrossHair) {
     std::vector<std::vector<std::string>> seen;
     std::vector<int> counts;
     rig.watch.onWait = [&](const Image& frame) {
-        if (rig.editor.inputMode != "lib") return;
+        if (rig.editor.inputMode != InputMode::LibraryMove) return;
         seen.push_back(previewPixels(frame, 40, 20, 120, 60));
         counts.push_back(countPreview(frame));
     };
@@ -357,12 +357,12 @@ TEST(TextPreview, SchematicShowsTheSmallTextAtTheCursorWithoutTheCrossHair) {
     ImagePtr alone = createImage(800, 480);
     drawText(*alone, 65, 32, "R1", *selectFont(rig.shell.fonts, "tl", 1, kPreview));
     EXPECT_EQ(counts.back(), countPreview(*alone));
-    EXPECT_EQ(rig.editor.inputMode, "sch");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
 }
 
 TEST(TextPreview, WindowSizedPreviewHasTheZoomedFontAndTheCrossHairFollows) {
     CommandRig rig;
-    rig.editor.inputMode = "";
+    rig.editor.inputMode = InputMode::Library;
     rig.editor.zoom = 5;
     FakePartSheet sheet;
     rig.editor.cursorX = 200;
@@ -371,7 +371,7 @@ TEST(TextPreview, WindowSizedPreviewHasTheZoomedFontAndTheCrossHairFollows) {
     std::vector<std::vector<std::string>> seen;
     std::vector<int32_t> crossHairAt;
     rig.watch.onWait = [&](const Image& frame) {
-        if (rig.editor.inputMode != "lib") return;
+        if (rig.editor.inputMode != InputMode::LibraryMove) return;
         // Rows below the cross-hair's horizontal line (y = 100).
         seen.push_back(previewPixels(frame, 150, 101, 300, 120));
         crossHairAt.push_back(rig.shell.cursorDrawnX);
@@ -401,7 +401,7 @@ TEST(TextPlacement, PlacesAtTheDrawingPositionOfTheSheet) {
     ASSERT_EQ(rig.editor.schematic.upperBound(), 9);
     EXPECT_EQ(rig.editor.schematic[9], element("t", 384, 192, 398, 205, 0, 0, 0, "R1"));
     // The placed text is on the worksheet in ink.
-    EXPECT_EQ(rig.editor.inputMode, "sch");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
 }
 
 TEST(TextPlacement, TheLongestLineGetsABoxAndAPreview) {

@@ -290,7 +290,7 @@ TEST_P(CancelledAtOnce, LeavesTheListAndTheInputModeAsTheyWere) {
     // Enter then gives as the empty line that ends T.
     rig.play({script::key(keys::Escape), script::key(keys::Enter)});
     const List<Element> before = sheet->elements(rig.shell);
-    const std::string mode = rig.editor.inputMode;
+    const InputMode mode = rig.editor.inputMode;
     rig.editor.cmdKey = std::string(1, letter);
     commandFor(letter)(rig.shell, *sheet);
     if (letter == 'U') {
@@ -337,7 +337,7 @@ TEST_P(TerminatedMidway, KeepsOnlyFinishedElements) {
     rig.play(scriptFor(rig, kind, asCase));
     rig.play({script::terminate()});
     const int before = sheet->elements(rig.shell).upperBound();
-    const std::string mode = rig.editor.inputMode;
+    const InputMode mode = rig.editor.inputMode;
     rig.editor.cmdKey = std::string(1, c.letter);
     EXPECT_THROW(commandFor(c.letter)(rig.shell, *sheet), TerminationRequest);
     const List<Element>& list = sheet->elements(rig.shell);

@@ -115,7 +115,7 @@ TEST_P(GetPartTest, PlacesTheExpectedElements) {
     for (size_t i = 0; i < c.placements.size(); ++i)
         EXPECT_EQ(rig.editor.schematic[9 + static_cast<int>(i)], c.placements[i]) << "placement " << i + 1;
     EXPECT_TRUE(rig.showedStatus(c.status)) << c.status;
-    EXPECT_EQ(rig.editor.inputMode, "sch");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
     // The cross-hair is back at the cursor.
     EXPECT_EQ(rig.frame().at(rig.editor.cursorX, rig.editor.cursorY - 20), kPreview);
     EXPECT_EQ(rig.shell.cursorDrawnX, rig.editor.cursorX);
@@ -241,7 +241,7 @@ TEST(GetPart, ATerminationRequestWhilePlacingRestoresTheInputMode) {
     rig.cursorAt(100, 200);
     rig.play({text("RES"), key(keys::Enter), key(keys::Enter), terminate()});
     EXPECT_THROW(getPart(rig.shell), TerminationRequest);
-    EXPECT_EQ(rig.editor.inputMode, "sch");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
     EXPECT_EQ(rig.editor.schematic.upperBound(), 9);
 }
 

@@ -32,11 +32,11 @@ public:
                            .reportsEveryUndo = true,
                            .ghostFollowsByRedraw = false,
                            .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
-                           .inputModes = {.idle = "",
-                                          .moving = "lib",
-                                          .copying = "libcopy",
-                                          .movingTexts = "lib",
-                                          .copyingTexts = "libcopy"}}) {}
+                           .inputModes = {.idle = InputMode::Library,
+                                          .moving = InputMode::LibraryMove,
+                                          .copying = InputMode::LibraryCopy,
+                                          .movingTexts = InputMode::LibraryMove,
+                                          .copyingTexts = InputMode::LibraryCopy}}) {}
     bool partPresent = true;
     bool confirms = true;
     int begins = 0;
@@ -51,7 +51,7 @@ public:
     }
     void finish(Shell& shell, SheetFinish how) override {
         finishes.push_back(how);
-        shell.editor.inputMode = "";
+        shell.editor.inputMode = InputMode::Library;
         showPart(shell);
     }
     List<Element>& elements(Shell& shell) override { return shell.editor.library[1].elements; }
@@ -106,7 +106,7 @@ private:
 struct LibraryRig : WatchedRig {
     LibraryRig() {
         editor.zoom = 5;
-        editor.inputMode = "";
+        editor.inputMode = InputMode::Library;
         editor.schematic = Schematic();
         addPart("RES", 32, 16);
         editor.cursorX = 100;
@@ -131,7 +131,7 @@ TEST(PickInAPart, CornersAndMovesAreInPartUnitsAndTheGhostIsNotRedrawn) {
     EXPECT_EQ(rig.part()[2], element("j", 9, 4));
     EXPECT_EQ(rig.sheet.listShows, 1);  // at M only
     EXPECT_EQ(rig.sheet.finishes, (std::vector<SheetFinish>{SheetFinish::Pick}));
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
     EXPECT_TRUE(rig.platform.scriptDone());
 }
 
@@ -195,7 +195,7 @@ TEST(PickInAPart, ADeclinedChangeEndsBeforeAnyKeyIsRead) {
     EXPECT_TRUE(rig.sheet.finishes.empty());
     EXPECT_FALSE(rig.part()[1].removed());
     EXPECT_EQ(rig.platform.stepsLeft(), 3u);
-    EXPECT_EQ(rig.editor.inputMode, "");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
 }
 
 TEST(PickInAPart, WithoutACurrentPartNothingHappens) {

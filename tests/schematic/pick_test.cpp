@@ -186,7 +186,7 @@ TEST_P(PickTest, ChangesTheSchematicAsTheUserAsked) {
     for (size_t i = 0; i < c.expected.size(); ++i)
         EXPECT_EQ(after[9 + static_cast<int>(i)], c.expected[i]) << "element " << 9 + i;
     EXPECT_TRUE(rig.showedStatus(c.status)) << c.status;
-    EXPECT_EQ(rig.editor.inputMode, "sch");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
     // The cursor is back on the grid, drawn.
     EXPECT_EQ(rig.editor.cursorX % 16, 0);
     EXPECT_EQ(rig.editor.cursorY % 16, 0);
@@ -345,7 +345,7 @@ TEST(Pick, ATerminationRequestWhileMovingRestoresTheInputMode) {
     rig.play(area(80, 80, 112, 112) + Keys{key('m'), key(keys::Right), terminate()});
     SchematicSheet sheet;
     EXPECT_THROW(pickArea(rig.shell, sheet), TerminationRequest);
-    EXPECT_EQ(rig.editor.inputMode, "sch");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
     EXPECT_EQ(rig.editor.schematic[9], element("j", 96, 96));
 }
 

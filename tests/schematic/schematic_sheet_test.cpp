@@ -22,11 +22,11 @@ TEST(SchematicSheet, DrawsOnTheSchematicFromTheFirstElementAfterTheFrame) {
     const SheetRules& rules = sheet.rules();
     EXPECT_EQ(rules.firstEditable, 9);
     EXPECT_FALSE(rules.reportsEveryUndo);
-    EXPECT_EQ(rules.inputModes.idle, "sch");
-    EXPECT_EQ(movingInputMode(rules, false, false), "schmove");
-    EXPECT_EQ(movingInputMode(rules, true, false), "schcopy");
-    EXPECT_EQ(movingInputMode(rules, false, true), "schmovetext");
-    EXPECT_EQ(movingInputMode(rules, true, true), "schcopytext");
+    EXPECT_EQ(rules.inputModes.idle, InputMode::Schematic);
+    EXPECT_EQ(movingInputMode(rules, false, false), InputMode::SchematicMove);
+    EXPECT_EQ(movingInputMode(rules, true, false), InputMode::SchematicCopy);
+    EXPECT_EQ(movingInputMode(rules, false, true), InputMode::SchematicMoveText);
+    EXPECT_EQ(movingInputMode(rules, true, true), InputMode::SchematicCopyText);
 }
 
 TEST(SchematicSheet, PositionsAreTheCursorPlusTheViewOrigin) {
@@ -64,7 +64,7 @@ TEST_P(FinishPutsTheCursor, WhereTheCommandLeavesIt) {
     const SnapCase& c = GetParam();
     CommandRig rig;
     SchematicSheet sheet;
-    rig.editor.inputMode = "schmovetext";
+    rig.editor.inputMode = InputMode::SchematicMoveText;
     rig.editor.cursorX = c.fromX;
     rig.editor.cursorY = c.fromY;
     sheet.finish(rig.shell, c.how);
@@ -76,7 +76,7 @@ TEST_P(FinishPutsTheCursor, WhereTheCommandLeavesIt) {
     // The cursor cross is on the redrawn worksheet.
     EXPECT_EQ(rig.platform.framePixel(c.toX, c.toY - 10), kPreview);
     if (c.how == SheetFinish::Pick) {
-        EXPECT_EQ(rig.editor.inputMode, "sch");
+        EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
     }
 }
 

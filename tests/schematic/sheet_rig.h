@@ -31,7 +31,7 @@ struct CommandRig {
         EXPECT_EQ(failed, 0) << "the drawing fonts of the build are missing";
         shell.cursorSprite = createCursorSprite();
         buildWorksheetFrame(editor);
-        editor.inputMode = "sch";
+        editor.inputMode = InputMode::Schematic;
         editor.cursorX = 400;
         editor.cursorY = 240;
     }
@@ -57,11 +57,11 @@ public:
                            .reportsEveryUndo = true,
                            .ghostFollowsByRedraw = false,
                            .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
-                           .inputModes = {.idle = "",
-                                          .moving = "lib",
-                                          .copying = "libcopy",
-                                          .movingTexts = "lib",
-                                          .copyingTexts = "libcopy"}}) {}
+                           .inputModes = {.idle = InputMode::Library,
+                                          .moving = InputMode::LibraryMove,
+                                          .copying = InputMode::LibraryCopy,
+                                          .movingTexts = InputMode::LibraryMove,
+                                          .copyingTexts = InputMode::LibraryCopy}}) {}
     bool hasTarget(Shell&) override { return target; }
     bool begin(Shell& shell, SheetStart how) override {
         ++begins;

@@ -24,7 +24,7 @@ struct LoopRig : ShellRig {
     Mode mode;
 
     explicit LoopRig(CursorKeys keys = CursorKeys::GridOrScroll) {
-        mode.idleInputMode = "sch";
+        mode.idleInputMode = InputMode::Schematic;
         mode.cursorKeys = keys;
         mode.commands.add('A', [this](Shell& s) { ran.push_back("A:" + s.editor.cmdKey); });
         mode.commands.addLeaving('Q', [this](Shell&) {
@@ -46,11 +46,11 @@ struct LoopRig : ShellRig {
 
 TEST(CommandLoop, LettersAreUpperCasedAndALeavingCommandEndsTheLoop) {
     LoopRig rig;
-    rig.editor.inputMode = "";
+    rig.editor.inputMode = InputMode::Library;
     rig.run({key('a'), key('x'), key('1'), key('q'), key('A')});
     EXPECT_EQ(rig.ran, (std::vector<std::string>{"A:A", "unknown:X", "unknown:1", "Q"}));
     EXPECT_EQ(rig.editor.cmdKey, "Q");
-    EXPECT_EQ(rig.editor.inputMode, "sch");
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
     // The key after Q was not read.
     EXPECT_EQ(rig.platform.stepsLeft(), 1u);
 }

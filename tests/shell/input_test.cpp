@@ -4,6 +4,7 @@
 
 #include "shell/cursor.h"
 #include "shell/input.h"
+#include "support/input_modes.h"
 #include "test_support.h"
 
 namespace skorvin {
@@ -13,7 +14,7 @@ using namespace script;
 using testing::ShellRig;
 
 struct ClickCase {
-    const char* mode;
+    InputMode mode;
     int32_t zoom;
     int32_t x, y;
     int32_t cursorX, cursorY;
@@ -37,21 +38,21 @@ TEST_P(ClickSnaps, ToTheGridAndActsAsEnter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ClickSnaps,
-                         ::testing::Values(ClickCase{"sch", 1, 107, 248, 112, 256},
-                                           ClickCase{"sch", 1, 103, 247, 96, 240},
-                                           ClickCase{"sch", 5, 104, 248, 112, 256},  // "sch" ignores zoom
-                                           ClickCase{"", 5, 107, 248, 105, 250},
-                                           ClickCase{"ready", 5, 102, 247, 100, 245},
-                                           ClickCase{"", 1, 107, 248, 107, 248}),
+                         ::testing::Values(ClickCase{InputMode::Schematic, 1, 107, 248, 112, 256},
+                                           ClickCase{InputMode::Schematic, 1, 103, 247, 96, 240},
+                                           ClickCase{InputMode::Schematic, 5, 104, 248, 112, 256},  // schematic clicks ignore zoom
+                                           ClickCase{InputMode::Library, 5, 107, 248, 105, 250},
+                                           ClickCase{InputMode::MoveApplied, 5, 102, 247, 100, 245},
+                                           ClickCase{InputMode::Library, 1, 107, 248, 107, 248}),
                          [](const ::testing::TestParamInfo<ClickCase>& info) {
                              const ClickCase& c = info.param;
-                             return std::string("mode_") + (*c.mode ? c.mode : "none") + "_zoom" +
+                             return std::string("mode_") + shortName(c.mode) + "_zoom" +
                                     std::to_string(c.zoom) + "_at_" + std::to_string(c.x) + "_" + std::to_string(c.y);
                          });
 
 TEST(ReadInput, RightClickIsEscapeAndTheReleaseReportsNothing) {
     ShellRig rig;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.platform.append(rightClick(50, 50));
     rig.platform.append(key('k'));
     EXPECT_EQ(readInput(rig.shell), keys::Escape);
@@ -60,7 +61,7 @@ TEST(ReadInput, RightClickIsEscapeAndTheReleaseReportsNothing) {
 
 TEST(ReadInput, KeysComeFirstInTheirOrder) {
     ShellRig rig;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.platform.append(text("ab"));
     rig.platform.append(key(keys::CloseButton));
     EXPECT_EQ(readInput(rig.shell), 'a');
@@ -70,7 +71,7 @@ TEST(ReadInput, KeysComeFirstInTheirOrder) {
 
 TEST(ReadInput, DragOnTheSixteenPixelGridInSchmove) {
     ShellRig rig;
-    rig.editor.inputMode = "schmove";
+    rig.editor.inputMode = InputMode::SchematicMove;
     rig.platform.append(moveTo(100, 50));
     rig.platform.append(press(100, 50));
     rig.platform.append(moveTo(131, 50, 1));
@@ -85,7 +86,7 @@ TEST(ReadInput, DragOnTheSixteenPixelGridInSchmove) {
 
 TEST(ReadInput, DragOnTheZoomGridInLibraryMode) {
     ShellRig rig;
-    rig.editor.inputMode = "lib";
+    rig.editor.inputMode = InputMode::LibraryMove;
     rig.editor.zoom = 5;
     rig.platform.append(moveTo(100, 100));
     rig.platform.append(press(100, 100));
@@ -100,7 +101,7 @@ TEST(ReadInput, DragOnTheZoomGridInLibraryMode) {
 
 TEST(ReadInput, AKeyInThePollOfADragPressIsDropped) {
     ShellRig rig;
-    rig.editor.inputMode = "schcopy";
+    rig.editor.inputMode = InputMode::SchematicCopy;
     rig.platform.append(moveTo(10, 10));
     rig.platform.append(together({key('x'), press(10, 10)}));
     rig.platform.append(release(10, 10));
@@ -110,7 +111,7 @@ TEST(ReadInput, AKeyInThePollOfADragPressIsDropped) {
 
 TEST(ReadInput, NoReleaseIsReportedAfterThePointerLeftWithTheButtonHeld) {
     ShellRig rig;
-    rig.editor.inputMode = "schmove";
+    rig.editor.inputMode = InputMode::SchematicMove;
     rig.platform.append(moveTo(10, 10));
     rig.platform.append(press(10, 10));
     rig.platform.append(leave());
@@ -122,7 +123,7 @@ TEST(ReadInput, NoReleaseIsReportedAfterThePointerLeftWithTheButtonHeld) {
 
 TEST(ReadInput, AQuickClickBetweenTwoPollsIsStillSeen) {
     ShellRig rig;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.platform.append(moveTo(40, 40));
     rig.platform.append(together({press(40, 40), release(40, 40)}));
     EXPECT_EQ(readInput(rig.shell), keys::Enter);
@@ -131,7 +132,7 @@ TEST(ReadInput, AQuickClickBetweenTwoPollsIsStillSeen) {
 
 TEST(ReadInput, ATerminationRequestEndsTheWait) {
     ShellRig rig;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.platform.append(terminate());
     EXPECT_THROW(readInput(rig.shell), TerminationRequest);
 }
@@ -147,7 +148,7 @@ TEST(KeyWaits, WaitForAKeyLeavesItQueued) {
 
 TEST(KeyWaits, ReadingAKeyIgnoresTheMouse) {
     ShellRig rig;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.platform.append(click(100, 100));
     rig.platform.append(key(keys::Right));
     EXPECT_EQ(readKeyWaiting(rig.shell), keys::Right);
@@ -165,7 +166,7 @@ TEST(KeyWaits, TerminationEndsBothWaits) {
 
 struct CursorCase {
     const char* name;
-    const char* mode;
+    InputMode mode;
     int32_t key;
     int32_t cursor;  // cursor position on the tested axis (also where it was drawn)
     int32_t view;    // view origin on that axis
@@ -214,32 +215,32 @@ TEST_P(CursorKeys, MoveOrScroll) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CursorKeys,
     ::testing::Values(
-        CursorCase{"Left", "sch", keys::Left, 400, 0, 384, 0, false},
-        CursorCase{"CtrlLeft", "sch", keys::CtrlLeft, 400, 0, 240, 0, false},
-        CursorCase{"Right", "sch", keys::Right, 400, 0, 416, 0, false},
-        CursorCase{"CtrlRight", "sch", keys::CtrlRight, 400, 0, 560, 0, false},
-        CursorCase{"LeftOffGrid", "sch", keys::Left, 405, 0, 400, 0, false},
-        CursorCase{"RightOffGrid", "sch", keys::Right, 405, 0, 416, 0, false},
-        CursorCase{"LeftScrolls", "sch", keys::Left, 0, 32, 0, 16, true},
-        CursorCase{"CtrlLeftScrollStopsAtZero", "sch", keys::CtrlLeft, 100, 64, 100, 0, true},
-        CursorCase{"CtrlRightScrollStopsAtTheEdge", "sch", keys::CtrlRight, 784, 1040, 784, 1120, true},
-        CursorCase{"RightScrolls", "schmove", keys::Right, 790, 0, 790, 16, true},
-        CursorCase{"NothingLeftToScroll", "sch", keys::Left, 0, 0, 0, 0, false},
-        CursorCase{"NothingRightToScroll", "sch", keys::Right, 790, 1120, 790, 1120, false},
-        CursorCase{"OtherKey", "sch", keys::Home, 400, 0, 400, 0, false},
-        CursorCase{"TextLeftScrolls", "schmovetext", keys::Left, 0, 16, 15, 0, true},
-        CursorCase{"TextLeft", "schmovetext", keys::Left, 400, 0, 399, 0, false},
-        CursorCase{"TextRight", "schcopytext", keys::Right, 400, 0, 401, 0, false},
-        CursorCase{"TextRightScrolls", "schcopytext", keys::Right, 799, 0, 784, 16, true},
-        CursorCase{"TextCtrlLeft", "schmovetext", keys::CtrlLeft, 405, 0, 384, 0, false},
-        CursorCase{"TextCtrlRight", "schmovetext", keys::CtrlRight, 405, 0, 416, 0, false},
-        CursorCase{"TextCtrlLeftScrolls", "schmovetext", keys::CtrlLeft, 15, 8, 15, 0, true}),
+        CursorCase{"Left", InputMode::Schematic, keys::Left, 400, 0, 384, 0, false},
+        CursorCase{"CtrlLeft", InputMode::Schematic, keys::CtrlLeft, 400, 0, 240, 0, false},
+        CursorCase{"Right", InputMode::Schematic, keys::Right, 400, 0, 416, 0, false},
+        CursorCase{"CtrlRight", InputMode::Schematic, keys::CtrlRight, 400, 0, 560, 0, false},
+        CursorCase{"LeftOffGrid", InputMode::Schematic, keys::Left, 405, 0, 400, 0, false},
+        CursorCase{"RightOffGrid", InputMode::Schematic, keys::Right, 405, 0, 416, 0, false},
+        CursorCase{"LeftScrolls", InputMode::Schematic, keys::Left, 0, 32, 0, 16, true},
+        CursorCase{"CtrlLeftScrollStopsAtZero", InputMode::Schematic, keys::CtrlLeft, 100, 64, 100, 0, true},
+        CursorCase{"CtrlRightScrollStopsAtTheEdge", InputMode::Schematic, keys::CtrlRight, 784, 1040, 784, 1120, true},
+        CursorCase{"RightScrolls", InputMode::SchematicMove, keys::Right, 790, 0, 790, 16, true},
+        CursorCase{"NothingLeftToScroll", InputMode::Schematic, keys::Left, 0, 0, 0, 0, false},
+        CursorCase{"NothingRightToScroll", InputMode::Schematic, keys::Right, 790, 1120, 790, 1120, false},
+        CursorCase{"OtherKey", InputMode::Schematic, keys::Home, 400, 0, 400, 0, false},
+        CursorCase{"TextLeftScrolls", InputMode::SchematicMoveText, keys::Left, 0, 16, 15, 0, true},
+        CursorCase{"TextLeft", InputMode::SchematicMoveText, keys::Left, 400, 0, 399, 0, false},
+        CursorCase{"TextRight", InputMode::SchematicCopyText, keys::Right, 400, 0, 401, 0, false},
+        CursorCase{"TextRightScrolls", InputMode::SchematicCopyText, keys::Right, 799, 0, 784, 16, true},
+        CursorCase{"TextCtrlLeft", InputMode::SchematicMoveText, keys::CtrlLeft, 405, 0, 384, 0, false},
+        CursorCase{"TextCtrlRight", InputMode::SchematicMoveText, keys::CtrlRight, 405, 0, 416, 0, false},
+        CursorCase{"TextCtrlLeftScrolls", InputMode::SchematicMoveText, keys::CtrlLeft, 15, 8, 15, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CursorKeys, TheTestsUseWhereTheCursorWasDrawn) {
     // Drawn at the left edge although cursorX says 400: Left scrolls.
     ShellRig rig;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.editor.cursorX = 400;
     rig.shell.cursorDrawnX = 0;
     rig.editor.viewX = 32;
@@ -255,7 +256,7 @@ TEST(CursorKeys, TheTestsUseWhereTheCursorWasDrawn) {
 
 TEST(CursorKeys, HugeWorksheetsDoNotOverflowTheView) {
     ShellRig rig;
-    rig.editor.inputMode = "sch";
+    rig.editor.inputMode = InputMode::Schematic;
     rig.editor.worksheetWidth = INT32_MAX;
     rig.editor.viewX = INT32_MAX - 900;
     rig.shell.cursorDrawnX = rig.editor.cursorX = 790;
