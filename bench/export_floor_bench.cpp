@@ -131,10 +131,10 @@ void elementInk(const Element& e, Image& scratch, const FontTable& fonts, std::v
     env.fonts = &fonts;
     drawSchematic(Scene{one.schematic, one.library, RenderView{5, 1.0f, 0, 0}}, env, Target(scratch));
     int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (e.kind == "c") {
+    if (e.kind == ElementKind::Circle) {
         const int64_t reach = int64_t{5} * e.param + 4;
         x1 = e.x1 * 5 - reach, x2 = e.x1 * 5 + reach, y1 = e.y1 * 5 - reach, y2 = e.y1 * 5 + reach;
-    } else if (e.kind == "t" || e.kind == "tl") {
+    } else if (e.kind == ElementKind::Text || e.kind == ElementKind::LargeText) {
         x1 = (e.x1 + 2) * 5 - 1, y1 = (e.y1 + 2) * 5 - 1;
         x2 = x1 + static_cast<int64_t>(e.text.size()) * 255, y2 = y1 + 200;
     } else {

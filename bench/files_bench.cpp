@@ -17,7 +17,8 @@ constexpr int kElements = 1000000;
 
 Editor bigSchematic() {
     Editor editor;
-    const char* kinds[] = {"l", "b", "d", "a", "c", "j", "t", "p"};
+    const ElementKind kinds[] = {ElementKind::Line,   ElementKind::Bus,      ElementKind::Dashed, ElementKind::Arc,
+                                 ElementKind::Circle, ElementKind::Junction, ElementKind::Text,   ElementKind::Part};
     for (int i = 0; i < kElements; ++i) {
         Element& e = editor.schematic.append();
         e.kind = kinds[i % 8];
@@ -25,13 +26,13 @@ Editor bigSchematic() {
         e.y1 = (i * 32) % 1200;
         e.x2 = e.x1 + 160;
         e.y2 = e.y1 - 48;
-        if (e.kind == "a") {
+        if (e.kind == ElementKind::Arc) {
             e.angle1 = 1.5707964f;
             e.angle2 = 3.1415927f * static_cast<float>(i % 7) / 7.0f;
             e.param = 16;
         }
-        if (e.kind == "t") e.text = "R" + std::to_string(i) + " 10k \"5%\"";
-        if (e.kind == "p") {
+        if (e.kind == ElementKind::Text) e.text = "R" + std::to_string(i) + " 10k \"5%\"";
+        if (e.kind == ElementKind::Part) {
             e.param = 1 + i % 8;
             e.text = "RES";
         }

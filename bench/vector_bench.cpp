@@ -93,7 +93,7 @@ void BM_TraceFills(benchmark::State& state) {
     env.fonts = &fonts;
     Editor bare = dense();
     for (int i = 1; i <= bare.schematic.upperBound(); ++i)
-        if (bare.schematic[i].kind == "f") bare.schematic[i].kind.clear();
+        if (bare.schematic[i].kind == ElementKind::Fill) bare.schematic[i].kind = ElementKind::Removed;
     for (auto _ : state) {
         VectorDrawing d;
         ImagePtr with = renderExportImage(dense(), ExportMode::High, env);

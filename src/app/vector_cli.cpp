@@ -16,11 +16,11 @@ namespace {
 // the raster the fills are told apart by.
 void withoutFills(Schematic& schematic, Library& library) {
     for (int i = 1; i <= schematic.upperBound(); ++i)
-        if (schematic[i].kind == "f") schematic[i].kind.clear();
+        if (schematic[i].kind == ElementKind::Fill) schematic[i].kind = ElementKind::Removed;
     for (int p = 1; p <= library.upperBound(); ++p) {
         List<Element>& elements = library[p].elements;
         for (int i = 1; i <= elements.upperBound(); ++i)
-            if (elements[i].kind == "f") elements[i].kind.clear();
+            if (elements[i].kind == ElementKind::Fill) elements[i].kind = ElementKind::Removed;
     }
 }
 
@@ -79,7 +79,7 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
     // reports them.
     for (int i = 1; i <= editor.schematic.upperBound(); ++i) {
         const Element& el = editor.schematic[i];
-        if (el.kind == "p" && findPart(editor.library, el.text) == 0) err << partNotFoundMessage(el.text) << "\n";
+        if (el.kind == ElementKind::Part && findPart(editor.library, el.text) == 0) err << partNotFoundMessage(el.text) << "\n";
     }
 
     std::string bytes;

@@ -20,7 +20,7 @@ namespace skorvin {
 namespace {
 
 void writeElement(ItemWriter& w, const Element& e) {
-    w.writeString(e.kind, false);
+    w.writeString(e.kind == ElementKind::Other ? e.otherKind : std::string(elementKindCode(e.kind)), false);
     w.writeInt(e.x1, false);
     w.writeInt(e.y1, false);
     w.writeInt(e.x2, false);
@@ -33,7 +33,9 @@ void writeElement(ItemWriter& w, const Element& e) {
 
 Element readElement(ItemReader& r) {
     Element e;
-    e.kind = r.readString();
+    std::string code = r.readString();
+    e.kind = elementKindFromCode(code);
+    if (e.kind == ElementKind::Other) e.otherKind = std::move(code);
     e.x1 = r.readInt();
     e.y1 = r.readInt();
     e.x2 = r.readInt();

@@ -9,6 +9,42 @@
 
 namespace skorvin {
 
+const char* elementKindCode(ElementKind kind) {
+    switch (kind) {
+        case ElementKind::Line: return "l";
+        case ElementKind::Bus: return "b";
+        case ElementKind::Dashed: return "d";
+        case ElementKind::Arc: return "a";
+        case ElementKind::Circle: return "c";
+        case ElementKind::Fill: return "f";
+        case ElementKind::Junction: return "j";
+        case ElementKind::Text: return "t";
+        case ElementKind::LargeText: return "tl";
+        case ElementKind::Part: return "p";
+        case ElementKind::Removed:
+        case ElementKind::Other: return "";
+    }
+    return "";
+}
+
+ElementKind elementKindFromCode(std::string_view code) {
+    if (code.empty()) return ElementKind::Removed;
+    if (code.size() == 2) return code == "tl" ? ElementKind::LargeText : ElementKind::Other;
+    if (code.size() != 1) return ElementKind::Other;
+    switch (code[0]) {
+        case 'l': return ElementKind::Line;
+        case 'b': return ElementKind::Bus;
+        case 'd': return ElementKind::Dashed;
+        case 'a': return ElementKind::Arc;
+        case 'c': return ElementKind::Circle;
+        case 'f': return ElementKind::Fill;
+        case 'j': return ElementKind::Junction;
+        case 't': return ElementKind::Text;
+        case 'p': return ElementKind::Part;
+        default: return ElementKind::Other;
+    }
+}
+
 namespace {
 constexpr int kEnd = -1;            // no more data
 constexpr char kEndOfData = 26;     // a byte 26 ends the data

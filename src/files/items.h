@@ -18,7 +18,18 @@
 #include <string_view>
 #include <utility>
 
+#include "model/kinds.h"
+
 namespace skorvin {
+
+// The code of an element kind in the files: "l" line, "b" bus, "d" dashed
+// line, "a" arc, "c" circle, "f" fill, "j" junction, "t" small text, "tl"
+// large text, "p" placed part, "" removed. Other is given no code here: the
+// element keeps its own (Element::otherKind).
+const char* elementKindCode(ElementKind kind);
+// The kind of a code; Other for a code that is none of the above (letter
+// case counts: "L" is no line).
+ElementKind elementKindFromCode(std::string_view code);
 
 // The most bytes one string item holds when read; a number item holds at
 // most 67 characters. A longer item is read up to its end all the same and

@@ -10,7 +10,7 @@ int32_t offset(int32_t v, int32_t d) {
 }
 
 void setArc(Element& e, int32_t x, int32_t y, float from, float to) {
-    e.kind = "a";
+    e.kind = ElementKind::Arc;
     e.x1 = x;
     e.y1 = y;
     e.angle1 = from;
@@ -19,7 +19,7 @@ void setArc(Element& e, int32_t x, int32_t y, float from, float to) {
 }
 
 void setLine(Element& e, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    e.kind = "l";
+    e.kind = ElementKind::Line;
     e.x1 = x1;
     e.y1 = y1;
     e.x2 = x2;

@@ -20,6 +20,10 @@ enum class ElementKind : uint8_t {
     Text,
     LargeText,
     Part,
+    // A kind this program does not know; the element keeps the file's code
+    // for it (Element::otherKind), so that it is written back as it was
+    // read, and draws nothing.
+    Other,
 };
 
 inline constexpr bool isText(ElementKind k) { return k == ElementKind::Text || k == ElementKind::LargeText; }

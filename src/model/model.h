@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/kinds.h"
 #include "model/list.h"
 
 namespace skorvin {
@@ -14,11 +15,11 @@ inline constexpr float kPi = 3.1415927f;
 inline constexpr float kHalfPi = 1.5707963705062866f;
 inline constexpr float kThreeHalfPi = 4.71238911151886f;
 
-// One drawing primitive. Kinds: "l" line, "b" bus, "d" dashed line, "a" arc,
-// "c" circle, "f" fill, "j" junction, "t" small text, "tl" large text,
-// "p" placed part, "" removed. Strings are byte strings.
+// One drawing primitive (kinds.h: line, bus, dashed line, arc, circle, fill,
+// junction, small and large text, placed part, removed). Strings are byte
+// strings.
 struct Element {
-    std::string kind;
+    ElementKind kind = ElementKind::Removed;
     int32_t x1 = 0;
     int32_t y1 = 0;
     int32_t x2 = 0;
@@ -27,8 +28,12 @@ struct Element {
     float angle2 = 0.0f;
     int32_t param = 0;
     std::string text;
+    // The file's code of a kind this program does not know (kind Other),
+    // empty for every other kind. Its initializer lets element tables that
+    // list the nine fields of a record leave it out.
+    std::string otherKind = {};
 
-    bool removed() const { return kind.empty(); }
+    bool removed() const { return kind == ElementKind::Removed; }
     bool operator==(const Element&) const = default;
 };
 

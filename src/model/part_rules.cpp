@@ -81,16 +81,16 @@ bool keyBefore(const std::string& a, const std::string& b) {
 PartExtent partExtent(const LibraryPart& part) {
     PartExtent box;
     for (const Element& e : part.elements) {
-        const std::string& k = e.kind;
-        if (k == "l" || k == "b" || k == "d" || k == "t" || k == "tl") {
+        const ElementKind k = e.kind;
+        if (isStraight(k) || isText(k)) {
             extend(box, e.x1, e.y1);
             extend(box, e.x2, e.y2);
-        } else if (k == "a") {
+        } else if (k == ElementKind::Arc) {
             extendArc(box, e);
-        } else if (k == "c") {
+        } else if (k == ElementKind::Circle) {
             extend(box, int64_t{e.x1} - e.param, int64_t{e.y1} - e.param);
             extend(box, int64_t{e.x1} + e.param, int64_t{e.y1} + e.param);
-        } else if (k == "j") {
+        } else if (k == ElementKind::Junction) {
             extend(box, e.x1, e.y1);
         }
     }
@@ -100,7 +100,8 @@ PartExtent partExtent(const LibraryPart& part) {
 void normalizePart(LibraryPart& part) {
     if (part.elements.empty()) return;
     for (Element& e : part.elements) {
-        if (e.kind == "a" || e.kind == "c" || e.kind == "f" || e.kind == "j") {
+        if (e.kind == ElementKind::Arc || e.kind == ElementKind::Circle || e.kind == ElementKind::Fill ||
+            e.kind == ElementKind::Junction) {
             e.x2 = 0;
             e.y2 = 0;
         }

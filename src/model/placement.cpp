@@ -19,7 +19,7 @@ int nextOrientation(int orientation) { return orientation >= 1 && orientation < 
 
 Element placedPartElement(const LibraryPart& part, int32_t x, int32_t y, int orientation) {
     const BoxExtent box = orientedExtent(part, orientation);
-    return Element{.kind = "p",
+    return Element{.kind = ElementKind::Part,
                    .x1 = x,
                    .y1 = y,
                    .x2 = saturateToInt32(x + box.width),

@@ -18,9 +18,6 @@ bool roundToInt64(double v, int64_t& out) {
     return true;
 }
 
-bool isOneOf(const std::string& kind, std::initializer_list<const char*> kinds) {
-    return std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return kind == k; });
-}
 
 }  // namespace
 
@@ -37,16 +34,18 @@ RimPoint arcRimPoint(const Element& arc, float angle) {
 }
 
 bool pickedByArea(const Element& e, const Area& area) {
-    if (isOneOf(e.kind, {"l", "b", "d", "t", "tl", "p"}))
+    const ElementKind k = e.kind;
+    if (isStraight(k) || isText(k) || k == ElementKind::Part)
         return area.contains(e.x1, e.y1) || area.contains(e.x2, e.y2);
-    if (e.kind == "a") {
+    if (k == ElementKind::Arc) {
         for (float angle : {e.angle1, e.angle2}) {
             const RimPoint p = arcRimPoint(e, angle);
             if (p.valid && area.contains(p.x, p.y)) return true;
         }
         return false;
     }
-    if (isOneOf(e.kind, {"c", "f", "j"})) return area.contains(e.x1, e.y1);
+    if (k == ElementKind::Circle || k == ElementKind::Fill || k == ElementKind::Junction)
+        return area.contains(e.x1, e.y1);
     return false;
 }
 
@@ -71,7 +70,7 @@ void Selection::clear() {
 
 bool Selection::textsOnly(const List<Element>& list) const {
     return std::all_of(indices_.begin(), indices_.end(), [&](int i) {
-        return i >= 1 && i <= list.upperBound() && (list[i].kind == "t" || list[i].kind == "tl");
+        return i >= 1 && i <= list.upperBound() && isText(list[i].kind);
     });
 }
 
@@ -99,7 +98,10 @@ void appendCopies(List<Element>& list, const Selection& selection, int32_t dx, i
 
 void killSelection(List<Element>& list, const Selection& selection) {
     for (int i : selection.indices())
-        if (i >= 1 && i <= list.upperBound()) list[i].kind.clear();
+        if (i >= 1 && i <= list.upperBound()) {
+            list[i].kind = ElementKind::Removed;
+            list[i].otherKind.clear();
+        }
 }
 
 }  // namespace skorvin

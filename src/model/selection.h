@@ -57,7 +57,7 @@ public:
     bool empty() const { return indices_.empty(); }
     void clear();
 
-    // True when every selected element is a text ("t" or "tl"); such a
+    // True when every selected element is a text (small or large); such a
     // selection moves by single pixels.
     bool textsOnly(const List<Element>& list) const;
 

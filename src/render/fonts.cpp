@@ -127,26 +127,32 @@ std::vector<std::string> fontSearchDirs() {
     return dirs;
 }
 
-const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour) {
-    const bool large = kind == "tl";
-    const int size = zoom == 1 ? (large ? 2 : 1) : (large ? 4 : 3);
-    const FontTable::Column column = colour == kPreview  ? FontTable::Preview
-                                     : colour == kMoving ? FontTable::Moving
-                                                         : FontTable::Loaded;
-    return fonts.get(size, column);
+namespace {
+
+// The size index 1..4 of the font for a text at a zoom, and the column of
+// the copy for a colour.
+int fontSize(ElementKind kind, int32_t zoom) {
+    const bool large = kind == ElementKind::LargeText;
+    return zoom == 1 ? (large ? 2 : 1) : (large ? 4 : 3);
+}
+FontTable::Column fontColumn(int colour) {
+    return colour == kPreview  ? FontTable::Preview
+           : colour == kMoving ? FontTable::Moving
+                               : FontTable::Loaded;
 }
 
-const FontRuns* selectFontRuns(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour) {
-    const bool large = kind == "tl";
-    const int size = zoom == 1 ? (large ? 2 : 1) : (large ? 4 : 3);
-    const FontTable::Column column = colour == kPreview  ? FontTable::Preview
-                                     : colour == kMoving ? FontTable::Moving
-                                                         : FontTable::Loaded;
-    return fonts.runs(size, column);
+}  // namespace
+
+const Image* selectFont(const FontTable& fonts, ElementKind kind, int32_t zoom, int colour) {
+    return fonts.get(fontSize(kind, zoom), fontColumn(colour));
 }
 
-Point64 textOrigin(const std::string& kind, int64_t x, int64_t y) {
-    if (kind == "t") return {x + 2, y + 2};
+const FontRuns* selectFontRuns(const FontTable& fonts, ElementKind kind, int32_t zoom, int colour) {
+    return fonts.runs(fontSize(kind, zoom), fontColumn(colour));
+}
+
+Point64 textOrigin(ElementKind kind, int64_t x, int64_t y) {
+    if (kind == ElementKind::Text) return {x + 2, y + 2};
     return {x, y};
 }
 

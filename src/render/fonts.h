@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "model/kinds.h"
 
 namespace skorvin {
 
@@ -86,12 +87,13 @@ std::string starterDataDir();
 // data directory.
 std::vector<std::string> fontSearchDirs();
 
-// The font for a text element: size index 1 ("t") or 2 ("tl") at zoom 1,
-// 3 or 4 at any other zoom; the colour-39 or colour-48 copy for those two
-// colours, the font as loaded for any other. Null when the table lacks it.
-const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour);
+// The font for a text element: size index 1 (a small text; any kind but a
+// large text counts as small) or 2 (a large text) at zoom 1, 3 or 4 at any
+// other zoom; the colour-39 or colour-48 copy for those two colours, the font
+// as loaded for any other. Null when the table lacks it.
+const Image* selectFont(const FontTable& fonts, ElementKind kind, int32_t zoom, int colour);
 // The glyph runs of that font; null when the table has none.
-const FontRuns* selectFontRuns(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour);
+const FontRuns* selectFontRuns(const FontTable& fonts, ElementKind kind, int32_t zoom, int colour);
 
 // A point with room for zoomed and offset coordinates.
 struct Point64 {
@@ -101,7 +103,7 @@ struct Point64 {
 };
 
 // Where the top-left corner of a text's glyph box lies for the anchor
-// (x, y): inset by 2 units for a small text "t", at the anchor for "tl".
-Point64 textOrigin(const std::string& kind, int64_t x, int64_t y);
+// (x, y): inset by 2 units for a small text, at the anchor for a large one.
+Point64 textOrigin(ElementKind kind, int64_t x, int64_t y);
 
 }  // namespace skorvin

@@ -1044,25 +1044,7 @@ bool misses(const Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
            std::min(y1, y2) - m >= image.height;
 }
 
-// The element kinds the renderer draws, told apart once per element.
-enum class Kind { Line, Dashed, Bus, Arc, Circle, Junction, Fill, Text, LargeText, Part, None };
-Kind kindOf(const std::string& k) {
-    if (k.size() == 1) {
-        switch (k[0]) {
-            case 'l': return Kind::Line;
-            case 'd': return Kind::Dashed;
-            case 'b': return Kind::Bus;
-            case 'a': return Kind::Arc;
-            case 'c': return Kind::Circle;
-            case 'j': return Kind::Junction;
-            case 'f': return Kind::Fill;
-            case 't': return Kind::Text;
-            case 'p': return Kind::Part;
-            default: return Kind::None;
-        }
-    }
-    return k == "tl" ? Kind::LargeText : Kind::None;
-}
+using Kind = ElementKind;
 
 // The text origin of a text element in unzoomed units: the inset of a
 // small text is added after the orientation, so a part's texts move with it
@@ -1087,8 +1069,8 @@ struct Box {
 bool elementBox(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
                 Box& box) {
     const int32_t zoom = view.zoom;
-    const std::string& k = e.kind;
-    const Kind kind = kindOf(k);
+    const ElementKind kind = e.kind;
+    const ElementKind k = kind;
     if (kind == Kind::Line || kind == Kind::Dashed || kind == Kind::Bus) {
         const bool bus = kind == Kind::Bus;
         const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
@@ -1160,8 +1142,8 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         if (cover && knownBox(*cover, box)) return;
     }
     const int32_t zoom = view.zoom;
-    const std::string& k = e.kind;
-    const Kind kind = kindOf(k);
+    const ElementKind kind = e.kind;
+    const ElementKind k = kind;
     if (kind == Kind::Line || kind == Kind::Dashed || kind == Kind::Bus) {
         const bool bus = kind == Kind::Bus;
         if (zoom == 1 && !bus) {
@@ -1311,7 +1293,7 @@ void drawSchematic(const Scene& scene, const RenderEnv& env, const Target& targe
     PartFinder parts(scene.library);
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
-        if (e.kind != "p") {
+        if (e.kind != ElementKind::Part) {
             drawSchematicElement(scene, env, i, kInk, target);
             continue;
         }
@@ -1395,7 +1377,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     const Placement sheet = schematicPlacement(v);
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
-        if (kindOf(e.kind) != Kind::Part) {
+        if (e.kind != ElementKind::Part) {
             items.push_back({&e, sheet, 0, {}, false});
             continue;
         }
@@ -1418,7 +1400,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         Placed& it = items[n];
         it.boxKnown = elementBox(*it.element, it.placement, v, env, kInk, it.box);
         it.top = boxTop(it.boxKnown, it.box);
-        const Kind kind = kindOf(it.element->kind);
+        const Kind kind = it.element->kind;
         if (kind == Kind::Fill || it.top == INT64_MIN) ordered = n + 1;
         if ((kind == Kind::Text || kind == Kind::LargeText) && env.fonts) {
             const FontRuns* runs = selectFontRuns(*env.fonts, it.element->kind, v.zoom, kInk);

@@ -84,7 +84,7 @@ void drawArc(Shell& shell, Sheet& sheet) {
                 }
                 e.angle2 = toFullTurn(e.angle2);
                 e.angle1 = toFullTurn(e.angle1);
-                pending.finish(fullCircle ? "c" : "a");
+                pending.finish(fullCircle ? ElementKind::Circle : ElementKind::Arc);
                 break;
             }
         }

@@ -18,7 +18,7 @@ void fillArea(Shell& shell, Sheet& sheet) {
             sheet.stepCursor(shell, in.key, SheetStep::Fine);
         } else if (in.action == Action::Enter) {
             const SheetPoint seed = sheet.cursorToSheet(shell);
-            sheet.elements(shell).append(elementAt("f", seed));
+            sheet.elements(shell).append(elementAt(ElementKind::Fill, seed));
             break;
         } else if (in.action == Action::Escape) {
             break;

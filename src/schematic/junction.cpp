@@ -19,7 +19,7 @@ void addJunctions(Shell& shell, Sheet& sheet) {
             // No look for a junction already there: two Enters on one point
             // store two.
             const SheetPoint at = sheet.cursorToSheet(shell);
-            sheet.elements(shell).append(elementAt("j", at));
+            sheet.elements(shell).append(elementAt(ElementKind::Junction, at));
             sheet.refresh(shell);
             showStatus(shell, kJunctionMessage);
         }

@@ -11,9 +11,9 @@
 namespace skorvin {
 
 // A finished element of `kind` at point p, its other fields zero.
-inline Element elementAt(std::string kind, SheetPoint p) {
+inline Element elementAt(ElementKind kind, SheetPoint p) {
     Element e;
-    e.kind = std::move(kind);
+    e.kind = kind;
     e.x1 = p.x;
     e.y1 = p.y;
     return e;
@@ -50,8 +50,8 @@ public:
     // The pending element; only while pending().
     Element& get() { return sheet_.elements(shell_)[index_]; }
     // Gives the pending element its kind: it is a finished element now.
-    void finish(std::string kind) {
-        get().kind = std::move(kind);
+    void finish(ElementKind kind) {
+        get().kind = kind;
         index_ = 0;
     }
     // Removes the pending element, if there is one.

@@ -13,14 +13,14 @@ namespace skorvin {
 namespace {
 
 struct PolylineKind {
-    const char* kind;
+    ElementKind kind;
     const char* message;
 };
 
 PolylineKind polylineKindFor(ElementKind kind) {
-    if (kind == ElementKind::Bus) return {"b", kDrawingBusMessage};
-    if (kind == ElementKind::Dashed) return {"d", kDrawingDashedMessage};
-    return {"l", kDrawingLineMessage};
+    if (kind == ElementKind::Bus) return {ElementKind::Bus, kDrawingBusMessage};
+    if (kind == ElementKind::Dashed) return {ElementKind::Dashed, kDrawingDashedMessage};
+    return {ElementKind::Line, kDrawingLineMessage};
 }
 
 void startSegment(PendingElement& pending, SheetPoint from) {

@@ -119,7 +119,7 @@ void SchematicSheet::drawElement(Shell& shell, int index, int colour, const Targ
     const Editor& e = shell.editor;
     if (index < 1 || index > e.schematic.upperBound()) return;
     const Element& el = e.schematic[index];
-    if (el.kind != "p") {
+    if (el.kind != ElementKind::Part) {
         drawSchematicElement(e, renderEnv(shell), index, colour, target);
         return;
     }

@@ -20,8 +20,8 @@ namespace skorvin {
 
 namespace {
 
-constexpr const char* kSmallText = "t";
-constexpr const char* kLargeText = "tl";
+constexpr ElementKind kSmallText = ElementKind::Text;
+constexpr ElementKind kLargeText = ElementKind::LargeText;
 
 // The preview of the text being placed: an image put onto the window by
 // exclusive-or, so putting it again at the same place removes it. The
@@ -37,7 +37,7 @@ struct Preview {
 // A window-sized preview holds the text at its zoomed size where the cursor
 // is now, anchored there, so it is always taken away where it was shown.
 // The glyphs fall where the renderer will draw the placed text.
-Preview buildPreview(Shell& shell, Sheet& sheet, const std::string& kind, const std::string& text) {
+Preview buildPreview(Shell& shell, Sheet& sheet, ElementKind kind, const std::string& text) {
     const Editor& e = shell.editor;
     Preview p;
     if (sheet.rules().textPlacing.windowSizedPreview) {
@@ -71,7 +71,7 @@ bool placeOneText(Shell& shell, Sheet& sheet, const std::string& text) {
     Editor& e = shell.editor;
     PendingElement pending(shell, sheet);
     pending.start().text = text;
-    std::string kind = kSmallText;
+    ElementKind kind = kSmallText;
 
     // Dragging moves the preview by whole zoom steps; the release is Enter.
     InputModeScope mode(shell, InputMode::LibraryMove, sheet.rules().inputModes.idle);

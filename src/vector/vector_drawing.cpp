@@ -64,34 +64,34 @@ public:
 
     // One element whose points have already been placed: (x1, y1), (x2, y2)
     // and the arc angles (s, e) as the renderer would use them.
-    void element(const std::string& kind, double x1, double y1, double x2, double y2, int32_t param, float s,
+    void element(ElementKind kind, double x1, double y1, double x2, double y2, int32_t param, float s,
                  float e, const std::string& text) {
-        if (kind == "l") {
+        if (kind == ElementKind::Line) {
             stroke(x1, y1, x2, y2, line_);
-        } else if (kind == "b") {
+        } else if (kind == ElementKind::Bus) {
             stroke(x1, y1, x2, y2, bus_);
-        } else if (kind == "d") {
+        } else if (kind == ElementKind::Dashed) {
             dashed(x1, y1, x2, y2, line_);
-        } else if (kind == "a" || kind == "c") {
+        } else if (kind == ElementKind::Arc || kind == ElementKind::Circle) {
             if (param < 0) return;  // the raster draws nothing
             if (param == 0) {
                 dot(x1, y1, line_ / 2);
                 return;
             }
-            double start = kind == "c" ? 0.0 : static_cast<double>(s);
-            double end = kind == "c" ? kTwoPiD : static_cast<double>(e);
+            double start = kind == ElementKind::Circle ? 0.0 : static_cast<double>(s);
+            double end = kind == ElementKind::Circle ? kTwoPiD : static_cast<double>(e);
             // The walk runs counter-clockwise, through angle 0 when the end
             // is the smaller angle.
-            if (kind == "a" && e < s) end = static_cast<double>(e + kTwoPi);
+            if (kind == ElementKind::Arc && e < s) end = static_cast<double>(e + kTwoPi);
             if (end == start) {
                 dot(x1 + param * std::cos(start), y1 - param * std::sin(start), line_ / 2);
                 return;
             }
             d_.arcs.push_back({x1, y1, static_cast<double>(param), start, end, line_});
-        } else if (kind == "j") {
+        } else if (kind == ElementKind::Junction) {
             d_.dots.push_back({x1, y1, junction_});
-        } else if (kind == "t" || kind == "tl") {
-            const bool small = kind == "t";
+        } else if (kind == ElementKind::Text || kind == ElementKind::LargeText) {
+            const bool small = kind == ElementKind::Text;
             const double left = small ? x1 + 2 : x1;
             const double top = small ? y1 + 2 : y1;
             const std::string utf8 = textToUtf8(text);
@@ -147,7 +147,7 @@ VectorDrawing buildVectorDrawing(const Schematic& schematic, const Library& libr
     Builder builder(drawing, lineWidth);
     for (int i = 1; i <= schematic.upperBound(); ++i) {
         const Element& el = schematic[i];
-        if (el.kind != "p") {
+        if (el.kind != ElementKind::Part) {
             builder.element(el.kind, el.x1, el.y1, el.x2, el.y2, el.param, el.angle1, el.angle2, el.text);
             continue;
         }
@@ -157,7 +157,7 @@ VectorDrawing buildVectorDrawing(const Schematic& schematic, const Library& libr
         const int o = el.param;
         for (int j = 1; j <= part.elements.upperBound(); ++j) {
             const Element& pe = part.elements[j];
-            if (pe.kind == "p") continue;
+            if (pe.kind == ElementKind::Part) continue;
             const double px1 = static_cast<double>(el.x1) + orientX(pe.x1, pe.y1, o, part.width, part.height);
             const double py1 = static_cast<double>(el.y1) + orientY(pe.x1, pe.y1, o, part.width, part.height);
             const double px2 = static_cast<double>(el.x1) + orientX(pe.x2, pe.y2, o, part.width, part.height);
@@ -172,13 +172,13 @@ VectorDrawing buildVectorDrawing(const Schematic& schematic, const Library& libr
 bool hasFills(const Schematic& schematic, const Library& library) {
     for (int i = 1; i <= schematic.upperBound(); ++i) {
         const Element& el = schematic[i];
-        if (el.kind == "f") return true;
-        if (el.kind != "p") continue;
+        if (el.kind == ElementKind::Fill) return true;
+        if (el.kind != ElementKind::Part) continue;
         const int index = findPart(library, el.text);
         if (index == 0) continue;
         const LibraryPart& part = library[index];
         for (int j = 1; j <= part.elements.upperBound(); ++j)
-            if (part.elements[j].kind == "f") return true;
+            if (part.elements[j].kind == ElementKind::Fill) return true;
     }
     return false;
 }

@@ -45,14 +45,14 @@ LibraryPart normalised(LibraryPart part) {
 
 TEST(StarterNormalisation, FollowsTheRuleOnItsOwnExamples) {
     LibraryPart line;
-    line.elements.append(Element{"l", 20, 36, 50, 40, 0, 0, 0, ""});
+    line.elements.append(Element{ElementKind::Line, 20, 36, 50, 40, 0, 0, 0, ""});
     const LibraryPart l = normalised(line);
-    EXPECT_EQ(l.elements[1], (Element{"l", 4, 4, 34, 8, 0, 0, 0, ""}));
+    EXPECT_EQ(l.elements[1], (Element{ElementKind::Line, 4, 4, 34, 8, 0, 0, 0, ""}));
     EXPECT_EQ(l.width, 48);
     EXPECT_EQ(l.height, 16);
 
     LibraryPart circle;
-    circle.elements.append(Element{"c", 8, 8, 0, 0, 0, 0, 8, ""});
+    circle.elements.append(Element{ElementKind::Circle, 8, 8, 0, 0, 0, 0, 8, ""});
     const LibraryPart c = normalised(circle);
     EXPECT_EQ(c.elements[1], circle.elements[1]);
     EXPECT_EQ(c.width, 16);
@@ -60,7 +60,7 @@ TEST(StarterNormalisation, FollowsTheRuleOnItsOwnExamples) {
 
     // The upper half of a circle: the top extreme counts, the bottom does not.
     LibraryPart arc;
-    arc.elements.append(Element{"a", 40, 40, 0, 0, 0.0f, 3.1415927410125732f, 8, ""});
+    arc.elements.append(Element{ElementKind::Arc, 40, 40, 0, 0, 0.0f, 3.1415927410125732f, 8, ""});
     const LibraryPart a = normalised(arc);
     EXPECT_EQ(a.elements[1].y1, 40 - 32);
     EXPECT_EQ(a.height, 16);
@@ -131,10 +131,10 @@ std::vector<std::pair<int32_t, int32_t>> leadEnds(const LibraryPart& part) {
     std::multiset<std::pair<int64_t, int64_t>> points;
     for (int i = 1; i <= part.elements.upperBound(); ++i) {
         const Element& e = part.elements[i];
-        if (e.kind == "l" || e.kind == "b" || e.kind == "d") {
+        if (e.kind == ElementKind::Line || e.kind == ElementKind::Bus || e.kind == ElementKind::Dashed) {
             points.insert({e.x1, e.y1});
             points.insert({e.x2, e.y2});
-        } else if (e.kind == "a") {
+        } else if (e.kind == ElementKind::Arc) {
             for (float a : {e.angle1, e.angle2})
                 points.insert({static_cast<int64_t>(std::nearbyint(e.x1 + e.param * std::cos(a))),
                                static_cast<int64_t>(std::nearbyint(e.y1 - e.param * std::sin(a)))});
@@ -143,7 +143,7 @@ std::vector<std::pair<int32_t, int32_t>> leadEnds(const LibraryPart& part) {
     std::vector<std::pair<int32_t, int32_t>> ends;
     for (int i = 1; i <= part.elements.upperBound(); ++i) {
         const Element& e = part.elements[i];
-        if (e.kind != "l") continue;
+        if (e.kind != ElementKind::Line) continue;
         for (auto [x, y] : {std::pair{e.x1, e.y1}, std::pair{e.x2, e.y2}})
             if ((x == 0 || y == 0 || x == part.width || y == part.height) && points.count({x, y}) == 1)
                 ends.emplace_back(x, y);
@@ -210,8 +210,7 @@ TEST_P(StarterPartDrawing, StaysInsideTheBoxInEveryOrientation) {
             ASSERT_TRUE(image);
             const Scene scene{none, library, RenderView{r.zoom, r.lineWidth, 0, 0}};
             for (int i = 1; i <= part.elements.upperBound(); ++i) {
-                const std::string& kind = part.elements[i].kind;
-                if (o == 1 || (kind != "t" && kind != "tl"))
+                if (o == 1 || !isText(part.elements[i].kind))
                     drawPartElement(scene, env, k, i, margin, margin, o, kInk, Target(*image));
             }
             int64_t inkPixels = 0, outside = 0;
@@ -268,7 +267,7 @@ TEST(StarterDemo, PlacesOnlyPartsThatExistWithTheirBoxes) {
     int placed = 0;
     for (int i = 9; i <= demo.schematic.upperBound(); ++i) {
         const Element& e = demo.schematic[i];
-        if (e.kind != "p") continue;
+        if (e.kind != ElementKind::Part) continue;
         ++placed;
         const int k = findPart(demo.library, e.text);
         ASSERT_NE(k, 0) << e.text;
@@ -327,10 +326,10 @@ TEST(StarterDemo, EveryLeadMeetsAWire) {
     std::vector<std::pair<int64_t, int64_t>> leads;
     for (int i = 9; i <= demo.schematic.upperBound(); ++i) {
         const Element& e = demo.schematic[i];
-        if (e.kind == "l") {
+        if (e.kind == ElementKind::Line) {
             wires.push_back(e);
             for (int32_t v : {e.x1, e.y1, e.x2, e.y2}) EXPECT_EQ(v % 16, 0) << "wire off the grid";
-        } else if (e.kind == "p") {
+        } else if (e.kind == ElementKind::Part) {
             const LibraryPart& part = demo.library[findPart(demo.library, e.text)];
             for (auto [x, y] : leadEnds(part))
                 leads.emplace_back(int64_t{e.x1} + orientX(x, y, e.param, part.width, part.height),

@@ -20,6 +20,7 @@
 #include "model/frame.h"
 #include "support/files.h"
 #include "support/frame_schematics.h"
+#include "support/elements.h"
 
 namespace skorvin {
 namespace {
@@ -48,10 +49,7 @@ protected:
 };
 
 Element make(const std::string& kind, int32_t x1, int32_t y1, const std::string& text = "") {
-    Element e;
-    e.kind = kind;
-    e.x1 = x1;
-    e.y1 = y1;
+    Element e = testing::element(kind.c_str(), x1, y1);
     e.text = text;
     return e;
 }
@@ -75,7 +73,7 @@ TEST_F(FilesTest, FrameKeepsOtherElementsAndFields) {
     s[1].x2 = 77;
     buildWorksheetFrame(s, 992, 688);
     EXPECT_EQ(s.upperBound(), 9);
-    EXPECT_EQ(s[1].kind, "a");
+    EXPECT_EQ(s[1].kind, ElementKind::Arc);
     EXPECT_EQ(s[1].x2, 77);          // arcs do not use x2
     EXPECT_EQ(s[1].text, "keep");    // text is never set
     EXPECT_EQ(s[3].x1, 974);
@@ -95,7 +93,7 @@ TEST_F(FilesTest, RemovedElementsAreSkippedAndTheCountMatches) {
     Editor editor;
     editor.schematicFile = path("twelve.sks");
     for (int i = 1; i <= 12; ++i) editor.schematic.append(make("l", i, i * 10));
-    for (int i : {2, 7, 12}) editor.schematic[i].kind = "";
+    for (int i : {2, 7, 12}) editor.schematic[i].kind = ElementKind::Removed;
     ASSERT_TRUE(writeSchematic(editor));
 
     std::string bytes = contents("twelve.sks");
@@ -144,6 +142,26 @@ TEST_F(FilesTest, SchematicRoundTripOfTrickyValues) {
     EXPECT_EQ(back.schematic[2].text, "  blanks around  ");
     EXPECT_EQ(back.schematic[4].text, "R1,\"10k\"");
     // Written again, the file is the same bytes.
+    EXPECT_EQ(encodeSchematic(back), bytes);
+}
+
+// Every kind's code reads as its kind; a code the program does not know
+// (another letter case, a longer code) is kept and written back as it was.
+TEST_F(FilesTest, EveryKindCodeReadsAndAnUnknownOneIsWrittenBackAsItWas) {
+    for (const char* code : {"l", "b", "d", "a", "c", "f", "j", "t", "tl", "p"}) {
+        const ElementKind kind = elementKindFromCode(code);
+        EXPECT_NE(kind, ElementKind::Other) << code;
+        EXPECT_STREQ(elementKindCode(kind), code);
+    }
+    EXPECT_EQ(elementKindFromCode(""), ElementKind::Removed);
+    const std::string bytes =
+        "1920,1200,3\r\n\"L\",1,2,3,4,0,0,0,\"\"\r\n\"tlx\",5,6,0,0,0,0,0,\"a\"\r\n\"q\",7,8,0,0,0,0,0,\"\"\r\n";
+    Editor back;
+    EXPECT_EQ(decodeSchematic(bytes, back), 3);
+    ASSERT_EQ(back.schematic.upperBound(), 3);
+    EXPECT_EQ(back.schematic[1].kind, ElementKind::Other);
+    EXPECT_EQ(back.schematic[1].otherKind, "L");
+    EXPECT_EQ(back.schematic[2].otherKind, "tlx");
     EXPECT_EQ(encodeSchematic(back), bytes);
 }
 

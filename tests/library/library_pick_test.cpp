@@ -61,7 +61,7 @@ TEST_P(LibraryPickKill, AreasInPartUnitsAndKilledElementsKeepTheirSlots) {
     const List<Element>& list = rig.editor.library[1].elements;
     ASSERT_EQ(list.upperBound(), 3);
     std::vector<std::string> kinds;
-    for (int i = 1; i <= 3; ++i) kinds.push_back(list[i].kind);
+    for (int i = 1; i <= 3; ++i) kinds.push_back(kindCode(list[i].kind));
     EXPECT_EQ(kinds, c.kinds);
     // A killed element keeps its place and its fields; only its kind is gone.
     EXPECT_EQ(list[3].x2, 30);

@@ -18,7 +18,7 @@
 namespace skorvin::testing {
 
 inline Element lineEl(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return Element{"l", x1, y1, x2, y2, 0.0f, 0.0f, 0, ""};
+    return Element{ElementKind::Line, x1, y1, x2, y2, 0.0f, 0.0f, 0, ""};
 }
 
 struct LibraryRig {

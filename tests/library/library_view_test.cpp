@@ -191,13 +191,13 @@ TEST(LibraryView, FromSchematicModeEveryPartIsNormalised) {
     rig.editor.inputMode = InputMode::Schematic;
     rig.addPart("A", "", "", {lineEl(100, 100, 116, 100)});
     rig.addPart("", "killed", "", {lineEl(-50, 300, 0, 300)});
-    rig.addPart("F", "", "", {Element{"f", 300, 300, 1, 1, 0, 0, 0, ""}});
+    rig.addPart("F", "", "", {Element{ElementKind::Fill, 300, 300, 1, 1, 0, 0, 0, ""}});
     rig.type({key(keys::Escape)});
     schematicLibraryView(rig.shell);
     EXPECT_EQ(rig.editor.library[1].elements[1], lineEl(4, 4, 20, 4));
     EXPECT_EQ(rig.editor.library[2].elements[1], lineEl(14, 12, 64, 12));
     // Only fills: kept where they are, no box.
-    EXPECT_EQ(rig.editor.library[3].elements[1], (Element{"f", 300, 300, 0, 0, 0, 0, 0, ""}));
+    EXPECT_EQ(rig.editor.library[3].elements[1], (Element{ElementKind::Fill, 300, 300, 0, 0, 0, 0, 0, ""}));
     EXPECT_EQ(rig.editor.library[3].width, 0);
     EXPECT_EQ(rig.editor.zoom, 1);
     EXPECT_EQ(rig.platform.title(), "SKORVIN: plan.sks");

@@ -13,7 +13,7 @@ uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 TEST(Element, NewElementIsAllZero) {
     Element e;
-    EXPECT_EQ(e.kind, "");
+    EXPECT_EQ(e.kind, ElementKind::Removed);
     EXPECT_EQ(e.x1 | e.y1 | e.x2 | e.y2 | e.param, 0);
     EXPECT_EQ(e.angle1, 0.0f);
     EXPECT_EQ(e.angle2, 0.0f);
@@ -24,7 +24,7 @@ TEST(Element, NewElementIsAllZero) {
 TEST(LibraryPart, CopyIsDeep) {
     LibraryPart a;
     a.handle = "R";
-    a.elements.append(Element{"l", 1, 2, 3, 4, 0, 0, 0, ""});
+    a.elements.append(Element{ElementKind::Line, 1, 2, 3, 4, 0, 0, 0, ""});
     LibraryPart b = a;
     b.elements[1].x1 = 99;
     b.handle += "X";
@@ -35,13 +35,13 @@ TEST(LibraryPart, CopyIsDeep) {
 TEST(List, GrowsAndShrinksAtTheEnd) {
     List<Element> list;
     EXPECT_EQ(list.upperBound(), 0);
-    list.append().kind = "l";
-    list.append().kind = "b";
+    list.append().kind = ElementKind::Line;
+    list.append().kind = ElementKind::Bus;
     EXPECT_EQ(list.upperBound(), 2);
-    EXPECT_EQ(list[1].kind, "l");
+    EXPECT_EQ(list[1].kind, ElementKind::Line);
     list.resize(5);
     EXPECT_EQ(list.upperBound(), 5);
-    EXPECT_EQ(list[2].kind, "b");
+    EXPECT_EQ(list[2].kind, ElementKind::Bus);
     EXPECT_EQ(list[5], Element{});
     list.dropLast(4);
     EXPECT_EQ(list.upperBound(), 1);

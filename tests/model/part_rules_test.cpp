@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "model/part_rules.h"
+#include "support/elements.h"
 
 namespace skorvin {
 namespace {
 
 Element el(const char* kind, int32_t x1, int32_t y1, int32_t x2 = 0, int32_t y2 = 0, float a1 = 0.0f,
            float a2 = 0.0f, int32_t param = 0) {
-    return Element{kind, x1, y1, x2, y2, a1, a2, param, ""};
+    return Element{testing::kindOf(kind), x1, y1, x2, y2, a1, a2, param, ""};
 }
 
 LibraryPart partOf(std::vector<Element> elements, int32_t width = 0, int32_t height = 0) {

@@ -47,7 +47,7 @@ TEST(Placement, ThePlacedElementRecordsCornerOrientationAndHandle) {
     part.width = 32;
     part.height = 16;
     Element e = placedPartElement(part, 100, 200, 2);
-    EXPECT_EQ(e.kind, "p");
+    EXPECT_EQ(e.kind, ElementKind::Part);
     EXPECT_EQ(e.x1, 100);
     EXPECT_EQ(e.y1, 200);
     EXPECT_EQ(e.x2, 116);

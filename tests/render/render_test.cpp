@@ -250,8 +250,8 @@ TEST(Render, DrawingIntoTheWindowShowsIt) {
 }
 
 TEST(Render, TextOriginsAtZoomOneAndFive) {
-    EXPECT_EQ(textOrigin("t", 100, 200), (Point64{102, 202}));
-    EXPECT_EQ(textOrigin("tl", 100, 200), (Point64{100, 200}));
+    EXPECT_EQ(textOrigin(ElementKind::Text, 100, 200), (Point64{102, 202}));
+    EXPECT_EQ(textOrigin(ElementKind::LargeText, 100, 200), (Point64{100, 200}));
     struct Case {
         const char* kind;
         int zoom;
@@ -300,7 +300,7 @@ TEST(Render, SelectFontTable) {
         {"t", 2, kPreview, 3, FontTable::Preview},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(selectFont(t, c.kind, c.zoom, c.colour), t.get(c.size, c.column)) << c.kind << c.zoom << c.colour;
+        EXPECT_EQ(selectFont(t, testing::kindOf(c.kind), c.zoom, c.colour), t.get(c.size, c.column)) << c.kind << c.zoom << c.colour;
 }
 
 TEST(Render, FillFloodsUpToTheInkDrawnBefore) {

@@ -319,7 +319,7 @@ std::vector<std::string> expectedText(const FontTable& fonts, const std::string&
                                       int32_t w, int32_t h) {
     ImagePtr image = createImage(800, 480);
     drawText(*image, static_cast<float>(glyphX), static_cast<float>(glyphY), text,
-             *selectFont(fonts, kind, zoom, kPreview));
+             *selectFont(fonts, testing::kindOf(kind), zoom, kPreview));
     return previewPixels(*image, x, y, w, h);
 }
 
@@ -355,7 +355,7 @@ TEST(TextPreview, SchematicShowsTheSmallTextAtTheCursorWithoutTheCrossHair) {
     EXPECT_EQ(seen.back(), large);
     // Nothing else in colour 39: no cross-hair while the text is placed.
     ImagePtr alone = createImage(800, 480);
-    drawText(*alone, 65, 32, "R1", *selectFont(rig.shell.fonts, "tl", 1, kPreview));
+    drawText(*alone, 65, 32, "R1", *selectFont(rig.shell.fonts, ElementKind::LargeText, 1, kPreview));
     EXPECT_EQ(counts.back(), countPreview(*alone));
     EXPECT_EQ(rig.editor.inputMode, InputMode::Schematic);
 }
@@ -414,7 +414,7 @@ TEST(TextPlacement, TheLongestLineGetsABoxAndAPreview) {
     placeText(rig.shell, sheet);
     ASSERT_EQ(rig.editor.schematic.upperBound(), 9);
     const Element& t = rig.editor.schematic[9];
-    EXPECT_EQ(t.kind, "tl");
+    EXPECT_EQ(t.kind, ElementKind::LargeText);
     EXPECT_EQ(t.text.size(), kMaxWrittenString);
     EXPECT_EQ(t.x2, 64 + 14 * static_cast<int32_t>(kMaxWrittenString));
 }

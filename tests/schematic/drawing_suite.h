@@ -272,7 +272,7 @@ TEST_P(DrawingCommand, AppendsExactlyTheFinishedElements) {
     std::vector<Element> added;
     for (int i = before.upperBound() + 1; i <= after.upperBound(); ++i) added.push_back(after[i]);
     EXPECT_EQ(added, c.added);
-    for (const Element& e : added) EXPECT_FALSE(e.kind.empty()) << "an unfinished element was left";
+    for (const Element& e : added) EXPECT_FALSE(e.removed()) << "an unfinished element was left";
     EXPECT_TRUE(rig.watch.sawInOrder(c.statuses));
 }
 

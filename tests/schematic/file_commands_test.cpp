@@ -231,7 +231,7 @@ TEST(Open, ANameWithItsOwnExtensionIsOpenedAsTyped) {
     EXPECT_EQ(rig.editor.worksheetWidth, 992);
     EXPECT_EQ(rig.editor.worksheetHeight, 688);
     ASSERT_EQ(rig.editor.schematic.upperBound(), 9);
-    EXPECT_EQ(rig.editor.schematic[9].kind, "j");
+    EXPECT_EQ(rig.editor.schematic[9].kind, ElementKind::Junction);
     EXPECT_EQ(rig.platform.title(), "SKORVIN: plan.old");
     EXPECT_EQ(rig.file("skorvin.cfg"), configNaming("plan.old"));
     // The view origin is kept.

@@ -43,7 +43,7 @@ Element shifted(Element e, int32_t dx, int32_t dy) {
     return e;
 }
 Element killed(Element e) {
-    e.kind = "";
+    e.kind = ElementKind::Removed;
     return e;
 }
 

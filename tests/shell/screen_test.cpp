@@ -89,7 +89,7 @@ TEST(Redraw, ClearsTheStatusLineAndDrawsTheSchematicThenTheCursor) {
     ShellRig rig(64, 48);
     rig.shell.cursorSprite = createCursorSprite();
     Element line;
-    line.kind = "l";
+    line.kind = ElementKind::Line;
     line.x1 = 0;
     line.y1 = 40;
     line.x2 = 63;
@@ -111,7 +111,7 @@ TEST(Redraw, ClearsTheStatusLineAndDrawsTheSchematicThenTheCursor) {
 TEST(Redraw, AMissingPartIsReportedOnRowTwo) {
     ShellRig rig;
     Element part;
-    part.kind = "p";
+    part.kind = ElementKind::Part;
     part.param = 1;
     part.text = "R9";
     rig.editor.schematic.append(part);

@@ -87,12 +87,12 @@ inline std::string seededSchematic() {
     e.worksheetHeight = 208;
     buildWorksheetFrame(e);
     auto add = [&e](Element el) { e.schematic.append(el); };
-    add({"l", 32, 48, 128, 48, 0, 0, 0, ""});
-    add({"d", 128, 48, 128, 112, 0, 0, 0, ""});
-    add({"t", 48, 128, 62, 141, 0, 0, 0, "R1"});
-    add({"c", 224, 96, 0, 0, 0, 0, 16, ""});
-    add({"p", 160, 64, 192, 80, 0, 0, 0, "R1"});
-    add({"p", 208, 144, 224, 160, 0, 0, 3, "C1"});
+    add({ElementKind::Line, 32, 48, 128, 48, 0, 0, 0, ""});
+    add({ElementKind::Dashed, 128, 48, 128, 112, 0, 0, 0, ""});
+    add({ElementKind::Text, 48, 128, 62, 141, 0, 0, 0, "R1"});
+    add({ElementKind::Circle, 224, 96, 0, 0, 0, 0, 16, ""});
+    add({ElementKind::Part, 160, 64, 192, 80, 0, 0, 0, "R1"});
+    add({ElementKind::Part, 208, 144, 224, 160, 0, 0, 3, "C1"});
     return encodeSchematic(e);
 }
 

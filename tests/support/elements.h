@@ -4,16 +4,54 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/model.h"
 
+namespace skorvin {
+
+// The file code of a kind ("l", "tl", ...; "" removed, "?" other), for the
+// element tables of the tests and for failure messages.
+inline const char* kindCode(ElementKind kind) {
+    switch (kind) {
+        case ElementKind::Removed: return "";
+        case ElementKind::Line: return "l";
+        case ElementKind::Bus: return "b";
+        case ElementKind::Dashed: return "d";
+        case ElementKind::Arc: return "a";
+        case ElementKind::Circle: return "c";
+        case ElementKind::Fill: return "f";
+        case ElementKind::Junction: return "j";
+        case ElementKind::Text: return "t";
+        case ElementKind::LargeText: return "tl";
+        case ElementKind::Part: return "p";
+        case ElementKind::Other: return "?";
+    }
+    return "?";
+}
+inline std::ostream& operator<<(std::ostream& os, ElementKind kind) { return os << '"' << kindCode(kind) << '"'; }
+
+}  // namespace skorvin
+
 namespace skorvin::testing {
 
+// The kind of a file code; Other for any other code.
+inline ElementKind kindOf(std::string_view code) {
+    for (ElementKind k : {ElementKind::Removed, ElementKind::Line, ElementKind::Bus, ElementKind::Dashed,
+                          ElementKind::Arc, ElementKind::Circle, ElementKind::Fill, ElementKind::Junction,
+                          ElementKind::Text, ElementKind::LargeText, ElementKind::Part})
+        if (code == kindCode(k)) return k;
+    return ElementKind::Other;
+}
+
+// An element of the kind with file code `kind` (an unknown code gives an
+// element of kind Other that keeps it).
 inline Element element(const char* kind, int32_t x1, int32_t y1, int32_t x2 = 0, int32_t y2 = 0, int32_t param = 0,
                        float angle1 = 0, float angle2 = 0, std::string text = "") {
     Element e;
-    e.kind = kind;
+    e.kind = kindOf(kind);
+    if (e.kind == ElementKind::Other) e.otherKind = kind;
     e.x1 = x1;
     e.y1 = y1;
     e.x2 = x2;
@@ -44,7 +82,7 @@ inline LibraryPart resistorPart() {
 namespace skorvin {
 // Elements read as their fields in test failures.
 inline void PrintTo(const Element& e, std::ostream* os) {
-    *os << '"' << e.kind << "\" " << e.x1 << ',' << e.y1 << ' ' << e.x2 << ',' << e.y2 << " angles " << e.angle1 << ','
+    *os << (e.kind == ElementKind::Other ? e.otherKind : std::string(kindCode(e.kind))) << ' ' << e.x1 << ',' << e.y1 << ' ' << e.x2 << ',' << e.y2 << " angles " << e.angle1 << ','
         << e.angle2 << " param " << e.param << " \"" << e.text << '"';
 }
 }  // namespace skorvin

@@ -17,7 +17,7 @@ void place(Editor& editor, const std::string& handle, int32_t x, int32_t y, int 
     if (k == 0) throw std::logic_error("no part " + handle + " in the starter library");
     const LibraryPart& part = editor.library[k];
     const bool turned = orientation % 2 == 0;
-    Element& e = Drawing(editor.schematic).add("p", x, y, x + (turned ? part.height : part.width),
+    Element& e = Drawing(editor.schematic).add(ElementKind::Part, x, y, x + (turned ? part.height : part.width),
                                                y + (turned ? part.width : part.height));
     e.param = orientation;
     e.text = part.handle;
@@ -169,7 +169,7 @@ Editor librarySheet(const Library& library) {
             y += rowHeight + 32;
             rowHeight = 0;
         }
-        Element& e = d.add("p", x, y, x + part.width, y + part.height);
+        Element& e = d.add(ElementKind::Part, x, y, x + part.width, y + part.height);
         e.param = 1;
         e.text = part.handle;
         d.text(x, y + part.height + 4, part.handle);

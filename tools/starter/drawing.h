@@ -15,9 +15,9 @@ class Drawing {
 public:
     explicit Drawing(List<Element>& elements) : elements_(elements) {}
 
-    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { add("l", x1, y1, x2, y2); }
-    void bus(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { add("b", x1, y1, x2, y2); }
-    void dashed(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { add("d", x1, y1, x2, y2); }
+    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { add(ElementKind::Line, x1, y1, x2, y2); }
+    void bus(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { add(ElementKind::Bus, x1, y1, x2, y2); }
+    void dashed(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { add(ElementKind::Dashed, x1, y1, x2, y2); }
 
     // A polyline through the points (x0, y0), (x1, y1), ...: one line each.
     template <class... Coords>
@@ -38,36 +38,36 @@ public:
     // Arc of `radius` around (cx, cy), counter-clockwise on the screen from
     // `fromDegrees` to `toDegrees`.
     void arc(int32_t cx, int32_t cy, int32_t radius, double fromDegrees, double toDegrees) {
-        Element& e = add("a", cx, cy, 0, 0);
+        Element& e = add(ElementKind::Arc, cx, cy, 0, 0);
         e.angle1 = radians(fromDegrees);
         e.angle2 = radians(toDegrees);
         e.param = radius;
     }
     // Arc around (cx, cy) whose ends point at (fx, fy) and (tx, ty).
     void arcToward(int32_t cx, int32_t cy, int32_t radius, int32_t fx, int32_t fy, int32_t tx, int32_t ty) {
-        Element& e = add("a", cx, cy, 0, 0);
+        Element& e = add(ElementKind::Arc, cx, cy, 0, 0);
         e.angle1 = direction(cx, cy, fx, fy);
         e.angle2 = direction(cx, cy, tx, ty);
         e.param = radius;
     }
     void circle(int32_t cx, int32_t cy, int32_t radius) {
-        Element& e = add("c", cx, cy, 0, 0);
+        Element& e = add(ElementKind::Circle, cx, cy, 0, 0);
         e.param = radius;
     }
-    void fill(int32_t x, int32_t y) { add("f", x, y, 0, 0); }
-    void junction(int32_t x, int32_t y) { add("j", x, y, 0, 0); }
+    void fill(int32_t x, int32_t y) { add(ElementKind::Fill, x, y, 0, 0); }
+    void junction(int32_t x, int32_t y) { add(ElementKind::Junction, x, y, 0, 0); }
 
     // Small and large texts with the editor's extent estimate.
     void text(int32_t x, int32_t y, const std::string& s) {
-        Element& e = add("t", x, y, x + 7 * static_cast<int32_t>(s.size()), y + 13);
+        Element& e = add(ElementKind::Text, x, y, x + 7 * static_cast<int32_t>(s.size()), y + 13);
         e.text = s;
     }
     void largeText(int32_t x, int32_t y, const std::string& s) {
-        Element& e = add("tl", x, y, x + 14 * static_cast<int32_t>(s.size()), y + 27);
+        Element& e = add(ElementKind::LargeText, x, y, x + 14 * static_cast<int32_t>(s.size()), y + 27);
         e.text = s;
     }
 
-    Element& add(const std::string& kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    Element& add(ElementKind kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         Element& e = elements_.append();
         e.kind = kind;
         e.x1 = x1;

@@ -504,10 +504,10 @@ Box extent(const List<Element>& elements) {
     Box box;
     for (int i = 1; i <= elements.upperBound(); ++i) {
         const Element& e = elements[i];
-        if (e.kind == "l" || e.kind == "b" || e.kind == "d" || e.kind == "t" || e.kind == "tl") {
+        if (e.kind == ElementKind::Line || e.kind == ElementKind::Bus || e.kind == ElementKind::Dashed || e.kind == ElementKind::Text || e.kind == ElementKind::LargeText) {
             box.add(e.x1, e.y1);
             box.add(e.x2, e.y2);
-        } else if (e.kind == "a") {
+        } else if (e.kind == ElementKind::Arc) {
             const double r = e.param;
             box.add(std::nearbyint(e.x1 + r * std::cos(e.angle1)), std::nearbyint(e.y1 - r * std::sin(e.angle1)));
             box.add(std::nearbyint(e.x1 + r * std::cos(e.angle2)), std::nearbyint(e.y1 - r * std::sin(e.angle2)));
@@ -519,10 +519,10 @@ Box extent(const List<Element>& elements) {
             if (passes(1.5707963705062866)) box.minY = std::min<int64_t>(box.minY, e.y1 - e.param);
             if (passes(3.1415927410125732)) box.minX = std::min<int64_t>(box.minX, e.x1 - e.param);
             if (passes(4.71238911151886)) box.maxY = std::max<int64_t>(box.maxY, e.y1 + e.param);
-        } else if (e.kind == "c") {
+        } else if (e.kind == ElementKind::Circle) {
             box.add(e.x1 - e.param, e.y1 - e.param);
             box.add(e.x1 + e.param, e.y1 + e.param);
-        } else if (e.kind == "j") {
+        } else if (e.kind == ElementKind::Junction) {
             box.add(e.x1, e.y1);
         }
     }
