@@ -127,26 +127,39 @@ std::vector<std::string> fontSearchDirs() {
     return dirs;
 }
 
+namespace {
+
+// The size index 1..4 of the font for a small or a large text at a zoom,
+// and the column for a colour.
+int fontSize(bool large, int32_t zoom) { return zoom == 1 ? (large ? 2 : 1) : (large ? 4 : 3); }
+FontTable::Column fontColumn(int colour) {
+    return colour == kPreview  ? FontTable::Preview
+           : colour == kMoving ? FontTable::Moving
+                               : FontTable::Loaded;
+}
+
+}  // namespace
+
 const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour) {
-    const bool large = kind == "tl";
-    const int size = zoom == 1 ? (large ? 2 : 1) : (large ? 4 : 3);
-    const FontTable::Column column = colour == kPreview  ? FontTable::Preview
-                                     : colour == kMoving ? FontTable::Moving
-                                                         : FontTable::Loaded;
-    return fonts.get(size, column);
+    return fonts.get(fontSize(kind == "tl", zoom), fontColumn(colour));
+}
+const Image* selectFont(const FontTable& fonts, ElementKind kind, int32_t zoom, int colour) {
+    return fonts.get(fontSize(kind == ElementKind::LargeText, zoom), fontColumn(colour));
 }
 
 const FontRuns* selectFontRuns(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour) {
-    const bool large = kind == "tl";
-    const int size = zoom == 1 ? (large ? 2 : 1) : (large ? 4 : 3);
-    const FontTable::Column column = colour == kPreview  ? FontTable::Preview
-                                     : colour == kMoving ? FontTable::Moving
-                                                         : FontTable::Loaded;
-    return fonts.runs(size, column);
+    return fonts.runs(fontSize(kind == "tl", zoom), fontColumn(colour));
+}
+const FontRuns* selectFontRuns(const FontTable& fonts, ElementKind kind, int32_t zoom, int colour) {
+    return fonts.runs(fontSize(kind == ElementKind::LargeText, zoom), fontColumn(colour));
 }
 
 Point64 textOrigin(const std::string& kind, int64_t x, int64_t y) {
     if (kind == "t") return {x + 2, y + 2};
+    return {x, y};
+}
+Point64 textOrigin(ElementKind kind, int64_t x, int64_t y) {
+    if (kind == ElementKind::Text) return {x + 2, y + 2};
     return {x, y};
 }
 

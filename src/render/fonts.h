@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "model/kinds.h"
 
 namespace skorvin {
 
@@ -92,6 +93,9 @@ std::vector<std::string> fontSearchDirs();
 const Image* selectFont(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour);
 // The glyph runs of that font; null when the table has none.
 const FontRuns* selectFontRuns(const FontTable& fonts, const std::string& kind, int32_t zoom, int colour);
+// The same by the element's kind: LargeText as "tl", any other kind as "t".
+const Image* selectFont(const FontTable& fonts, ElementKind kind, int32_t zoom, int colour);
+const FontRuns* selectFontRuns(const FontTable& fonts, ElementKind kind, int32_t zoom, int colour);
 
 // A point with room for zoomed and offset coordinates.
 struct Point64 {
@@ -103,5 +107,7 @@ struct Point64 {
 // Where the top-left corner of a text's glyph box lies for the anchor
 // (x, y): inset by 2 units for a small text "t", at the anchor for "tl".
 Point64 textOrigin(const std::string& kind, int64_t x, int64_t y);
+// The same by the element's kind: Text as "t", any other kind as "tl".
+Point64 textOrigin(ElementKind kind, int64_t x, int64_t y);
 
 }  // namespace skorvin

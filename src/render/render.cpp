@@ -83,36 +83,16 @@ bool misses(const Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
            std::min(y1, y2) - m >= image.height;
 }
 
-// The element kinds the renderer draws, told apart once per element.
-enum class Kind { Line, Dashed, Bus, Arc, Circle, Junction, Fill, Text, LargeText, Part, None };
-Kind kindOf(const std::string& k) {
-    if (k.size() == 1) {
-        switch (k[0]) {
-            case 'l': return Kind::Line;
-            case 'd': return Kind::Dashed;
-            case 'b': return Kind::Bus;
-            case 'a': return Kind::Arc;
-            case 'c': return Kind::Circle;
-            case 'j': return Kind::Junction;
-            case 'f': return Kind::Fill;
-            case 't': return Kind::Text;
-            case 'p': return Kind::Part;
-            default: return Kind::None;
-        }
-    }
-    return k == "tl" ? Kind::LargeText : Kind::None;
-}
-
-// The text origin of a text element in unzoomed units: the inset of a
-// small text is added after the orientation, so a part's texts move with it
-// but are never turned or mirrored.
-Point64 textOriginOf(const Element& e, const Placement& pl) {
+// The text origin of a text element of kind `kind` in unzoomed units: the
+// inset of a small text is added after the orientation, so a part's texts
+// move with it but are never turned or mirrored.
+Point64 textOriginOf(const Element& e, ElementKind kind, const Placement& pl) {
     int64_t ax = e.x1, ay = e.y1;
     if (pl.part) {
         ax = orientX(e.x1, e.y1, pl.orientation, pl.width, pl.height);
         ay = orientY(e.x1, e.y1, pl.orientation, pl.width, pl.height);
     }
-    return textOrigin(e.kind, ax, ay);
+    return textOrigin(kind, ax, ay);
 }
 
 // A box around everything an element can set: the points (x1, y1), (x2, y2)
@@ -126,10 +106,9 @@ struct Box {
 bool elementBox(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
                 Box& box) {
     const int32_t zoom = view.zoom;
-    const std::string& k = e.kind;
-    const Kind kind = kindOf(k);
-    if (kind == Kind::Line || kind == Kind::Dashed || kind == Kind::Bus) {
-        const bool bus = kind == Kind::Bus;
+    const ElementKind kind = kindOf(e);
+    if (isStraight(kind)) {
+        const bool bus = kind == ElementKind::Bus;
         const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
         const int64_t margin = zoom == 1 && !bus ? 1
                                : bus             ? busDiscRadius(zoom, view.lineWidth) + 1
@@ -137,7 +116,7 @@ bool elementBox(const Element& e, const Placement& pl, const RenderView& view, c
         box = {p1.x, p1.y, p2.x, p2.y, margin};
         return true;
     }
-    if (kind == Kind::Arc || kind == Kind::Circle) {
+    if (kind == ElementKind::Arc || kind == ElementKind::Circle) {
         // Every point of the walk (and the radius lines of negative angles)
         // lies within the radius of the centre.
         const Point64 m = pl.mapped(e.x1, e.y1);
@@ -145,25 +124,25 @@ bool elementBox(const Element& e, const Placement& pl, const RenderView& view, c
         box = {m.x, m.y, m.x, m.y, (R < 0 ? -R : R) + (zoom == 1 ? 1 : lineDiscRadius(zoom, view.lineWidth) + 1)};
         return true;
     }
-    if (kind == Kind::Junction) {
+    if (kind == ElementKind::Junction) {
         const Point64 m = pl.mapped(e.x1, e.y1);
         box = {m.x, m.y, m.x, m.y, junctionRadius(zoom) + 1};
         return true;
     }
-    if (kind == Kind::Text || kind == Kind::LargeText) {
-        const Image* font = env.fonts ? selectFont(*env.fonts, k, zoom, colour) : nullptr;
+    if (isText(kind)) {
+        const Image* font = env.fonts ? selectFont(*env.fonts, kind, zoom, colour) : nullptr;
         if (!font) return false;
-        const Point64 o = textOriginOf(e, pl);
+        const Point64 o = textOriginOf(e, kind, pl);
         const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
         // A glyph is at most 255 pixels wide; a byte outside the font moves
         // the pen by at most the font's height.
-        const FontRuns* runs = selectFontRuns(*env.fonts, k, zoom, colour);
+        const FontRuns* runs = selectFontRuns(*env.fonts, kind, zoom, colour);
         const int64_t perByte = runs ? runs->maxAdvance() : std::max<int64_t>(255, font->height);
         const int64_t length = static_cast<int64_t>(std::min<size_t>(e.text.size(), size_t{1} << 20));
         box = {tx, ty, tx + length * perByte, ty + font->height, 1};
         return true;
     }
-    if (kind == Kind::Fill) return false;
+    if (kind == ElementKind::Fill) return false;
     box = {0, 0, 0, 0, -1};  // draws nothing
     return true;
 }
@@ -199,22 +178,22 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         if (cover && knownBox(*cover, box)) return;
     }
     const int32_t zoom = view.zoom;
-    const std::string& k = e.kind;
-    const Kind kind = kindOf(k);
-    if (kind == Kind::Line || kind == Kind::Dashed || kind == Kind::Bus) {
-        const bool bus = kind == Kind::Bus;
+    const ElementKind kind = kindOf(e);
+    if (isStraight(kind)) {
+        const bool bus = kind == ElementKind::Bus;
         if (zoom == 1 && !bus) {
             const Point64 p1 = pl.mapped(e.x1, e.y1), p2 = pl.mapped(e.x2, e.y2);
             drawLine(target, toReal(p1.x), toReal(p1.y), toReal(p2.x), toReal(p2.y), colour,
-                     kind == Kind::Dashed ? kDashed : kSolid);
+                     kind == ElementKind::Dashed ? kDashed : kSolid);
             return;
         }
         const Point64 z1 = pl.zoomed(e.x1, e.y1), z2 = pl.zoomed(e.x2, e.y2);
         const int64_t r = bus ? busDiscRadius(zoom, view.lineWidth) : lineDiscRadius(zoom, view.lineWidth);
-        drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, kind == Kind::Dashed, zoom, cover);
-    } else if (kind == Kind::Arc || kind == Kind::Circle) {
+        drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, kind == ElementKind::Dashed, zoom,
+                      cover);
+    } else if (kind == ElementKind::Arc || kind == ElementKind::Circle) {
         float s = 0.0f, en = kFullCircleEnd;
-        if (kind == Kind::Arc) {
+        if (kind == ElementKind::Arc) {
             if (pl.part) {
                 const ArcAngles a = orientArc(e.angle1, e.angle2, pl.orientation);
                 s = a.start;
@@ -231,22 +210,22 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         }
         const int64_t radius = static_cast<int64_t>(e.param) * zoom;
         const int64_t r = lineDiscRadius(zoom, view.lineWidth);
-        if (kind == Kind::Arc) drawThickArc(target, m.x, m.y, radius, s, en, r, colour, cover);
+        if (kind == ElementKind::Arc) drawThickArc(target, m.x, m.y, radius, s, en, r, colour, cover);
         else drawThickCircle(target, m.x, m.y, radius, r, colour, cover);
-    } else if (kind == Kind::Junction) {
+    } else if (kind == ElementKind::Junction) {
         const Point64 m = pl.mapped(e.x1, e.y1);
         drawCircle(target, toReal(m.x), toReal(m.y), static_cast<float>(junctionRadius(zoom)), colour, 0.0f,
                    kFullCircleEnd, true);
-    } else if (kind == Kind::Fill) {
+    } else if (kind == ElementKind::Fill) {
         const Point64 p = pl.mapped(e.x1, e.y1);
         floodFill(target, toReal(p.x), toReal(p.y), colour, colour);
-    } else if (kind == Kind::Text || kind == Kind::LargeText) {
+    } else if (isText(kind)) {
         if (!env.fonts) return;
-        const Image* font = selectFont(*env.fonts, k, zoom, colour);
+        const Image* font = selectFont(*env.fonts, kind, zoom, colour);
         if (!font) return;
-        const Point64 o = textOriginOf(e, pl);
+        const Point64 o = textOriginOf(e, kind, pl);
         const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
-        const FontRuns* runs = selectFontRuns(*env.fonts, k, zoom, colour);
+        const FontRuns* runs = selectFontRuns(*env.fonts, kind, zoom, colour);
         if (runs && &runs->font() == font) drawText(target, toReal(tx), toReal(ty), e.text, *runs);
         else drawText(target, toReal(tx), toReal(ty), e.text, *font);
     }
@@ -350,7 +329,7 @@ void drawSchematic(const Scene& scene, const RenderEnv& env, const Target& targe
     PartFinder parts(scene.library);
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
-        if (e.kind != "p") {
+        if (kindOf(e) != ElementKind::Part) {
             drawSchematicElement(scene, env, i, kInk, target);
             continue;
         }
@@ -434,7 +413,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     const Placement sheet = schematicPlacement(v);
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
-        if (kindOf(e.kind) != Kind::Part) {
+        if (kindOf(e) != ElementKind::Part) {
             items.push_back({&e, sheet, 0, {}, false});
             continue;
         }
@@ -457,11 +436,11 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         Placed& it = items[n];
         it.boxKnown = elementBox(*it.element, it.placement, v, env, kInk, it.box);
         it.top = boxTop(it.boxKnown, it.box);
-        const Kind kind = kindOf(it.element->kind);
-        if (kind == Kind::Fill || it.top == INT64_MIN) ordered = n + 1;
-        if ((kind == Kind::Text || kind == Kind::LargeText) && env.fonts) {
-            const FontRuns* runs = selectFontRuns(*env.fonts, it.element->kind, v.zoom, kInk);
-            const Image* font = selectFont(*env.fonts, it.element->kind, v.zoom, kInk);
+        const ElementKind kind = kindOf(*it.element);
+        if (kind == ElementKind::Fill || it.top == INT64_MIN) ordered = n + 1;
+        if (isText(kind) && env.fonts) {
+            const FontRuns* runs = selectFontRuns(*env.fonts, kind, v.zoom, kInk);
+            const Image* font = selectFont(*env.fonts, kind, v.zoom, kInk);
             if (font && (!runs || &runs->font() != font || !runs->onlyValue(static_cast<uint8_t>(kInk))))
                 inkOnly = false;
         }
