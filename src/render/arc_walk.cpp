@@ -1,0 +1,471 @@
+// The arc walks: the discs of thick arcs and circles along their angles,
+// and the ink kept of the circles and arcs drawn again.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "render/render.h"
+#include "render/thick_pen.h"
+
+namespace skorvin {
+
+namespace {
+
+// The walk of thickArcWalk below, by the same arithmetic: the disc centres
+// relative to the arc's centre, in walk order.
+template <class Fn>
+void arcWalkPoints(int64_t radius, float start, float end, Fn&& fn) {
+    const double rd = static_cast<double>(radius);
+    const float step = radius == 0 ? std::numeric_limits<float>::infinity() : static_cast<float>(1.0 / rd / 5.0);
+    const bool upward = step >= 0;
+    for (float t = start;;) {
+        if (upward ? !(t <= end) : !(t >= end)) break;
+        const double td = static_cast<double>(t);
+        fn(static_cast<int64_t>(std::floor(rd * std::cos(td) + 0.5)),
+           -static_cast<int64_t>(std::floor(rd * std::sin(td) + 0.5)));
+        const float next = t + step;
+        if (next == t) break;
+        t = next;
+    }
+}
+
+template <class Skip, class Fn>
+bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Fn&& fn);
+
+// What a thick arc or circle sets depends only on its radius, its two
+// angles and the disc radius, not on where it lies: its ink relative to the
+// centre is made once (the walk with its cosines and sines, the discs merged
+// into row spans by a recording pen), sorted by row with touching spans
+// joined, and every later circle or arc of the same four numbers is a copy
+// of those spans moved to its centre and cut to the target. Circles are
+// kept at once; an arc when it is drawn a second time (an arc of a placed
+// part), so that arcs seen once cost no more than their walk.
+//
+// The spans are kept in pieces of nearby rows and columns, each with its
+// box, so that a piece can be left out whole where a cover knows the image.
+class ArcInk {
+public:
+    // Radii up to this are kept (a walk of at most 2 turns x 2 pi x 5 R steps).
+    static constexpr int64_t kMaxRadius = int64_t{1} << 16;
+    static constexpr size_t kBudget = size_t{48} << 20;  // bytes of spans kept
+    static constexpr size_t kMaxSeen = size_t{1} << 20;  // arcs remembered as seen once
+
+    struct Piece {
+        uint32_t begin, end;  // spans[begin .. end - 1]
+        int32_t x1, y1, x2, y2;
+    };
+    struct Shape {
+        std::vector<RowSpan> spans;
+        std::vector<Piece> pieces;
+    };
+
+    // The shape; null when it is not kept (a radius out of range, or an arc
+    // seen for the first time).
+    const Shape* get(int64_t radius, int64_t discRadius, float start, float end) {
+        if (radius < 1 || radius > kMaxRadius || discRadius < 1 || discRadius > kMaxStampRadius) return nullptr;
+        const Key key{radius, discRadius, bitsOf(start), bitsOf(end)};
+        if (auto it = ink_.find(key); it != ink_.end()) return it->second.get();
+        const bool circle = start == 0.0f && end == kTwoPi;
+        if (!circle && seen_.insert(key).second) {
+            if (seen_.size() > kMaxSeen) seen_.clear();
+            return nullptr;
+        }
+        auto shape = std::make_unique<Shape>();
+        {
+            DiscPen recorder(discRadius, shape->spans);
+            auto record = [&](int64_t x, int64_t y) { recorder.discAtPixel(x, y); };
+            auto keepAll = [](int64_t, int64_t, int64_t) { return false; };
+            if (!carriedArcWalk(radius, start, end, keepAll, record)) arcWalkPoints(radius, start, end, record);
+        }
+        joinSpans(shape->spans);
+        makePieces(*shape);
+        const size_t bytes = shape->spans.size() * sizeof(RowSpan) + shape->pieces.size() * sizeof(Piece);
+        if (bytes_ + bytes > kBudget) {
+            ink_.clear();
+            bytes_ = 0;
+        }
+        bytes_ += bytes;
+        return ink_.emplace(key, std::move(shape)).first->second.get();
+    }
+
+private:
+    static void joinSpans(std::vector<RowSpan>& spans) {
+        std::sort(spans.begin(), spans.end(),
+                  [](const RowSpan& p, const RowSpan& q) { return p.y != q.y ? p.y < q.y : p.x1 < q.x1; });
+        size_t out = 0;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            if (out > 0 && spans[out - 1].y == spans[i].y &&
+                static_cast<int64_t>(spans[i].x1) <= static_cast<int64_t>(spans[out - 1].x2) + 1) {
+                spans[out - 1].x2 = std::max(spans[out - 1].x2, spans[i].x2);
+            } else {
+                spans[out++] = spans[i];
+            }
+        }
+        spans.resize(out);
+        spans.shrink_to_fit();
+    }
+    // Pieces of 32 rows by 64 columns (by where a span starts); the spans of
+    // a shape are one set of pixels, so their order does not matter.
+    static void makePieces(Shape& shape) {
+        auto key = [](const RowSpan& sp) { return std::pair<int32_t, int32_t>{sp.y >> 5, sp.x1 >> 6}; };
+        std::stable_sort(shape.spans.begin(), shape.spans.end(),
+                         [&](const RowSpan& p, const RowSpan& q) { return key(p) < key(q); });
+        for (size_t i = 0; i < shape.spans.size();) {
+            Piece pc{static_cast<uint32_t>(i), 0, shape.spans[i].x1, shape.spans[i].y, shape.spans[i].x2,
+                     shape.spans[i].y};
+            size_t j = i;
+            for (; j < shape.spans.size() && key(shape.spans[j]) == key(shape.spans[i]); ++j) {
+                pc.x1 = std::min(pc.x1, shape.spans[j].x1);
+                pc.x2 = std::max(pc.x2, shape.spans[j].x2);
+                pc.y1 = std::min(pc.y1, shape.spans[j].y);
+                pc.y2 = std::max(pc.y2, shape.spans[j].y);
+            }
+            pc.end = static_cast<uint32_t>(j);
+            shape.pieces.push_back(pc);
+            i = j;
+        }
+        shape.pieces.shrink_to_fit();
+    }
+    static uint32_t bitsOf(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
+    struct Key {
+        int64_t radius, discRadius;
+        uint32_t start, end;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(k.radius * 131 + k.discRadius) * 0x9E3779B97F4A7C15ull ^
+                                         (static_cast<uint64_t>(k.start) << 32 | k.end));
+        }
+    };
+    std::unordered_map<Key, std::unique_ptr<Shape>, KeyHash> ink_;
+    std::unordered_set<Key, KeyHash> seen_;
+    size_t bytes_ = 0;
+};
+
+ArcInk& arcInk() {
+    thread_local ArcInk ink;
+    return ink;
+}
+
+// Draws a thick arc from its kept ink when the disc centres are exact pixels
+// (coordinates that single precision holds); false when the walk must be
+// done step by step.
+bool drawArcInk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, int64_t discRadius, float start, float end) {
+    constexpr int64_t kLimit = int64_t{1} << 23;
+    if (!pen.stamped() || cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit) return false;
+    const ArcInk::Shape* shape = arcInk().get(radius, discRadius, start, end);
+    if (!shape) return false;
+    const RowSpan* spans = shape->spans.data();
+    for (const ArcInk::Piece& pc : shape->pieces) {
+        if (pen.coveredPixels(cx + pc.x1, cy + pc.y1, cx + pc.x2, cy + pc.y2)) continue;
+        for (uint32_t i = pc.begin; i < pc.end; ++i) pen.span(cy + spans[i].y, cx + spans[i].x1, cx + spans[i].x2);
+    }
+    return true;
+}
+
+// The next two angles of the walk from t, and whether t and both of them
+// lie in one binary exponent range (of exponent `exponent`, as frexp gives).
+struct TwoSteps {
+    float t1, t2;
+    bool oneRange;
+    int exponent;
+};
+TwoSteps twoSteps(float t, float step) {
+    TwoSteps s{t + step, 0.0f, false, 0};
+    s.t2 = s.t1 + step;
+    int e0 = 0, e2 = 0;
+    std::frexp(t, &e0);
+    std::frexp(s.t1, &s.exponent);
+    std::frexp(s.t2, &e2);
+    s.oneRange = e0 == s.exponent && s.exponent == e2;
+    return s;
+}
+
+// Gives fn the run first + i delta, i < count, cut to the values not beyond
+// end (first itself always), and sets `next` to the angle after its last.
+// False when the walk ends there (the step is absorbed).
+template <class Fn>
+bool walkRun(float first, double delta, int64_t count, float end, float step, float& next, Fn&& fn) {
+    const double tEnd = static_cast<double>(end);
+    int64_t m = static_cast<int64_t>(std::min<double>(static_cast<double>(count), std::floor((tEnd - first) / delta) + 1));
+    while (m > 1 && first + static_cast<double>(m - 1) * delta > tEnd) --m;
+    while (m < count && first + static_cast<double>(m) * delta <= tEnd) ++m;
+    count = std::max<int64_t>(m, 1);
+    fn(static_cast<double>(first), delta, count);
+    const float last = static_cast<float>(first + static_cast<double>(count - 1) * delta);
+    next = last + step;
+    return next > last;
+}
+
+// The angles of the walk `for (t = start; t <= end; t = t + step)` (step
+// > 0, start >= 0, both ends finite), ending where a step no longer moves t,
+// as runs: fn(first, delta, count) stands for the singles first + i delta,
+// i < count, exactly the values the loop takes. Inside one binary exponent
+// range the rounded step adds one fixed amount once a step has been taken
+// there (a tie to even settles after one step), which makes the runs.
+template <class Fn>
+void arcAngleRuns(float start, float end, float step, Fn&& fn) {
+    float t = start;
+    while (t <= end) {
+        const TwoSteps s = twoSteps(t, step);
+        if (!(s.t1 > t)) {  // the step is absorbed: the walk ends at t
+            fn(static_cast<double>(t), 0.0, int64_t{1});
+            return;
+        }
+        fn(static_cast<double>(t), 0.0, int64_t{1});
+        if (!(s.t1 <= end)) return;
+        if (t > 0.0f && s.t2 > s.t1 && s.oneRange) {
+            // t1, t1 + delta, ... while inside the range [2^(e - 1), 2^e);
+            // counted in units of the range's last place.
+            const double unit = std::ldexp(1.0, s.exponent - 24);
+            const int64_t room = static_cast<int64_t>((std::ldexp(1.0, s.exponent) - s.t1) / unit);
+            const int64_t d = static_cast<int64_t>((static_cast<double>(s.t2) - s.t1) / unit);
+            if (!walkRun(s.t1, static_cast<double>(d) * unit, (room + d - 1) / d, end, step, t, fn)) return;
+            continue;
+        }
+        t = s.t1;
+    }
+}
+
+// The negative angles of the same walk (start < 0), by runs as in
+// arcAngleRuns: here t climbs toward 0 and its binary exponent range shrinks
+// on the way, so a run stays one last place inside its range, where a step
+// is still rounded in that range's units. True with `t` at the first angle
+// that is not negative (the walk goes on from there); false when the walk
+// ended first.
+template <class Fn>
+bool negativeAngleRuns(float& t, float end, float step, Fn&& fn) {
+    while (t < 0.0f) {
+        if (!(t <= end)) return false;
+        const TwoSteps s = twoSteps(t, step);
+        if (!(s.t1 > t)) {  // the step is absorbed: the walk ends at t
+            fn(static_cast<double>(t), 0.0, int64_t{1});
+            return false;
+        }
+        fn(static_cast<double>(t), 0.0, int64_t{1});
+        if (!(s.t1 <= end)) return false;
+        if (s.t2 < 0.0f && s.t2 > s.t1 && s.oneRange) {
+            // t1, t1 + delta, ... while at most -(2^(e - 1) + unit).
+            const double unit = std::ldexp(1.0, s.exponent - 24);
+            const double edge = -std::ldexp(1.0, s.exponent - 1) - unit;
+            const double delta = static_cast<double>(static_cast<int64_t>((static_cast<double>(s.t2) - s.t1) / unit)) * unit;
+            if (static_cast<double>(s.t1) <= edge) {
+                int64_t n = static_cast<int64_t>(std::floor((edge - s.t1) / delta)) + 1;
+                while (n > 1 && s.t1 + static_cast<double>(n - 1) * delta > edge) --n;
+                while (s.t1 + static_cast<double>(n) * delta <= edge) ++n;
+                if (!walkRun(s.t1, delta, n, end, step, t, fn)) return false;
+                continue;
+            }
+        }
+        t = s.t1;
+    }
+    return true;
+}
+
+// The points of the thick arc walk (as arcWalkPoints, relative to the
+// centre, in walk order) by runs of equally spaced angles, in stretches of
+// 256 and then 16 steps: `skip(x, y, m)` is asked first whether the points
+// of a stretch, which all lie within m pixels of (x, y) in each coordinate
+// (its arc length plus rounding), may be left out; `fn(x, y)` gets each
+// point of the others.
+//
+// Inside a run the cosine and sine are carried from step to step by a
+// rotation, taken afresh from the library at the start of every stretch of
+// 16; a carried coordinate is trusted only when it lies clearly inside one
+// rounding interval (its error is far below the margin used), else it is
+// computed exactly as the walk computes it. False, with nothing done, for a
+// walk not of this kind: a radius below 1 or beyond the kept range, a
+// negative or unusual angle.
+template <class Skip, class Fn>
+bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Fn&& fn) {
+    if (radius < 1 || radius > ArcInk::kMaxRadius || !std::isfinite(start) || !std::isfinite(end) ||
+        !(start >= 0.0f))
+        return false;
+    const double rd = static_cast<double>(radius);
+    const float step = static_cast<float>(1.0 / rd / 5.0);
+    // Error allowed for a carried coordinate: 16 rotations add a few units
+    // in the last place each.
+    const double slack = rd * 1e-12 + 1e-9;
+    // floor(v) for |v| well inside the int64 range.
+    auto floorOf = [](double v) {
+        const int64_t f = static_cast<int64_t>(v);
+        return static_cast<double>(f) > v ? f - 1 : f;
+    };
+    auto exactX = [&](double t) { return floorOf(rd * std::cos(t) + 0.5); };
+    auto exactY = [&](double t) { return floorOf(rd * std::sin(t) + 0.5); };
+    // floor(v + 0.5) of a carried v when certain, else the exact value.
+    auto rounded = [&](double v, auto exact) {
+        const double w = v + 0.5;
+        const int64_t f = floorOf(w);
+        const double fd = static_cast<double>(f);
+        return w - fd > slack && fd + 1.0 - w > slack ? f : exact();
+    };
+    auto skipped = [&](double c, double sn, double span) {
+        return skip(floorOf(rd * c + 0.5), -floorOf(rd * sn + 0.5), static_cast<int64_t>(rd * span) + 3);
+    };
+    arcAngleRuns(start, end, step, [&](double first, double delta, int64_t count) {
+        const double c1 = std::cos(delta), s1 = std::sin(delta);
+        const double c256 = std::cos(256.0 * delta), s256 = std::sin(256.0 * delta);
+        // cos and sin at the start of the current stretch of 256, carried.
+        double cc = std::cos(first), ss = std::sin(first);
+        for (int64_t i = 0; i < count; i += 256) {
+            const int64_t j = std::min(count, i + 256);
+            if (i > 0) {
+                // Taken afresh now and then, so the carried error stays tiny.
+                if ((i & 4095) == 0) {
+                    const double t = first + static_cast<double>(i) * delta;
+                    cc = std::cos(t);
+                    ss = std::sin(t);
+                } else {
+                    const double c = cc * c256 - ss * s256;
+                    ss = ss * c256 + cc * s256;
+                    cc = c;
+                }
+            }
+            if (j - i > 16 && skipped(cc, ss, static_cast<double>(j - 1 - i) * delta)) continue;
+            for (int64_t k = i; k < j; k += 16) {
+                const int64_t l = std::min(j, k + 16);
+                const double t0 = first + static_cast<double>(k) * delta;
+                double c = std::cos(t0), sn = std::sin(t0);
+                if (skipped(c, sn, static_cast<double>(l - 1 - k) * delta)) continue;
+                for (int64_t q = k; q < l; ++q) {
+                    const double t = first + static_cast<double>(q) * delta;
+                    // At q == k, c and sn are the library's own values.
+                    const int64_t x = q == k ? floorOf(rd * c + 0.5) : rounded(rd * c, [&] { return exactX(t); });
+                    const int64_t y = q == k ? floorOf(rd * sn + 0.5) : rounded(rd * sn, [&] { return exactY(t); });
+                    fn(x, -y);
+                    const double cn = c * c1 - sn * s1;
+                    sn = sn * c1 + c * s1;
+                    c = cn;
+                }
+            }
+        }
+    });
+    return true;
+}
+
+// The thick arc walk of a pen with a cover: the same discs as thickArcWalk
+// in the same order, leaving out the stretches whose discs can only set
+// what the cover knows. False when the walk is not of this kind (no cover,
+// a centre that single precision does not hold, or as carriedArcWalk).
+bool coveredArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float start, float end) {
+    constexpr int64_t kLimit = int64_t{1} << 23;
+    if (!pen.hasCover() || !pen.stamped() || cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit)
+        return false;
+    return carriedArcWalk(
+        radius, start, end,
+        [&](int64_t x, int64_t y, int64_t m) {
+            return pen.coveredCentres(cx + x - m, cy + y - m, cx + x + m, cy + y + m);
+        },
+        [&](int64_t x, int64_t y) { pen.discAtPixel(cx + x, cy + y); });
+}
+
+// Thick circle and arc: t runs from start to end by 1 / R / 5, the way a
+// counting loop does (upward while t <= end for a positive step, downward
+// while t >= end for a negative one). From R of about 800,000 on the single
+// precision t stops growing (t + step == t) and the walk ends there.
+void thickArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float start, float end) {
+    if (!pen.usable()) return;
+    const double rd = static_cast<double>(radius);
+    const float step = radius == 0 ? std::numeric_limits<float>::infinity()
+                                   : static_cast<float>(1.0 / rd / 5.0);
+    // A bound on how far the point moves per step: t moves by at most twice
+    // the step once rounded (else it would stand still), the rounding of the
+    // point adds at most one pixel in total.
+    const double movePerStep = std::fabs(rd) * 3.0 * std::fabs(static_cast<double>(step));
+    // The point at t: a disc when it lies within reach of the target, else
+    // the number of following steps that cannot bring it back (0 when that
+    // is not known).
+    auto visit = [&](double td) -> int64_t {
+        const int64_t px = cx + static_cast<int64_t>(std::floor(rd * std::cos(td) + 0.5));
+        const int64_t py = cy - static_cast<int64_t>(std::floor(rd * std::sin(td) + 0.5));
+        const int64_t d = pen.distanceOutside(px, py);
+        if (d == 0) {
+            pen.disc(px, py);
+        } else if (d > 3 && std::isfinite(movePerStep) && movePerStep > 0) {
+            const double k = (static_cast<double>(d) - 3.0) / movePerStep;
+            return k > 1e15 ? static_cast<int64_t>(1e15) : static_cast<int64_t>(k);
+        }
+        return 0;
+    };
+    if (step > 0 && std::isfinite(step) && std::isfinite(end) && std::isfinite(start)) {
+        // The walk's angles by runs of equal spacing, so that the steps left
+        // out far from the target are passed over at once: a huge circle
+        // crossing a corner of the image costs its steps near the image.
+        int64_t skip = 0;  // steps still to be left out, carried into the next run
+        auto run = [&](double first, double delta, int64_t count) {
+            if (skip >= count) {
+                skip -= count;
+                return;
+            }
+            for (int64_t i = skip; i < count; ++i) {
+                i += visit(first + static_cast<double>(i) * delta);
+                if (i >= count) {
+                    skip = i - count + 1;
+                    return;
+                }
+            }
+            skip = 0;
+        };
+        // A damaged file's arc may start at a negative angle.
+        float from = start;
+        if (from < 0.0f && !negativeAngleRuns(from, end, step, run)) return;
+        arcAngleRuns(from, end, step, run);
+        return;
+    }
+    const bool upward = step >= 0;
+    float t = start;
+    int64_t skip = 0;
+    for (;;) {
+        if (upward ? !(t <= end) : !(t >= end)) break;
+        if (skip > 0)
+            --skip;
+        else
+            skip = visit(static_cast<double>(t));
+        const float next = t + step;
+        if (next == t) break;
+        t = next;
+    }
+}
+
+}  // namespace
+
+void drawThickArc(const Target& target, int64_t cx, int64_t cy, int64_t radius, float start, float end,
+                  int64_t r, int colour, InkCover* cover) {
+    if (end < start) end = end + kTwoPi;
+    // Only a damaged file holds an arc of more than one turn. Its later
+    // turns lay discs next to those of the first ones, and a span like
+    // 0 to 1e30 would take some 2^24 steps at any radius; two turns are
+    // drawn at most.
+    if (end - start > 2.0f * kTwoPi) end = start + 2.0f * kTwoPi;
+    DiscPen pen(target, r, colour);
+    pen.useCover(cover);
+    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, start, end) ||
+        coveredArcWalk(pen, cx, cy, radius, start, end))
+        return;
+    thickArcWalk(pen, cx, cy, radius, start, end);
+}
+
+void drawThickCircle(const Target& target, int64_t cx, int64_t cy, int64_t radius, int64_t r, int colour,
+                     InkCover* cover) {
+    DiscPen pen(target, r, colour);
+    pen.useCover(cover);
+    if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, 0.0f, kTwoPi) ||
+        coveredArcWalk(pen, cx, cy, radius, 0.0f, kTwoPi))
+        return;
+    thickArcWalk(pen, cx, cy, radius, 0.0f, kTwoPi);
+}
+
+}  // namespace skorvin
