@@ -25,7 +25,7 @@ BoxExtent orientedExtent(const LibraryPart& part, int orientation);
 int nextOrientation(int orientation);
 
 // The element of one placement of `part` with the top-left corner of its
-// oriented box at (x, y): kind "p", the far corner (x, y) + the oriented
+// oriented box at (x, y): kind Part, the far corner (x, y) + the oriented
 // extent (kept within int32), angles 0, param the orientation, text the
 // handle as the library spells it.
 Element placedPartElement(const LibraryPart& part, int32_t x, int32_t y, int orientation);

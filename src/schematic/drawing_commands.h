@@ -31,16 +31,16 @@ std::string nowPlaceMessage(const std::string& text);
 // segment, or Escape, drops the segment begun and ends the command.
 void drawPolyline(Shell& shell, Sheet& sheet, ElementKind kind);
 
-// A: an arc "a" or a full circle "c". The first Enter sets the radius and
+// A: an arc or a full circle. The first Enter sets the radius and
 // the start angle, the second the end angle (the same direction gives a
 // full circle); Enter on the centre, or Escape, gives the arc up.
 void drawArc(Shell& shell, Sheet& sheet);
 
-// F: one flood-fill seed "f" at the drawing position on Enter, nothing on
+// F: one flood-fill seed at the drawing position on Enter, nothing on
 // Escape; the cursor moves in fine steps.
 void fillArea(Shell& shell, Sheet& sheet);
 
-// J: a junction dot "j" at the drawing position on every Enter, until
+// J: a junction dot at the drawing position on every Enter, until
 // Escape.
 void addJunctions(Shell& shell, Sheet& sheet);
 
@@ -48,8 +48,8 @@ void addJunctions(Shell& shell, Sheet& sheet);
 // first editable index.
 void undoLast(Shell& shell, Sheet& sheet);
 
-// T: asks for texts and places each as a small "t" or, after R, a large
-// "tl" text where Enter is pressed; an empty line or Escape ends it.
+// T: asks for texts and places each as a small or, after R, a large
+// text where Enter is pressed; an empty line or Escape ends it.
 void placeText(Shell& shell, Sheet& sheet);
 
 }  // namespace skorvin

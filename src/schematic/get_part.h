@@ -32,7 +32,7 @@ PartAnswer askForPart(Shell& shell);
 // Asks for a handle and, when a part has it (the last one that does), lets
 // the user turn the part with R, move it with the cursor keys or by dragging
 // the mouse, and place it with Enter (or the release of the left button) as
-// often as wanted; each placement appends one "p" element to the Schematic.
+// often as wanted; each placement appends one placed-part element to the Schematic.
 // Escape (or the right button) ends. The preview is put at the cursor by
 // exclusive-or; the cross-hair is not shown while placing. inputMode is
 // SchematicCopy while placing and Schematic afterwards, also when a termination

@@ -64,8 +64,8 @@ enum class SheetStep {
 // How a text follows the cursor while T places it.
 struct TextPlacing {
     // Schematic (false): the preview is a small image of the text alone, 12
-    // x length by 18 pixels ("t", glyphs at (2, 2)) or 25 x length by 30
-    // ("tl", glyphs at (0, 0)), shown with its top-left corner at the
+    // x length by 18 pixels (a small text, glyphs at (2, 2)) or 25 x length by
+    // 30 (a large one, glyphs at (0, 0)), shown with its top-left corner at the
     // cursor. Library (true): the preview is an image as large as the
     // window holding the text at its zoomed size at the cursor, shown
     // displaced by the cursor's movement since it was built.
