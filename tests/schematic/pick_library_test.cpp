@@ -28,15 +28,7 @@ int32_t roundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v))
 class StandInPartSheet final : public Sheet {
 public:
     StandInPartSheet()
-        : Sheet(SheetRules{.firstEditable = 1,
-                           .reportsEveryUndo = true,
-                           .ghostFollowsByRedraw = false,
-                           .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
-                           .inputModes = {.idle = InputMode::Library,
-                                          .moving = InputMode::LibraryMove,
-                                          .copying = InputMode::LibraryCopy,
-                                          .movingTexts = InputMode::LibraryMove,
-                                          .copyingTexts = InputMode::LibraryCopy}}) {}
+        : Sheet(testing::partLikeRules()) {}
     bool partPresent = true;
     bool confirms = true;
     int begins = 0;

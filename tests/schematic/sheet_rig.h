@@ -45,6 +45,19 @@ struct CommandRig {
     Shell shell;
 };
 
+// The fixed rules of library edit mode's sheet.
+inline SheetRules partLikeRules() {
+    return SheetRules{.firstEditable = 1,
+                      .reportsEveryUndo = true,
+                      .ghostFollowsByRedraw = false,
+                      .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
+                      .inputModes = {.idle = InputMode::Library,
+                                     .moving = InputMode::LibraryMove,
+                                     .copying = InputMode::LibraryCopy,
+                                     .movingTexts = InputMode::LibraryMove,
+                                     .copyingTexts = InputMode::LibraryCopy}};
+}
+
 // The answers of library edit mode at zoom 1 over a list of its own, with
 // what the commands asked of it counted: the first editable index is 1,
 // the drawing position is the cursor less (16, 16), cursor steps are fine,
@@ -53,15 +66,7 @@ struct CommandRig {
 class FakePartSheet : public Sheet {
 public:
     FakePartSheet()
-        : Sheet(SheetRules{.firstEditable = 1,
-                           .reportsEveryUndo = true,
-                           .ghostFollowsByRedraw = false,
-                           .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
-                           .inputModes = {.idle = InputMode::Library,
-                                          .moving = InputMode::LibraryMove,
-                                          .copying = InputMode::LibraryCopy,
-                                          .movingTexts = InputMode::LibraryMove,
-                                          .copyingTexts = InputMode::LibraryCopy}}) {}
+        : Sheet(partLikeRules()) {}
     bool hasTarget(Shell&) override { return target; }
     bool begin(Shell& shell, SheetStart how) override {
         ++begins;
