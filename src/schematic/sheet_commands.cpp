@@ -27,8 +27,10 @@ SheetCommand sheetCommand(char letter) {
 }
 
 void addSheetCommands(CommandTable& table, const std::shared_ptr<Sheet>& sheet) {
-    for (const auto& [key, command] : sheetCommands())
-        table.add(static_cast<unsigned char>(key), [sheet, command](Shell& shell) { command(shell, *sheet); });
+    for (const auto& entry : sheetCommands()) {
+        const SheetCommand& command = entry.second;
+        table.add(static_cast<unsigned char>(entry.first), [sheet, command](Shell& shell) { command(shell, *sheet); });
+    }
 }
 
 }  // namespace skorvin
