@@ -66,6 +66,9 @@ void showLibraryHelp(Shell& shell);
 inline constexpr const char* kLibrarySavedMessage = "Library file saved!";
 // Shown instead when the library file could not be written.
 std::string librarySaveFailedMessage(const std::string& file);
+// Shown instead when the library file is there but cannot be read (it may
+// have become so since start-up): the save did not happen, and why.
+std::string libraryNotSavedUnreadableMessage(const std::string& file);
 
 // The lines of the help screen, from text row 1 on ("" is an empty line).
 inline constexpr std::array<const char*, 30> kLibraryHelp = {

@@ -12,6 +12,10 @@ std::string librarySaveFailedMessage(const std::string& file) {
     return "The library file " + file + " could not be written! ";
 }
 
+std::string libraryNotSavedUnreadableMessage(const std::string& file) {
+    return "The library was not saved: " + file + " cannot be read, so it is not overwritten. ";
+}
+
 void saveLibrary(Shell& shell) {
     Editor& e = shell.editor;
     // A file that is there but could not be read (so it could not have been
@@ -31,7 +35,7 @@ void saveLibrary(Shell& shell) {
     }
     showPart(shell, false);
     if (saved) showStatus(shell, kLibrarySavedMessage);
-    else if (unreadable) showStatus(shell, kLibraryUnreadableMessage);
+    else if (unreadable) showStatus(shell, libraryNotSavedUnreadableMessage(e.libraryFile));
     else showStatus(shell, librarySaveFailedMessage(e.libraryFile));
     if (!notice.empty()) {
         locateText(shell, 2, 1);

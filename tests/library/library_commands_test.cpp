@@ -63,7 +63,8 @@ TEST(SaveLibrary, AFileThatCouldNotBeReadIsNotReplaced) {
     SaveRig rig;
     std::filesystem::create_directory(rig.dir.path() / "skorvinlib.skl");
     saveLibrary(rig.shell);
-    EXPECT_TRUE(rig.status("The library file could not be read! It will not be overwritten. ")) << rig.row(1);
+    EXPECT_TRUE(rig.status("The library was not saved: skorvinlib.skl cannot be read, so it is not overwritten. "))
+        << rig.row(1);
     EXPECT_TRUE(std::filesystem::is_directory(rig.dir.path() / "skorvinlib.skl"));
 }
 
