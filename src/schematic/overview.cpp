@@ -74,9 +74,15 @@ private:
         if (!window) return;
         ScreenBatch batch(shell_.screen);
         shell_.screen.clearScreen();
-        for (int32_t y = 0; y < window->height; ++y)
-            std::fill_n(window->row(y), window->width, static_cast<uint8_t>(kOffSheet));
-        if (image_) putImage(shell_.screen, static_cast<float>(layout_.left), static_cast<float>(layout_.top), *image_);
+        for (int32_t y = 0; y < window->height; ++y) {
+            uint8_t* row = window->row(y);
+            std::fill_n(row, window->width, static_cast<uint8_t>(kOffSheet));
+            // The layout keeps the overview inside the window.
+            const int64_t from = int64_t{y} - layout_.top;
+            if (!image_ || from < 0 || from >= image_->height) continue;
+            const int64_t width = std::min<int64_t>(image_->width, window->width - layout_.left);
+            if (width > 0) std::copy_n(image_->row(static_cast<int32_t>(from)), width, row + layout_.left);
+        }
         const OverviewScale s{layout_.num, layout_.den};
         const float x1 = static_cast<float>(layout_.left + s.toOverview(e_.viewX));
         const float y1 = static_cast<float>(layout_.top + s.toOverview(e_.viewY));
