@@ -149,6 +149,7 @@ int32_t readInput(Shell& shell) {
 int32_t readKeyWaiting(Shell& shell) {
     for (;;) {
         const int32_t k = shell.platform.takeKey();
+        if (isWheelKey(k)) continue;  // the mouse, not a key
         if (k != 0) return k;
         checkTermination(shell);
         shell.platform.waitForEvent(kIdleWaitMs);

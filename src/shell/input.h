@@ -48,7 +48,8 @@ void scrollByWheel(Shell& shell, int32_t key);
 void moveCursorFine(Shell& shell, int32_t key);
 
 // Takes the next key from the key queue, waiting until there is one; the
-// mouse is not looked at. Throws TerminationRequest.
+// mouse is not looked at, and the wheel's codes are passed over. Throws
+// TerminationRequest.
 int32_t readKeyWaiting(Shell& shell);
 
 // Returns once a key is waiting in the queue; the key stays there for the
