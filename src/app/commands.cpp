@@ -4,6 +4,7 @@
 #include "schematic/export_command.h"
 #include "schematic/file_commands.h"
 #include "schematic/get_part.h"
+#include "schematic/overview.h"
 #include "schematic/schematic_sheet.h"
 #include "schematic/sheet_commands.h"
 #include "schematic/view_commands.h"
@@ -28,6 +29,9 @@ CommandTable schematicCommands(std::shared_ptr<Quit> quit) {
     table.add('W', setWorksheetSize);
     table.add('H', showHelp);
     table.add('X', exportToPng);
+    table.add('Z', showOverview);
+    table.add('.', toggleGridDots);
+    table.add('/', findTextCommand());
     table.addLeaving('Q', [quit](Shell& shell) { return (*quit)(shell); });
     return table;
 }

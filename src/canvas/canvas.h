@@ -17,6 +17,11 @@ inline constexpr int kPaper = 0;
 inline constexpr int kInk = 15;
 inline constexpr int kGridLine = 30;
 inline constexpr int kGridRing = 32;
+// The grid dots under the schematic (a light grey of the ramp that no ink,
+// preview or grid line uses), and the worksheet's surroundings in the
+// overview.
+inline constexpr int kGridDot = 28;
+inline constexpr int kOffSheet = 29;
 inline constexpr int kPlacing = 36;
 inline constexpr int kPreview = 39;
 inline constexpr int kMoving = 48;

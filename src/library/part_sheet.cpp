@@ -168,8 +168,15 @@ void PartSheet::showListUnderSelection(Shell& shell) {
 // half (zoom / 2.1), as the pointer's own snapping does.
 void PartSheet::moveSelectionCursor(Shell& shell, int32_t key) {
     Editor& e = shell.editor;
+    // No cross-hair is on the window while a selection follows the cursor;
+    // the edge tests of the next key look at where the cursor is now.
+    auto follow = [&shell, &e] {
+        shell.cursorDrawnX = e.cursorX;
+        shell.cursorDrawnY = e.cursorY;
+    };
     if (key != keys::DragStep) {
         moveCursorFine(shell, key);
+        follow();
         return;
     }
     const double zoom = e.zoom < 1 ? 1.0 : static_cast<double>(e.zoom);
@@ -179,6 +186,7 @@ void PartSheet::moveSelectionCursor(Shell& shell, int32_t key) {
     };
     e.cursorX = snap(e.cursorX, shell.pointer.dragDX);
     e.cursorY = snap(e.cursorY, shell.pointer.dragDY);
+    follow();
 }
 
 SheetPoint PartSheet::ghostCornerInWindow(Shell& shell, SheetPoint, SheetPoint reference) {

@@ -49,6 +49,9 @@ enum class InputMode : uint8_t {
     LibraryCopy,
     // A move has been applied and the pick is ending.
     MoveApplied,
+    // The overview of schematic drawing mode: a left click reports where it
+    // was and leaves the cursor where it is.
+    Overview,
 };
 
 }  // namespace skorvin

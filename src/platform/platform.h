@@ -35,6 +35,17 @@ inline constexpr int32_t F1 = 0x3BFF;  // F1..F10 are 3B..44, F11 85, F12 86
 inline constexpr int32_t CloseButton = 0x6BFF;
 // Reported by position input for a drag step; never produced by a platform.
 inline constexpr int32_t DragStep = 999999;
+// Reported by position input for a left click that does not move the cursor
+// (in the overview); never produced by a platform.
+inline constexpr int32_t Click = 999998;
+// One notch of the mouse wheel: rolled away from the user (up), towards the
+// user (down), and sideways (a tilted wheel, or the wheel with Shift held:
+// up is left, down is right). Scan codes no PC key has, so a loop that
+// knows nothing of them ignores them like any other extended key.
+inline constexpr int32_t WheelUp = 0xF0FF;
+inline constexpr int32_t WheelDown = 0xF1FF;
+inline constexpr int32_t WheelLeft = 0xF2FF;
+inline constexpr int32_t WheelRight = 0xF3FF;
 }  // namespace keys
 
 // Pointer position in window pixels and buttons (bit 0 left, bit 1 right,

@@ -43,6 +43,15 @@ ScriptItem drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
                        moveTo(toX, toY, 1).steps[0], release(toX, toY).steps[0]});
 }
 
+ScriptItem wheel(int32_t notches, bool sideways) {
+    const int32_t up = sideways ? keys::WheelLeft : keys::WheelUp;
+    const int32_t down = sideways ? keys::WheelRight : keys::WheelDown;
+    std::vector<ScriptStep> steps;
+    for (int64_t i = 0, n = notches < 0 ? -int64_t{notches} : notches; i < n; ++i)
+        steps.push_back(key(notches > 0 ? up : down).steps[0]);
+    return ScriptItem(std::move(steps));
+}
+
 ScriptItem leave() {
     ScriptStep s;
     s.kind = ScriptStep::Kind::Mouse;
@@ -141,6 +150,7 @@ std::vector<std::string> ScriptedPlatform::frameRows(int32_t x, int32_t y, int32
                 case 48: row += 'g'; break;
                 case 30: row += '-'; break;
                 case 32: row += 'o'; break;
+                case kGridDot: row += ':'; break;
                 default: row += '?'; break;
             }
         }

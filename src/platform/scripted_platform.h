@@ -69,6 +69,10 @@ ScriptItem click(int32_t x, int32_t y);
 ScriptItem rightClick(int32_t x, int32_t y);
 // Move to the start, press left, move to the end holding it, release.
 ScriptItem drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+// The mouse wheel rolled by `notches` (positive: away from the user, up;
+// negative: down), with Shift held when `sideways` (up is left, down is
+// right): one wheel key code per notch, as the window system gives them.
+ScriptItem wheel(int32_t notches, bool sideways = false);
 // The pointer leaves the window (position and buttons -1).
 ScriptItem leave();
 // Waits in which nothing happens.
@@ -119,8 +123,8 @@ public:
     // Pixel of the last frame; throws std::out_of_range outside it.
     uint8_t framePixel(int32_t x, int32_t y) const;
     // A rectangle of the last frame as rows of characters: '.' 0 (paper),
-    // '#' 15 (ink), '+' 39, 'm' 36, 'g' 48, '-' 30, 'o' 32, '?' any other;
-    // outside the frame ' '.
+    // '#' 15 (ink), '+' 39, 'm' 36, 'g' 48, '-' 30, 'o' 32, ':' 28 (grid
+    // dots), '?' any other; outside the frame ' '.
     std::vector<std::string> frameRows(int32_t x, int32_t y, int32_t width, int32_t height) const;
     int presentCount() const { return presentCount_; }
     int openCount() const { return openCount_; }

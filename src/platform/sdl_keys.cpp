@@ -1,5 +1,7 @@
 #include "platform/sdl_keys.h"
 
+#include <algorithm>
+
 #include "canvas/cp437.h"
 #include "platform/platform.h"
 
@@ -197,6 +199,17 @@ int32_t mouseButtonsFromSdl(uint32_t sdlMask) {
     return buttons;
 }
 
+void pushWheelKeys(int32_t dx, int32_t dy, bool shift, KeyQueue& queue) {
+    auto push = [&queue](int64_t notches, int32_t positive, int32_t negative) {
+        const int32_t code = notches > 0 ? positive : negative;
+        const int64_t count = std::min<int64_t>(notches < 0 ? -notches : notches, kMaxWheelNotches);
+        for (int64_t i = 0; i < count; ++i) queue.push(code);
+    };
+    if (shift) push(dy, keys::WheelLeft, keys::WheelRight);
+    else push(dy, keys::WheelUp, keys::WheelDown);
+    push(dx, keys::WheelRight, keys::WheelLeft);
+}
+
 void SdlEventTranslator::reset(int32_t width, int32_t height, bool pointerInside, int32_t x,
                                int32_t y, int32_t buttons) {
     width_ = width;
@@ -216,8 +229,12 @@ void SdlEventTranslator::recordMouse(bool buttonChange) {
 
 void SdlEventTranslator::handle(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_KEYUP:
+            shift_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            break;
         case SDL_KEYDOWN: {
             const SDL_Keysym& k = event.key.keysym;
+            shift_ = (k.mod & KMOD_SHIFT) != 0;
             const int32_t code = keyDownCode(k.scancode, k.sym, k.mod);
             dropNextText_ = code != 0 && typesText(k.scancode);
             if (code != 0) keys_.push(code);
@@ -277,6 +294,14 @@ void SdlEventTranslator::handle(const SDL_Event& event) {
                 buttons_ &= ~bit;
             inside_ = true;
             recordMouse(true);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            // A flipped wheel reports its motion negated.
+            const bool flipped = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+            const int32_t dx = flipped ? -std::max(event.wheel.x, -INT32_MAX) : event.wheel.x;
+            const int32_t dy = flipped ? -std::max(event.wheel.y, -INT32_MAX) : event.wheel.y;
+            pushWheelKeys(dx, dy, shift_, keys_);
             break;
         }
         default:

@@ -30,6 +30,14 @@ void pushTextKeys(std::string_view utf8, KeyQueue& queue);
 // program's (left 1, right 2, middle 4).
 int32_t mouseButtonsFromSdl(uint32_t sdlMask);
 
+// The wheel codes of one wheel event: each notch of vertical motion `dy`
+// (positive away from the user) one WheelUp or WheelDown, or WheelLeft or
+// WheelRight with Shift held; each notch of horizontal motion `dx` (positive
+// to the right) one WheelRight or WheelLeft. At most kMaxWheelNotches of each
+// are pushed, so a flung wheel cannot flood the key queue.
+inline constexpr int32_t kMaxWheelNotches = 4;
+void pushWheelKeys(int32_t dx, int32_t dy, bool shift, KeyQueue& queue);
+
 // Feeds one SDL event after another into the key queue and the mouse tracker.
 class SdlEventTranslator {
 public:
@@ -56,6 +64,9 @@ private:
     // The close button arrives as a window close event followed by a quit
     // event: the pair is one key.
     bool closeSeen_ = false;
+    // Shift as the last key event left it; the wheel event does not carry
+    // the modifiers.
+    bool shift_ = false;
 };
 
 }  // namespace skorvin

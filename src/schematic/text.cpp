@@ -66,6 +66,13 @@ void putPreview(Shell& shell, const Preview& p) {
              static_cast<float>(static_cast<int64_t>(e.cursorY) - p.anchorY), *p.image);
 }
 
+// Without a cross-hair on the window the preview's corner stands in for it:
+// the edge tests of the next cursor key look at where the cursor is now.
+void previewFollowsCursor(Shell& shell) {
+    shell.cursorDrawnX = shell.editor.cursorX;
+    shell.cursorDrawnY = shell.editor.cursorY;
+}
+
 // Places one text. Returns true when Enter placed it, false after Escape.
 bool placeOneText(Shell& shell, Sheet& sheet, const std::string& text) {
     Editor& e = shell.editor;
@@ -87,12 +94,14 @@ bool placeOneText(Shell& shell, Sheet& sheet, const std::string& text) {
                 putPreview(shell, preview);
                 moveCursorFine(shell, in.key);
                 if (placing.crossHairFollows) moveCursor(shell, e.cursorX, e.cursorY);
+                else previewFollowsCursor(shell);
                 putPreview(shell, preview);
                 break;
             case Action::Drag:
                 putPreview(shell, preview);
                 e.cursorX = saturateToInt32(static_cast<int64_t>(e.cursorX) + shell.pointer.dragDX);
                 e.cursorY = saturateToInt32(static_cast<int64_t>(e.cursorY) + shell.pointer.dragDY);
+                if (!placing.crossHairFollows) previewFollowsCursor(shell);
                 putPreview(shell, preview);
                 break;
             case Action::Key:

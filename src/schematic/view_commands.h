@@ -12,9 +12,9 @@
 namespace skorvin {
 
 // The help screen of schematic drawing mode, one entry per printed line ("" is
-// an empty row). The lines "X: ..." name every command letter of the mode;
+// an empty row). The lines "X: ..." name every command key of the mode;
 // a test holds them against the mode's command table.
-inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
+inline constexpr std::array<const char*, 34> kSchematicHelpLines = {
     "SKORVIN survival guide:",
     "",
     "You are in schematic drawing mode. The commands available in this mode are:",
@@ -40,6 +40,9 @@ inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
     "V: VIEW the library (text and drawings).",
     "W: Change the WORKSHEET size.",
     "X: EXPORT the schematic to a PNG file.",
+    "Z: See the whole worksheet; arrows or a click move the view, ENTER keeps it.",
+    ".: Show or hide the grid dots.",
+    "/: Find a text (an empty answer finds the next one).",
     "",
     "Use the cursor keys to move around. CTRL with cursor keys moves in larger steps.",
     "The mouse can replace the cursor keys in many operations.",
@@ -48,8 +51,8 @@ inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
     "Read the SKORVIN.pdf file for full instructions.",
 };
 
-// The command letters a help screen lists: the first byte of every line of
-// the form "X: ...", in order.
+// The command keys a help screen lists: the first byte of every line of the
+// form "X: ...", X a capital letter or a sign (not a blank), in order.
 std::string helpLetters(const char* const* lines, std::size_t count);
 
 // "Current worksheet size: " + w + "*" + h + " pixels. Enter new size (x,y): "

@@ -29,6 +29,27 @@ void stepCursor(Shell& shell, const Mode& mode, int32_t key) {
     e.scrolled = false;
 }
 
+// A wheel code in the mode that scrolls: the view moves, the window is
+// drawn afresh.
+void scrollView(Shell& shell, const Mode& mode, int32_t key) {
+    Editor& e = shell.editor;
+    if (mode.cursorKeys != CursorKeys::GridOrScroll) return;
+    scrollByWheel(shell, key);
+    if (!e.scrolled) return;
+    if (mode.beforeRedraw) mode.beforeRedraw();
+    eraseCursor(shell);
+    redraw(shell);
+    e.scrolled = false;
+}
+
+// What a command left on the window until the next key (the text that /
+// found) goes before that key is handled.
+void takeAwayMark(Shell& shell, const Mode& mode) {
+    shell.markedUntilNextKey = false;
+    if (mode.beforeRedraw) mode.beforeRedraw();
+    redraw(shell);
+}
+
 }  // namespace
 
 void runCommandLoop(Shell& shell, const Mode& mode) {
@@ -36,8 +57,10 @@ void runCommandLoop(Shell& shell, const Mode& mode) {
     e.inputMode = mode.idleInputMode;
     for (;;) {
         const int32_t key = readInput(shell);
+        if (shell.markedUntilNextKey) takeAwayMark(shell, mode);
         if (key > 255 || key < 1) {
             if (isCursorKey(key)) stepCursor(shell, mode, key);
+            else if (isWheelKey(key)) scrollView(shell, mode, key);
             continue;
         }
         const auto letter = static_cast<unsigned char>(upperCaseKey(key));

@@ -15,7 +15,8 @@ namespace skorvin {
 // How the cursor keys move the cursor between commands.
 enum class CursorKeys {
     // On the 16-pixel grid, scrolling the view at the window edge (then the
-    // window is redrawn): schematic drawing mode.
+    // window is redrawn); the mouse wheel scrolls the view: schematic
+    // drawing mode.
     GridOrScroll,
     // On the zoom grid, never scrolling: library edit mode.
     Fine,
@@ -36,8 +37,11 @@ struct Mode {
 
 // Reads keys and runs the mode's commands until one tells the loop to leave.
 // editor.cmdKey is the one-character string of the key being dispatched,
-// upper-cased. Codes above 255 other than the cursor keys (function keys,
-// Home, Delete, the close button) do nothing and keep cmdKey. Throws
+// upper-cased. Codes above 255 other than the cursor keys and the wheel
+// (function keys, Home, Delete, the close button, and the wheel in a mode
+// that does not scroll) do nothing and keep cmdKey. A mark left until the
+// next key (Shell::markedUntilNextKey) is taken away by a redraw before any
+// key is handled. Throws
 // TerminationRequest out of any wait.
 void runCommandLoop(Shell& shell, const Mode& mode);
 

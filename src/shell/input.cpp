@@ -36,7 +36,8 @@ bool isDragMode(InputMode mode) {
         case InputMode::SchematicCopy: return true;
         case InputMode::Library:
         case InputMode::Schematic:
-        case InputMode::MoveApplied: return false;
+        case InputMode::MoveApplied:
+        case InputMode::Overview: return false;
     }
     return false;
 }
@@ -61,6 +62,10 @@ bool isCursorKey(int32_t key) {
         default:
             return false;
     }
+}
+
+bool isWheelKey(int32_t key) {
+    return key == keys::WheelUp || key == keys::WheelDown || key == keys::WheelLeft || key == keys::WheelRight;
 }
 
 void checkTermination(Shell& shell) {
@@ -107,6 +112,10 @@ int32_t pollInput(Shell& shell) {
         if (p.mouseButtons == 2 && p.prevButtons == 0) k = keys::Escape;
         p.prevMouseX = p.mouseX;
         p.prevMouseY = p.mouseY;
+    } else if (mode == InputMode::Overview) {
+        // The click is where the pointer is; the cursor stays.
+        if (p.mouseButtons == 1 && p.prevButtons == 0) k = keys::Click;
+        else if (p.mouseButtons == 2 && p.prevButtons == 0) k = keys::Escape;
     } else {
         // Schematic drawing mode clicks on the 16-pixel grid; every other mode
         // on the zoom grid.
@@ -140,6 +149,7 @@ int32_t readInput(Shell& shell) {
 int32_t readKeyWaiting(Shell& shell) {
     for (;;) {
         const int32_t k = shell.platform.takeKey();
+        if (isWheelKey(k)) continue;  // the mouse, not a key
         if (k != 0) return k;
         checkTermination(shell);
         shell.platform.waitForEvent(kIdleWaitMs);
@@ -266,6 +276,39 @@ void moveCursorOrScroll(Shell& shell, int32_t key) {
         case keys::CtrlDown:
             if (y < H - 145) setCursorY(16 * floorDiv(cy + 160, 16));
             else if (H + vy < WH) scrollDown(160);
+            break;
+        default:
+            break;
+    }
+}
+
+void scrollByWheel(Shell& shell, int32_t key) {
+    Editor& e = shell.editor;
+    const int64_t W = e.windowWidth, H = e.windowHeight;
+    const int64_t WW = e.worksheetWidth, WH = e.worksheetHeight;
+    const int64_t vx = e.viewX, vy = e.viewY;
+    constexpr int64_t kStep = 160;
+    auto scrollX = [&](int64_t v) {
+        e.viewX = saturateToInt32(v);
+        e.scrolled = true;
+    };
+    auto scrollY = [&](int64_t v) {
+        e.viewY = saturateToInt32(v);
+        e.scrolled = true;
+    };
+    // The bounds of the Ctrl scrolls of moveCursorOrScroll.
+    switch (key) {
+        case keys::WheelUp:
+            if (vy > 0) scrollY(vy - kStep < 0 ? 0 : vy - kStep);
+            break;
+        case keys::WheelDown:
+            if (H + vy < WH) scrollY(H + vy + kStep > WH ? WH - H : vy + kStep);
+            break;
+        case keys::WheelLeft:
+            if (vx > 0) scrollX(vx - kStep < 0 ? 0 : vx - kStep);
+            break;
+        case keys::WheelRight:
+            if (W + vx < WW) scrollX(W + vx + kStep > WW ? WW - W : vx + kStep);
             break;
         default:
             break;

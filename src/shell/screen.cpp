@@ -60,9 +60,34 @@ void openWorkingWindow(Shell& shell) {
 
 void setTitle(Shell& shell) { shell.platform.setTitle(kTitlePrefix + shell.editor.schematicFile); }
 
+void drawGridDots(Shell& shell) {
+    const Editor& e = shell.editor;
+    Image* raster = shell.screen.raster();
+    if (!raster) return;
+    ScreenBatch batch(shell.screen);
+    // The first multiple of 16 at or right of the window's left edge, in
+    // worksheet pixels, and the last one that is still on the worksheet and
+    // in the window.
+    auto firstOnGrid = [](int64_t v) { return v <= 0 ? 0 : (v + 15) / 16 * 16; };
+    const int64_t left = firstOnGrid(e.viewX), top = firstOnGrid(e.viewY);
+    const int64_t right = std::min<int64_t>(e.worksheetWidth, int64_t{e.viewX} + raster->width - 1);
+    const int64_t bottom = std::min<int64_t>(e.worksheetHeight, int64_t{e.viewY} + raster->height - 1);
+    for (int64_t y = top; y <= bottom; y += 16) {
+        uint8_t* row = raster->row(static_cast<int32_t>(y - e.viewY));
+        for (int64_t x = left; x <= right; x += 16) row[x - e.viewX] = static_cast<uint8_t>(kGridDot);
+    }
+}
+
 void drawWholeSchematic(Shell& shell) {
     ScreenBatch batch(shell.screen);
-    drawSchematic(shell.editor, renderEnv(shell), Target(shell.screen));
+    RenderEnv env = renderEnv(shell);
+    if (shell.gridDots) {
+        // Cleared here, so the drawing goes over the dots.
+        shell.screen.clearScreen();
+        drawGridDots(shell);
+        env.window = nullptr;
+    }
+    drawSchematic(shell.editor, env, Target(shell.screen));
 }
 
 void redraw(Shell& shell) {

@@ -43,8 +43,14 @@ void openWorkingWindow(Shell& shell);
 void setTitle(Shell& shell);
 
 // Draws the whole Schematic into the window (the window is cleared first, so
-// the status line is blank afterwards), under one screen lock.
+// the status line is blank afterwards), under one screen lock; with
+// shell.gridDots, the grid dots first (drawGridDots), under the drawing.
 void drawWholeSchematic(Shell& shell);
+
+// One dot in kGridDot at every worksheet point whose coordinates are
+// multiples of 16, from (0, 0) to the worksheet's far corner, where the
+// window shows it at the current view.
+void drawGridDots(Shell& shell);
 
 // The redraw: the whole Schematic, then the cursor at (cursorX, cursorY).
 void redraw(Shell& shell);

@@ -89,6 +89,14 @@ struct Shell {
         ImagePtr left;
     } crossHair;
     TextGrid text;
+    // Grid dots every 16 pixels under the schematic in schematic drawing
+    // mode, shown or hidden by the user for the session; only the window's
+    // drawing shows them, never an export.
+    bool gridDots = false;
+    // Something is drawn over the window that lasts only until the next key
+    // (the text that / found, highlighted): the command loop redraws the
+    // window before it handles that key.
+    bool markedUntilNextKey = false;
 };
 
 // What the renderer needs to draw into this program's window: the font

@@ -42,7 +42,7 @@ TEST(CommandLoop, F1HomeDeleteAndTheCloseButtonDoNothing) {
 }
 
 TEST(CommandLoop, LettersWithoutACommandAndEnterRedraw) {
-    for (int32_t k : {int32_t{'z'}, int32_t{'Z'}, int32_t{'1'}, keys::Enter, keys::Escape}) {
+    for (int32_t k : {int32_t{'y'}, int32_t{'Y'}, int32_t{'1'}, keys::Enter, keys::Escape}) {
         Journey j;
         j.put("testcircuit.sks", kFrameSchematic);
         EXPECT_EQ(j.run("", {key(k), idle(), key('q')}), 0);
@@ -153,7 +153,7 @@ TEST_P(AfterAFailedSave, TheSecondQIsArmedExactlyWhileTheMessageIsShown) {
 INSTANTIATE_TEST_SUITE_P(Keys, AfterAFailedSave,
                          ::testing::Values(DisarmCase{"ACursorMoveKeepsBoth", key(keys::Right), false},
                                            DisarmCase{"AFunctionKeyKeepsBoth", key(keys::F1), false},
-                                           DisarmCase{"ALetterRedrawsAndDisarms", key('z'), true},
+                                           DisarmCase{"ALetterRedrawsAndDisarms", key('y'), true},
                                            DisarmCase{"EnterRedrawsAndDisarms", key(keys::Enter), true},
                                            DisarmCase{"AScrollRedrawsAndDisarms", repeated(keys::CtrlRight, 3), true}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -789,3 +789,48 @@ TEST_F(EndToEnd, AMessageOverTheCrossHairStaysAsPrintedAfterTheNextCursorStep) {
     EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
 }
 }  // namespace
+
+// The wheel and the overview under a real X server: xdotool's buttons 4 and
+// 5 are the wheel's notches, with Shift held sideways; z shows the whole
+// worksheet, a click there centres the view, Enter keeps it.
+TEST_F(EndToEnd, TheWheelScrollsAndTheOverviewMovesTheView) {
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    awaitStatus(kStartHint);
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "400", "300"}), 0);
+
+    // The frame's left side is at worksheet x = 2, its top at y = 2 (right
+    // of the start-up hint on the status line).
+    Shot start = waitForScreen([](const Shot& s) { return s.at(2, 100) == kBlack && s.at(700, 2) == kBlack; });
+    ASSERT_EQ(start.at(2, 100), kBlack);
+    ASSERT_EQ(start.at(700, 2), kBlack);
+    // Two notches down: the view at y = 320, the top line gone.
+    ASSERT_EQ(runProgram({"xdotool", "click", "5", "click", "5"}), 0);
+    Shot down = waitForScreen([](const Shot& s) { return s.at(700, 2) == kWhite; });
+    EXPECT_EQ(down.at(700, 2), kWhite) << "the wheel did not scroll the view down";
+    EXPECT_EQ(down.at(2, 100), kBlack);
+    EXPECT_TRUE(cursorAt(down, 400, 240)) << "the cursor keeps its place in the window";
+    // Shift with a notch down: sideways, the left side gone.
+    ASSERT_EQ(runProgram({"xdotool", "keydown", "shift", "click", "5", "keyup", "shift"}), 0);
+    Shot aside = waitForScreen([](const Shot& s) { return s.at(2, 100) == kWhite; });
+    EXPECT_EQ(aside.at(2, 100), kWhite) << "Shift with the wheel did not scroll sideways";
+
+    // The overview: the worksheet's surroundings are light grey, the
+    // worksheet white; a click near its top left corner centres the view
+    // there, which the arrow keys' bounds hold at (0, 0).
+    key("z");
+    awaitStatus("Overview: arrows or a click move the view, Enter or Z keeps it, Escape goes back. ");
+    Shot overview = waitForScreen([](const Shot& s) { return s.at(10, 200) != kWhite && s.at(10, 200) != kBlack; });
+    EXPECT_NE(overview.at(10, 200), kWhite);
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "40", "30", "click", "1"}), 0);
+    key("Return");
+    Shot back = waitForScreen([](const Shot& s) { return s.at(2, 100) == kBlack && s.at(700, 2) == kBlack; });
+    EXPECT_EQ(back.at(2, 100), kBlack) << "the overview's click did not bring the view to the top left";
+    EXPECT_EQ(back.at(700, 2), kBlack);
+    EXPECT_TRUE(cursorAt(back, 400, 240));
+
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(readFile(dir / "circuit.sks"), kFrameSchematic);
+}

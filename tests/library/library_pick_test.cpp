@@ -299,3 +299,30 @@ TEST(LibraryPick, ARefusedChangeOnlyShowsThePartAgain) {
 
 }  // namespace
 }  // namespace skorvin
+
+namespace skorvin {
+namespace {
+
+// While the selection follows the cursor no cross-hair is on the window, yet
+// the edge tests of the arrow keys see the cursor where it is: Ctrl+Right
+// stops at the last multiple of 16 x zoom in the window (800), not one step
+// past it.
+TEST(LibraryPickEdge, AMovedSelectionStopsAtTheWindowEdge) {
+    PickRig rig;  // 800 x 480, zoom 5: Ctrl steps of 80 pixels
+    std::vector<ScriptItem> keys = {key(keys::Enter), key(keys::CtrlRight), key(keys::CtrlDown), key(keys::Enter),
+                                    key('m')};
+    for (int i = 0; i < 12; ++i) keys.push_back(key(keys::CtrlRight));
+    for (int i = 0; i < 8; ++i) keys.push_back(key(keys::CtrlDown));
+    keys.push_back(key(keys::Enter));
+    rig.type(keys);
+    rig.pick();
+    EXPECT_EQ(rig.editor.cursorX, 800);
+    EXPECT_EQ(rig.editor.cursorY, 480);
+    // M was pressed at (160, 160): the line moved by (800 - 160) / 5 units.
+    const Element& line = rig.editor.library[1].elements[1];
+    EXPECT_EQ(line.x1, 128);
+    EXPECT_EQ(line.y1, 64);
+}
+
+}  // namespace
+}  // namespace skorvin

@@ -138,6 +138,8 @@ using testing::motion;
 using testing::quitEvent;
 using testing::textInput;
 using testing::windowEvent;
+using testing::keyUp;
+using testing::wheel;
 
 struct Translator : ::testing::Test {
     KeyQueue keys;
@@ -196,6 +198,24 @@ TEST_F(Translator, PointerOutsideTheWindowReadsMinusOne) {
     feed({button(false, SDL_BUTTON_LEFT, 799, 599), windowEvent(SDL_WINDOWEVENT_LEAVE)});
     EXPECT_EQ(mouse.poll(), (MouseState{799, 599, 0}));
     EXPECT_EQ(mouse.poll(), (MouseState{-1, -1, -1}));
+}
+
+}  // namespace
+}  // namespace skorvin
+
+namespace skorvin {
+namespace {
+
+TEST_F(Translator, EachWheelNotchIsOneWheelKeyAndShiftTurnsItSideways) {
+    feed({wheel(0, 1), wheel(0, -2), wheel(1, 0), wheel(-1, 0), wheel(0, 1, true)});
+    EXPECT_EQ(drain(keys), (std::vector<int32_t>{keys::WheelUp, keys::WheelDown, keys::WheelDown, keys::WheelRight,
+                                                 keys::WheelLeft, keys::WheelDown}));
+    feed({keyDown(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, kShift), wheel(0, 1), wheel(0, -1),
+          keyUp(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0), wheel(0, 1)});
+    EXPECT_EQ(drain(keys), (std::vector<int32_t>{keys::WheelLeft, keys::WheelRight, keys::WheelUp}));
+    // A flung wheel gives a few notches, not a queue full of them.
+    feed({wheel(0, -1000)});
+    EXPECT_EQ(drain(keys), std::vector<int32_t>(kMaxWheelNotches, keys::WheelDown));
 }
 
 }  // namespace

@@ -155,6 +155,16 @@ TEST(KeyWaits, ReadingAKeyIgnoresTheMouse) {
     EXPECT_EQ(rig.editor.cursorX, 0);
 }
 
+// The wheel is the mouse too: a yes/no question, the export question or a
+// typed answer do not take a notch for a key.
+TEST(KeyWaits, ReadingAKeyPassesOverTheWheel) {
+    ShellRig rig;
+    rig.platform.append(wheel(-2));
+    rig.platform.append(wheel(1, true));
+    rig.platform.append(key('y'));
+    EXPECT_EQ(readKeyWaiting(rig.shell), 'y');
+}
+
 TEST(KeyWaits, TerminationEndsBothWaits) {
     ShellRig rig;
     rig.platform.append(terminate());

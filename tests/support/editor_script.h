@@ -17,6 +17,7 @@
 //   #  $               Home  End
 //   @ x y              left click at (x, y)       % x y    right click
 //   * x y              pointer moved to (x, y)    & x y x y  drag
+//   ^  ?  |            the wheel a notch down, up, and down with Shift
 //   +                  a wait in which nothing happens
 //   =                  the desktop asks the program to end (as SIGTERM)
 //   128-255            that character (code page 437 text at prompts)
@@ -164,6 +165,9 @@ inline std::vector<ScriptItem> scriptFromBytes(std::string_view bytes) {
                 out.push_back(drag(x1, y1, x2, y()));
                 break;
             }
+            case '^': out.push_back(wheel(-1)); break;
+            case '?': out.push_back(wheel(1)); break;
+            case '|': out.push_back(wheel(-1, true)); break;
             case '+': out.push_back(idle()); break;
             case '=': out.push_back(terminate()); break;
             default: --actions; break;  // skipped

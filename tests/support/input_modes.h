@@ -17,6 +17,7 @@ inline const char* shortName(InputMode mode) {
         case InputMode::LibraryMove: return "lib";
         case InputMode::LibraryCopy: return "libcopy";
         case InputMode::MoveApplied: return "ready";
+        case InputMode::Overview: return "overview";
     }
     return "?";
 }

@@ -59,4 +59,24 @@ inline SDL_Event motion(int32_t x, int32_t y, uint32_t sdlButtons = 0) {
     return e;
 }
 
+// The wheel turned by (x, y) notches (y positive away from the user).
+inline SDL_Event wheel(int32_t x, int32_t y, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+inline SDL_Event keyUp(SDL_Scancode sc, SDL_Keycode sym, uint16_t mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
 }  // namespace skorvin::testing
