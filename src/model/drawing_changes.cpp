@@ -13,26 +13,17 @@ void appendNumber(std::string& key, uint32_t v) {
     for (int i = 0; i < 4; ++i) key.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// Kinds whose second point moves with the first: it is an end, or the far
-// corner of a placed part's box. The other kinds keep what their file gave
-// there, which a move leaves as it is.
-bool secondPointMoves(ElementKind kind) { return isStraight(kind) || kind == ElementKind::Part; }
-
 // Everything of an element but its place: equal for an element and a moved
-// copy of it.
+// copy of it. A move shifts both points of every kind (shiftedElement), so
+// the second point is taken from the first.
 std::string shapeKey(const Element& e) {
     std::string key;
     key.push_back(static_cast<char>(e.kind));
     appendNumber(key, std::bit_cast<uint32_t>(e.angle1));
     appendNumber(key, std::bit_cast<uint32_t>(e.angle2));
     appendNumber(key, static_cast<uint32_t>(e.param));
-    if (secondPointMoves(e.kind)) {
-        appendNumber(key, static_cast<uint32_t>(e.x2) - static_cast<uint32_t>(e.x1));
-        appendNumber(key, static_cast<uint32_t>(e.y2) - static_cast<uint32_t>(e.y1));
-    } else {
-        appendNumber(key, static_cast<uint32_t>(e.x2));
-        appendNumber(key, static_cast<uint32_t>(e.y2));
-    }
+    appendNumber(key, static_cast<uint32_t>(e.x2) - static_cast<uint32_t>(e.x1));
+    appendNumber(key, static_cast<uint32_t>(e.y2) - static_cast<uint32_t>(e.y1));
     appendNumber(key, static_cast<uint32_t>(e.text.size()));
     key += e.text;
     key += e.otherKind;

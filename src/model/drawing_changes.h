@@ -27,8 +27,9 @@ struct ElementChange {
 // The elements of two drawings compared as collections: removed slots are
 // not looked at and the order of the elements does not matter. An element
 // of the old drawing with an equal one in the new is unchanged; of the rest,
-// an old and a new element that differ only by one offset of their points
-// (same kind, texts, angles, radius, size) are a move; what remains is
+// an old and a new element that differ only by one offset of both their
+// points, as a pick's move shifts them (same kind, texts, angles, radius),
+// are a move; what remains is
 // removed or added. Changes are listed removed and moved in the old
 // drawing's order, then added in the new one's.
 struct DrawingChanges {

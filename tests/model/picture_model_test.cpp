@@ -106,7 +106,7 @@ std::vector<std::string> summary(const DrawingChanges& c) {
 TEST(CompareDrawings, TellsAddedRemovedAndMovedElements) {
     const Element wire = element("l", 10, 10, 50, 10);
     const Element bus = element("b", 0, 40, 80, 40);
-    const Element label = element("t", 20, 20, 0, 0, 0, 0, 0, "R1");
+    const Element label = element("t", 20, 20, 34, 33, 0, 0, 0, "R1");
     const Element part = element("p", 100, 100, 148, 116, 3, 0, 0, "R");
     struct Case {
         const char* name;
@@ -125,11 +125,13 @@ TEST(CompareDrawings, TellsAddedRemovedAndMovedElements) {
         {"reordered, with a removed slot", list({wire, bus, label}), list({label, removedSlot, bus, wire}), {}},
         {"added", list({wire}), list({wire, bus}), {"added b 0,40 by 0,0"}},
         {"removed", list({wire, bus}), list({bus}), {"removed l 10,10 by 0,0"}},
-        {"a text moved", list({wire, label}), list({wire, element("t", 36, 4, 0, 0, 0, 0, 0, "R1")}),
+        {"a text moved", list({wire, label}), list({wire, element("t", 36, 4, 50, 17, 0, 0, 0, "R1")}),
          {"moved t 36,4 by 16,-16"}},
         {"a part moved", list({part}), list({element("p", 132, 100, 180, 116, 3, 0, 0, "R")}),
          {"moved p 132,100 by 32,0"}},
         // A line of another length, or a part turned, is not a move.
+        {"a circle moved", list({element("c", 50, 50, 0, 0, 8)}), list({element("c", 66, 50, 16, 0, 8)}),
+         {"moved c 66,50 by 16,0"}},
         {"a line stretched", list({wire}), list({element("l", 20, 10, 70, 10)}),
          {"removed l 10,10 by 0,0", "added l 20,10 by 0,0"}},
         {"a part turned", list({part}), list({element("p", 132, 100, 180, 116, 4, 0, 0, "R")}),
