@@ -1,5 +1,6 @@
 #include "app/picture_cli.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -68,10 +69,13 @@ std::string describe(const Element& e) {
 // Reads at most `limit` bytes of the file at `path`; `whole` says whether
 // that was all of it.
 bool readFilePrefix(const std::string& path, int64_t limit, std::string& bytes, bool& whole) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(static_cast<size_t>(limit), '\0');
-    in.read(bytes.data(), limit);
+    bytes.assign(static_cast<size_t>(std::min<uintmax_t>(size, static_cast<uintmax_t>(limit))), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));
     whole = in.peek() == std::ifstream::traits_type::eof();
     return !in.bad();
@@ -239,7 +243,9 @@ int extractFromCommandLine(const std::string& picture, bool force, std::ostream&
     std::string text;
     std::string head;
     bool whole = false;
-    if (!readFilePrefix(picture, 8, head, whole)) {
+    // Only a regular file is read: a pipe or a device could block or never end.
+    std::error_code notRegular;
+    if (!std::filesystem::is_regular_file(picture, notRegular) || !readFilePrefix(picture, 8, head, whole)) {
         err << "skorvin: the picture " << picture << " could not be read\n";
         return 1;
     }

@@ -72,7 +72,8 @@ bool readLength(const std::string& text, size_t& pos, const std::string& name, s
     if (!readLine(text, pos, line) || line.compare(0, name.size() + 1, name + " ") != 0) return false;
     const char* first = line.data() + name.size() + 1;
     const char* last = line.data() + line.size();
-    if (first == last) return false;
+    // Written as std::to_string writes it: no sign, no leading zero.
+    if (first == last || (*first == '0' && last - first > 1)) return false;
     const auto [ptr, ec] = std::from_chars(first, last, length);
     return ec == std::errc() && ptr == last;
 }
@@ -102,6 +103,8 @@ bool readBase64(const std::string& text, size_t& pos, size_t length, std::string
                 group = (group << 6) | static_cast<uint32_t>(v);
             }
             if (++inGroup == 4) {
+                // The bits that padding drops are 0, as the writer leaves them.
+                if (padding > 0 && (group & ((1u << (8 * padding)) - 1)) != 0) return false;
                 const char out[3] = {static_cast<char>(group >> 16), static_cast<char>((group >> 8) & 0xFF),
                                      static_cast<char>(group & 0xFF)};
                 bytes.append(out, static_cast<size_t>(3 - padding));

@@ -315,6 +315,7 @@ TEST_F(Pictures, ExtractRefusesBadPicturesAndKeepsExistingFiles) {
     svg.replace(svg.find("schematic ") + 10, 1, "9");
     testing::writeFile("damaged.svg", svg);
     testing::writeFile("text.txt", "not a picture");
+    fs::create_directory("folder.png");
     struct Case {
         const char* picture;
         const char* message;
@@ -325,6 +326,7 @@ TEST_F(Pictures, ExtractRefusesBadPicturesAndKeepsExistingFiles) {
         {"damaged.svg", "skorvin: the drawing in damaged.svg is damaged and cannot be extracted\n"},
         {"huge.png", "skorvin: the drawing in huge.png is larger than 64 MiB and is not read\n"},
         {"missing.png", "skorvin: the picture missing.png could not be read\n"},
+        {"folder.png", "skorvin: the picture folder.png could not be read\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(extract(c.picture), 1) << c.picture;
