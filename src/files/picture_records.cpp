@@ -95,6 +95,7 @@ bool readBase64(const std::string& text, size_t& pos, size_t length, std::string
         for (const char c : line) {
             if (c == '=') {
                 // Only at the end of the last group: one or two.
+                if (seen + 2 < chars) return false;
                 ++padding;
                 group <<= 6;
             } else {

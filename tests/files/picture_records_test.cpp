@@ -47,6 +47,7 @@ TEST(PictureRecords, DamagedTextsAreRefused) {
         {"a byte that is not base64", "SKORVIN records 1\nschematic 11\nODAwLDQ4MC*wDQo=\nlibrary 3\nMA0K\n"},
         {"a length with a leading zero", "SKORVIN records 1\nschematic 011\nODAwLDQ4MCwwDQo=\nlibrary 3\nMA0K\n"},
         {"bits under the padding", "SKORVIN records 1\nschematic 11\nODAwLDQ4MCwwDQp=\nlibrary 3\nMA0K\n"},
+        {"padding of a whole group", "SKORVIN records 1\nschematic 11\nODAwLDQ4MCwwDQo=\nlibrary 10\nODAwLDQwDQo=====\n"},
         {"padding inside", "SKORVIN records 1\nschematic 11\nOD=wLDQ4MCwwDQo=\nlibrary 3\nMA0K\n"},
         {"the library missing", "SKORVIN records 1\nschematic 11\nODAwLDQ4MCwwDQo=\n"},
         {"cut short", good.substr(0, good.size() - 1)},
