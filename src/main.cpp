@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/export_cli.h"
+#include "app/picture_cli.h"
 #include "app/vector_cli.h"
 #include "model/editor.h"
 #include "platform/sdl_loader.h"
@@ -19,25 +20,25 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-// skorvin --export MODE SCHEMATIC [--library FILE]; the vector formats
-// also take --fat.
-int runExport(std::vector<std::string> args) {
-    bool fat = false;
-    if (args.size() >= 2 && skorvin::isVectorFormat(args[1])) {
-        for (auto it = args.begin() + 2; it != args.end(); ++it) {
-            if (*it == "--fat") {
-                fat = true;
-                args.erase(it);
-                break;
-            }
-        }
-    }
-    if (args.size() != 3 && !(args.size() == 5 && args[3] == "--library"))
-        return usageError("--export needs MODE SCHEMATIC [--library FILE]");
-    const std::string library = args.size() == 5 ? args[4] : std::string();
-    if (skorvin::isVectorFormat(args[1]))
-        return skorvin::exportVectorFromCommandLine(args[1], args[2], library, fat, std::cout, std::cerr);
-    return skorvin::exportFromCommandLine(args[1], args[2], library, std::cout, std::cerr);
+// skorvin --export MODE SCHEMATIC [--library FILE] and the picture options
+// (picture_cli.h); the vector formats also take --fat.
+int runExport(const std::vector<std::string>& args) {
+    std::string mode, schematic, library, error;
+    skorvin::PictureOptions options;
+    if (!skorvin::parseExportArguments({args.begin() + 1, args.end()}, mode, schematic, library, options, error))
+        return usageError(error);
+    if (skorvin::isVectorFormat(mode))
+        return skorvin::exportVectorFromCommandLine(mode, schematic, library, options, std::cout, std::cerr);
+    // Without options, the export of the X command, byte for byte.
+    if (!options.beyondPlain()) return skorvin::exportFromCommandLine(mode, schematic, library, std::cout, std::cerr);
+    return skorvin::exportPictureFromCommandLine(mode, schematic, library, options, std::cout, std::cerr);
+}
+
+// skorvin --extract PICTURE [--force]
+int runExtract(const std::vector<std::string>& args) {
+    const bool force = args.size() == 3 && args[2] == "--force";
+    if (args.size() != 2 + (force ? 1 : 0)) return usageError("--extract needs PICTURE [--force]");
+    return skorvin::extractFromCommandLine(args[1], force, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (first == "--export") return runExport(args);
+        if (first == "--extract") return runExtract(args);
+        if (first == "--diff") return skorvin::diffFromCommandLine({args.begin() + 1, args.end()}, std::cout, std::cerr);
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) return usageError("unknown option " + first);
     }
 

@@ -1,5 +1,6 @@
-// Turns a 1-bit greyscale PNG (as the export writes it) into an
-// Encapsulated PostScript picture for the manual:
+// Turns a 1-bit greyscale PNG (as the export writes it), or a colour one
+// (as the picture of changes), into an Encapsulated PostScript picture for
+// the manual:
 //   png_to_eps IN.png OUT.eps
 // One pixel becomes one point; the rows are run-length encoded, which keeps
 // a mostly white drawing small.
@@ -46,25 +47,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "png_to_eps: %s: %s\n", argv[1], image.message);
         return 1;
     }
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<unsigned char> grey(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr)) {
+    // A colour picture is kept in 8-bit RGB; the export's black and white
+    // in one bit a pixel.
+    const bool colour = (image.format & PNG_FORMAT_FLAG_COLOR) != 0;
+    image.format = colour ? PNG_FORMAT_RGB : PNG_FORMAT_GRAY;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         std::fprintf(stderr, "png_to_eps: %s: %s\n", argv[1], image.message);
         return 1;
     }
     const size_t width = image.width, height = image.height, rowBytes = (width + 7) / 8;
     std::vector<unsigned char> packed, encoded;
-    packed.reserve(rowBytes * height);
-    for (size_t y = 0; y < height; ++y)
-        for (size_t b = 0; b < rowBytes; ++b) {
-            unsigned char byte = 0;
-            for (size_t bit = 0; bit < 8; ++bit) {
-                const size_t x = b * 8 + bit;
-                const bool white = x >= width || grey[y * width + x] >= 128;
-                if (white) byte |= static_cast<unsigned char>(0x80 >> bit);
+    if (colour) {
+        packed = pixels;
+    } else {
+        packed.reserve(rowBytes * height);
+        for (size_t y = 0; y < height; ++y)
+            for (size_t b = 0; b < rowBytes; ++b) {
+                unsigned char byte = 0;
+                for (size_t bit = 0; bit < 8; ++bit) {
+                    const size_t x = b * 8 + bit;
+                    const bool white = x >= width || pixels[y * width + x] >= 128;
+                    if (white) byte |= static_cast<unsigned char>(0x80 >> bit);
+                }
+                packed.push_back(byte);
             }
-            packed.push_back(byte);
-        }
+    }
     runLength(packed, encoded);
     encoded.push_back(128);  // end of data
 
@@ -75,9 +83,10 @@ int main(int argc, char** argv) {
     }
     std::fprintf(out,
                  "%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 %zu %zu\n%%%%EndComments\n"
-                 "gsave %zu %zu scale\n%zu %zu 1 [%zu 0 0 -%zu 0 %zu]\n"
-                 "currentfile /ASCIIHexDecode filter /RunLengthDecode filter image\n",
-                 width, height, width, height, width, height, width, height, height);
+                 "gsave %zu %zu scale\n%zu %zu %d [%zu 0 0 -%zu 0 %zu]\n"
+                 "currentfile /ASCIIHexDecode filter /RunLengthDecode filter %s\n",
+                 width, height, width, height, width, height, colour ? 8 : 1, width, height, height,
+                 colour ? "false 3 colorimage" : "image");
     static const char hex[] = "0123456789abcdef";
     size_t column = 0;
     for (unsigned char c : encoded) {

@@ -6,6 +6,7 @@
 #include "model/editor.h"
 #include "render/export.h"
 #include "render/fonts.h"
+#include "render/picture.h"
 #include "vector/vector.h"
 
 namespace skorvin {
@@ -33,6 +34,15 @@ bool isVectorFormat(const std::string& mode) {
 
 int exportVectorFromCommandLine(const std::string& format, const std::string& schematicFile,
                                 const std::string& libraryFile, bool fat, std::ostream& out, std::ostream& err) {
+    PictureOptions options;
+    options.fat = fat;
+    return exportVectorFromCommandLine(format, schematicFile, libraryFile, options, out, err);
+}
+
+int exportVectorFromCommandLine(const std::string& format, const std::string& schematicFile,
+                                const std::string& libraryFile, const PictureOptions& options, std::ostream& out,
+                                std::ostream& err) {
+    const bool fat = options.fat;
     if (!isVectorFormat(format)) {
         err << "skorvin: unknown export format \"" << format << "\": use svg or pdf\n";
         return 2;
@@ -41,6 +51,9 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
 
     Editor editor;
     if (!readExportInput(editor, schematicFile, libraryFile, err)) return 1;
+    VectorPage page;
+    page.paper = !options.transparent;
+    if (!preparePicture(editor, schematicFile, options, page.metadata, err)) return 1;
     if (editor.worksheetWidth <= 0 || editor.worksheetHeight <= 0) {
         err << "skorvin: the worksheet of " << editor.worksheetWidth << " x " << editor.worksheetHeight
             << " units is empty\n";
@@ -54,7 +67,9 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
     // A flood fill has no outline of its own: the area it fills in the
     // high-resolution raster, ink that the drawing without fills lacks, is
     // traced into a path. Texts bound fills too, so the fonts are needed.
-    if (hasFills(editor.schematic, editor.library)) {
+    // The crop's box is that of the ink the high-resolution raster draws.
+    const bool fills = hasFills(editor.schematic, editor.library);
+    if (fills || options.crop) {
         FontTable fonts;
         if (const int failed = loadFontTable(fonts, fontSearchDirs()); failed != 0) {
             err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
@@ -63,16 +78,33 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
         RenderEnv env;
         env.fonts = &fonts;
         ImagePtr with = renderExportImage(editor, mode, env);
-        Editor bare = editor;
-        withoutFills(bare.schematic, bare.library);
-        ImagePtr without = with ? renderExportImage(bare, mode, env) : nullptr;
-        if (!with || !without) {
-            err << "skorvin: the fills of a " << 5 * static_cast<int64_t>(editor.worksheetWidth) << " x "
+        ImagePtr without;
+        if (with && fills) {
+            Editor bare = editor;
+            withoutFills(bare.schematic, bare.library);
+            without = renderExportImage(bare, mode, env);
+        }
+        if (!with || (fills && !without)) {
+            err << "skorvin: the " << (fills ? "fills" : "ink") << " of a "
+                << 5 * static_cast<int64_t>(editor.worksheetWidth) << " x "
                 << 5 * static_cast<int64_t>(editor.worksheetHeight)
                 << " pixel worksheet cannot be traced (too large for memory)\n";
             return 1;
         }
-        traceFills(drawing, *with, *without, exportSettings(mode).zoom);
+        if (fills) traceFills(drawing, *with, *without, exportSettings(mode).zoom);
+        if (options.crop) {
+            PixelBox box;
+            if (!inkBox(*with, box)) {
+                err << "skorvin: " << schematicFile << " draws nothing to crop to\n";
+                return 1;
+            }
+            // Pixel p of the raster covers units p / zoom to (p + 1) / zoom.
+            const double zoom = exportSettings(mode).zoom;
+            page.x = static_cast<double>(box.x) / zoom - options.cropMargin;
+            page.y = static_cast<double>(box.y) / zoom - options.cropMargin;
+            page.width = static_cast<double>(box.width) / zoom + 2.0 * options.cropMargin;
+            page.height = static_cast<double>(box.height) / zoom + 2.0 * options.cropMargin;
+        }
     }
 
     // Placed parts missing from the library are reported as the PNG export
@@ -85,12 +117,12 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
     std::string bytes;
     if (pdf) {
         std::string error;
-        if (!pdfDocument(drawing, vectorFontFile(), bytes, error)) {
+        if (!pdfDocument(drawing, vectorFontFile(), bytes, error, page)) {
             err << "skorvin: the PDF could not be made (" << error << ")\n";
             return 1;
         }
     } else {
-        bytes = svgDocument(drawing);
+        bytes = svgDocument(drawing, page);
     }
     const std::string file = vectorFileName(schematicFile, pdf ? ".pdf" : ".svg");
     if (!writeFileAtomically(file, bytes)) {

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/picture_cli.h"
+
 namespace skorvin {
 
 // True for the vector formats "svg" and "pdf" (either case).
@@ -16,5 +18,11 @@ bool isVectorFormat(const std::string& mode);
 // `err` and the PNG export's exit codes (2 for a bad format, 1 otherwise).
 int exportVectorFromCommandLine(const std::string& format, const std::string& schematicFile,
                                 const std::string& libraryFile, bool fat, std::ostream& out, std::ostream& err);
+// The same with the picture options (their fat for `fat`): the frame left
+// out, the page cut to the box of the ink that the high-resolution raster
+// draws plus the margin, no paper, the records in the SVG's metadata.
+int exportVectorFromCommandLine(const std::string& format, const std::string& schematicFile,
+                                const std::string& libraryFile, const PictureOptions& options, std::ostream& out,
+                                std::ostream& err);
 
 }  // namespace skorvin

@@ -19,6 +19,16 @@ inline constexpr int kWorksheetFrameElements = 8;
 // other element and field is kept.
 void buildWorksheetFrame(Schematic& schematic, int32_t worksheetWidth, int32_t worksheetHeight);
 
+// True when elements 1 to 8 of `schematic` are the frame that
+// buildWorksheetFrame makes for a worksheet of the given size: their kinds,
+// points, angles and radii as it writes them (the fields it leaves alone
+// are not looked at).
+bool hasWorksheetFrame(const Schematic& schematic, int32_t worksheetWidth, int32_t worksheetHeight);
+
+// Marks elements 1 to 8 removed when they are that frame (hasWorksheetFrame)
+// and returns whether they were; any other schematic is left as it is.
+bool removeWorksheetFrame(Schematic& schematic, int32_t worksheetWidth, int32_t worksheetHeight);
+
 // The frame of the editor's current worksheet size, in its Schematic.
 inline void buildWorksheetFrame(Editor& editor) {
     buildWorksheetFrame(editor.schematic, editor.worksheetWidth, editor.worksheetHeight);

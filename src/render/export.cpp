@@ -71,7 +71,7 @@ void pngFlush(png_structp) {}
 
 // libpng returns to the setjmp below on any error; nothing with a destructor
 // lives in this frame.
-PngResult writePng(AtomicFile& file, const Image& image, const RowGate* rows) {
+PngResult writePng(AtomicFile& file, const Image& image, const RowGate* rows, const PngOptions* options) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return PngResult::Failed;
     png_infop info = png_create_info_struct(png);
@@ -88,6 +88,19 @@ PngResult writePng(AtomicFile& file, const Image& image, const RowGate* rows) {
     png_set_write_fn(png, &file, pngWrite, pngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 1,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (options && options->transparentPaper) {
+        png_color_16 paper{};
+        paper.gray = 1;
+        png_set_tRNS(png, info, nullptr, 0, &paper);
+    }
+    png_text text{};
+    if (options && !options->textKeyword.empty()) {
+        text.compression = PNG_TEXT_COMPRESSION_zTXt;
+        text.key = const_cast<char*>(options->textKeyword.c_str());
+        text.text = const_cast<char*>(options->text.c_str());
+        text.text_length = options->text.size();
+        png_set_text(png, info, &text, 1);
+    }
     png_write_info(png, info);
 
     const size_t rowBytes = (static_cast<size_t>(image.width) + 7) / 8;
@@ -136,11 +149,24 @@ bool savePng(const Image& image, AtomicFile& file, const std::function<void(cons
         return false;
     };
     if (image.width <= 0 || image.height <= 0 || !file.isOpen()) return fail(kSavePngError);
-    const PngResult result = writePng(file, image, rows);
+    const PngResult result = writePng(file, image, rows, nullptr);
     if (result == PngResult::WrongDepth) {
         file.commit();  // the signature and the header, as the writer made them
         return fail(kOnly1BppError);
     }
+    if (result != PngResult::Ok || !file.commit()) return fail(kSavePngError);
+    return true;
+}
+
+bool savePng(const Image& image, AtomicFile& file, const PngOptions& options,
+             const std::function<void(const std::string&)>& report) {
+    auto fail = [&](const char* message) {
+        if (report) report(message);
+        return false;
+    };
+    if (image.width <= 0 || image.height <= 0 || !file.isOpen()) return fail(kSavePngError);
+    const PngResult result = writePng(file, image, nullptr, &options);
+    if (result == PngResult::WrongDepth) return fail(kOnly1BppError);
     if (result != PngResult::Ok || !file.commit()) return fail(kSavePngError);
     return true;
 }
@@ -174,7 +200,11 @@ bool exportModeForKey(int key, ExportMode& mode) {
 
 ImagePtr renderExportImage(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
                            int32_t worksheetHeight, ExportMode mode, const RenderEnv& env) {
-    const ExportSettings s = exportSettings(mode);
+    return renderExportImage(schematic, library, worksheetWidth, worksheetHeight, exportSettings(mode), env);
+}
+
+ImagePtr renderExportImage(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
+                           int32_t worksheetHeight, ExportSettings s, const RenderEnv& env) {
     const int64_t w = static_cast<int64_t>(worksheetWidth) * s.zoom;
     const int64_t h = static_cast<int64_t>(worksheetHeight) * s.zoom;
     if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return nullptr;

@@ -34,6 +34,21 @@ bool savePng(const Image& image, const std::string& fileName,
 bool savePng(const Image& image, AtomicFile& file, const std::function<void(const std::string&)>& report = {},
              const RowGate* rows = nullptr);
 
+// What a picture asks of the PNG writer beyond the plain export; the
+// default asks for nothing and gives the plain export's bytes.
+struct PngOptions {
+    // A tRNS chunk that makes the white paper (sample 1) transparent.
+    bool transparentPaper = false;
+    // A compressed text chunk (zTXt) with this keyword and text, before the
+    // image data; none when the keyword is empty. The text must hold no
+    // byte 0.
+    std::string textKeyword;
+    std::string text;
+};
+// savePng with options, to a file already opened (and committed here).
+bool savePng(const Image& image, AtomicFile& file, const PngOptions& options,
+             const std::function<void(const std::string&)>& report = {});
+
 // The PNG name of a schematic file: its bytes before the first "." of its
 // last path component followed by ".png" (the whole name when that has no
 // "."): my.circuit.sks -> my.png, ../work/a.sks -> ../work/a.png.
@@ -62,6 +77,9 @@ bool exportModeForKey(int key, ExportMode& mode);
 ImagePtr renderExportImage(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
                            int32_t worksheetHeight, ExportMode mode, const RenderEnv& env);
 ImagePtr renderExportImage(const Editor& editor, ExportMode mode, const RenderEnv& env);
+// The same at any zoom and line width.
+ImagePtr renderExportImage(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
+                           int32_t worksheetHeight, ExportSettings settings, const RenderEnv& env);
 
 // How renderAndSavePng went.
 enum class PngWrite { Written, NoImage, NotWritten };

@@ -60,7 +60,11 @@ cairo_font_face_t* fontFace(const std::string& fontFile, std::string& error) {
 
 std::string vectorFontFile() { return SKORVIN_VECTOR_TTF; }
 
-bool pdfDocument(const VectorDrawing& d, const std::string& fontFile, std::string& pdf, std::string& error) {
+bool pdfDocument(const VectorDrawing& d, const std::string& fontFile, std::string& pdf, std::string& error,
+                 const VectorPage& page) {
+    const bool whole = page.width <= 0 || page.height <= 0;
+    const double px = whole ? 0 : page.x, py = whole ? 0 : page.y;
+    const double pw = whole ? d.width : page.width, ph = whole ? d.height : page.height;
     pdf.clear();
     bool ok = true;
     cairo_font_face_t* font = nullptr;
@@ -69,17 +73,20 @@ bool pdfDocument(const VectorDrawing& d, const std::string& fontFile, std::strin
         if (!font) return false;
     }
 
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendToString, &pdf, d.width * kPointsPerUnit,
-                                                                   d.height * kPointsPerUnit);
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(appendToString, &pdf, pw * kPointsPerUnit, ph * kPointsPerUnit);
     // The same bytes on every run: a fixed creation date instead of the
     // clock, no other metadata.
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00Z");
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
+    if (!whole) cairo_translate(cr, -px, -py);
 
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, 0, 0, d.width, d.height);
-    cairo_fill(cr);
+    if (page.paper) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, px, py, pw, ph);
+        cairo_fill(cr);
+    }
     cairo_set_source_rgb(cr, 0, 0, 0);
 
     if (!d.fills.empty()) {

@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "vector/vector.h"
 
@@ -41,17 +42,55 @@ std::string xmlEscape(const std::string& s) {
     return out;
 }
 
+constexpr const char* kMetadataOpen = "<metadata><skorvin:records xmlns:skorvin=\"urn:skorvin:records\">";
+constexpr const char* kMetadataClose = "</skorvin:records></metadata>";
+
 }  // namespace
 
-std::string svgDocument(const VectorDrawing& d) {
+bool svgMetadata(const std::string& svg, std::string& text) {
+    text.clear();
+    const size_t open = svg.find(kMetadataOpen);
+    if (open == std::string::npos) return false;
+    const size_t from = open + std::char_traits<char>::length(kMetadataOpen);
+    const size_t close = svg.find(kMetadataClose, from);
+    if (close == std::string::npos) return false;
+    // The escapes xmlEscape writes, undone.
+    static constexpr std::pair<const char*, char> kEscapes[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+    for (size_t i = from; i < close; ++i) {
+        if (svg[i] != '&') {
+            text.push_back(svg[i]);
+            continue;
+        }
+        bool known = false;
+        for (const auto& [escape, c] : kEscapes) {
+            const size_t n = std::char_traits<char>::length(escape);
+            if (svg.compare(i, n, escape) == 0) {
+                text.push_back(c);
+                i += n - 1;
+                known = true;
+                break;
+            }
+        }
+        if (!known) text.push_back('&');
+    }
+    return true;
+}
+
+std::string svgDocument(const VectorDrawing& d, const VectorPage& page) {
+    const bool whole = page.width <= 0 || page.height <= 0;
+    const double px = whole ? 0 : page.x, py = whole ? 0 : page.y;
+    const double pw = whole ? d.width : page.width, ph = whole ? d.height : page.height;
     std::string s;
     s.reserve(1024 + 64 * (d.lines.size() + d.arcs.size() + d.dots.size() + d.texts.size()) + 32 * d.fills.size());
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(d.width * kPointsPerUnit) +
-         "pt\" height=\"" + num(d.height * kPointsPerUnit) + "pt\" viewBox=\"0 0 " + num(d.width) + " " +
-         num(d.height) + "\">\n";
-    s += "<rect x=\"0\" y=\"0\" width=\"" + num(d.width) + "\" height=\"" + num(d.height) +
-         "\" fill=\"#ffffff\"/>\n";
+    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(pw * kPointsPerUnit) +
+         "pt\" height=\"" + num(ph * kPointsPerUnit) + "pt\" viewBox=\"" + num(px) + " " + num(py) + " " +
+         num(pw) + " " + num(ph) + "\">\n";
+    if (!page.metadata.empty()) s += kMetadataOpen + xmlEscape(page.metadata) + kMetadataClose + "\n";
+    if (page.paper)
+        s += "<rect x=\"" + num(px) + "\" y=\"" + num(py) + "\" width=\"" + num(pw) + "\" height=\"" + num(ph) +
+             "\" fill=\"#ffffff\"/>\n";
 
     if (!d.fills.empty()) {
         s += "<path fill=\"#000000\" fill-rule=\"evenodd\" d=\"";

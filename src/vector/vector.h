@@ -88,14 +88,34 @@ void traceFills(VectorDrawing& drawing, const Image& withFills, const Image& wit
 // True when the Schematic or a part it places holds a fill element.
 bool hasFills(const Schematic& schematic, const Library& library);
 
+// The part of the drawing a file shows and what it carries beside it: by
+// default the whole worksheet on white paper.
+struct VectorPage {
+    // The page's box in worksheet units; width 0 means the whole worksheet.
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    // The white paper under the drawing; without it the page is clear.
+    bool paper = true;
+    // A text kept in the SVG's <metadata> element (escaped for XML); none
+    // when empty. The PDF does not carry it.
+    std::string metadata;
+};
+
 // The SVG document of the drawing: deterministic bytes, numbers in the C
 // locale with at most three decimals, texts as <text> elements.
-std::string svgDocument(const VectorDrawing& drawing);
+std::string svgDocument(const VectorDrawing& drawing, const VectorPage& page = {});
+
+// The text of the <metadata> element that svgDocument writes (unescaped);
+// false when the document holds none.
+bool svgMetadata(const std::string& svg, std::string& text);
 
 // The drawing as a one-page PDF made with cairo, texts in the TrueType face
 // `fontFile` (embedded, searchable), without dates or ids that change from
 // run to run. False with `error` set when the face or cairo fails.
-bool pdfDocument(const VectorDrawing& drawing, const std::string& fontFile, std::string& pdf, std::string& error);
+bool pdfDocument(const VectorDrawing& drawing, const std::string& fontFile, std::string& pdf, std::string& error,
+                 const VectorPage& page = {});
 
 // The name of a schematic's vector file: as the PNG name, with `extension`
 // (".svg", ".pdf") in place of ".png": my.circuit.sks -> my.svg.
