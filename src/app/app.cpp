@@ -34,8 +34,12 @@ static_assert(kMaxStoredFileName == kMaxWrittenString, "a stored name is one str
 // What start-up takes for a name or size the configuration left empty (a
 // missing item reads as "" or 0): the value a first start has. An empty name
 // could be neither read nor written, and a size of 0 or less is no window.
+// A name with a NUL is refused the same way: the system would take it for
+// the shorter name before the NUL and write that file.
 void fillConfigGaps(Editor& editor, std::string& previousSchematic) {
     const Editor defaults;
+    if (previousSchematic.find('\0') != std::string::npos) previousSchematic.clear();
+    if (editor.libraryFile.find('\0') != std::string::npos) editor.libraryFile.clear();
     if (previousSchematic.empty()) previousSchematic = kDefaultPreviousSchematic;
     if (editor.libraryFile.empty()) editor.libraryFile = defaults.libraryFile;
     if (editor.windowWidth <= 0) editor.windowWidth = defaults.windowWidth;

@@ -198,9 +198,44 @@ void markUnread(Editor& editor, const std::string& path, bool unread) {
 }
 }  // namespace
 
-int32_t readSchematic(Editor& editor, bool* opened) {
+bool startsWithSchematicHeader(const std::string& bytes) {
+    // The first record, up to its line end or the end of the data.
+    const std::size_t end = std::min(bytes.find_first_of("\r\n\x1a"), bytes.size());
+    int numbers = 0;
+    bool separated = true;  // a comma or the start: a number may follow
+    std::size_t i = 0;
+    while (i < end) {
+        const char c = bytes[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == ',') {
+            if (separated) return false;  // an empty item
+            separated = true;
+            ++i;
+            continue;
+        }
+        // A number: sign, digits, and a fraction or exponent as a real has.
+        std::size_t j = i;
+        if (bytes[j] == '+' || bytes[j] == '-') ++j;
+        const std::size_t digits = j;
+        while (j < end && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == '.' || bytes[j] == 'e' ||
+                           bytes[j] == 'E' || ((bytes[j] == '+' || bytes[j] == '-') && j > digits)))
+            ++j;
+        if (j == digits || bytes[digits] < '0' || bytes[digits] > '9') return false;
+        if (j < end && bytes[j] != ',' && bytes[j] != ' ' && bytes[j] != '\t') return false;
+        ++numbers;
+        separated = false;
+        i = j;
+    }
+    return numbers == 3;
+}
+
+int32_t readSchematic(Editor& editor, bool* opened, bool onlySchematics) {
     std::string bytes;
     bool ok = readFileBytes(editor.schematicFile, bytes) == FileRead::Ok;
+    if (ok && onlySchematics && !startsWithSchematicHeader(bytes)) ok = false;
     if (opened) *opened = ok;
     if (!ok) return 0;
     const bool empty = bytes.empty();
@@ -214,8 +249,28 @@ int32_t readSchematic(Editor& editor, bool* opened) {
     return count;
 }
 
+namespace {
+// The program's own files (the schematic, the library, the configuration)
+// may be written in place where their folder refuses a temporary file: it
+// is the one way to save them there.
+bool writeOwnFile(const std::string& path, const std::string& bytes, SaveReport* report) {
+    return replaceFile(path, bytes, InPlace::WhenFolderDenies, report);
+}
+}  // namespace
+
+std::string saveFailureReason(const SaveReport& report) { return std::strerror(report.error != 0 ? report.error : EIO); }
+
+std::string writtenInPlaceMessage(const std::string& name) {
+    return name + " was written in place: its folder takes no temporary file. ";
+}
+
+std::string configSaveFailedMessage(const SaveReport& report) {
+    return std::string("The configuration could not be written to ") + kConfigFile + " (" +
+           saveFailureReason(report) + ")! ";
+}
+
 bool writeSchematic(const Editor& editor) {
-    return writeFileAtomically(editor.schematicFile, encodeSchematic(editor));
+    return writeOwnFile(editor.schematicFile, encodeSchematic(editor), nullptr);
 }
 
 LibraryRead readLibrary(Editor& editor) {
@@ -238,7 +293,7 @@ LibraryRead readLibrary(Editor& editor) {
 }
 
 bool writeLibrary(const Editor& editor) {
-    return writeFileAtomically(editor.libraryFile, encodeLibrary(editor.library));
+    return writeOwnFile(editor.libraryFile, encodeLibrary(editor.library), nullptr);
 }
 
 bool readConfig(Editor& editor, std::string& previousSchematic, const std::string& path) {
@@ -248,8 +303,8 @@ bool readConfig(Editor& editor, std::string& previousSchematic, const std::strin
     return true;
 }
 
-bool writeConfig(const Editor& editor, const std::string& path) {
-    return writeFileAtomically(path, encodeConfig(editor));
+bool writeConfig(const Editor& editor, const std::string& path, SaveReport* report) {
+    return writeOwnFile(path, encodeConfig(editor), report);
 }
 
 // ---------------------------------------------------------------------------
@@ -257,7 +312,8 @@ bool writeConfig(const Editor& editor, const std::string& path) {
 
 FileRead readFileBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
-    if (path.empty()) return FileRead::Missing;
+    // A name with a NUL would open the file that its first part names.
+    if (path.empty() || path.find('\0') != std::string::npos) return FileRead::Missing;
     // Not blocking on open, so that a named pipe cannot hang the program.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? FileRead::Missing : FileRead::Unreadable;
@@ -289,8 +345,8 @@ FileRead readFileBytes(const std::string& path, std::string& bytes) {
     return FileRead::Unreadable;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    return replaceFile(path, bytes);
+bool writeFileAtomically(const std::string& path, const std::string& bytes, SaveReport* report) {
+    return replaceFile(path, bytes, InPlace::Never, report);
 }
 
 namespace {
@@ -379,23 +435,27 @@ std::string keptCopyMessage(const std::string& path, const KeptCopy& copy) {
     return "";
 }
 
-bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice) {
+bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice,
+              SaveReport* report) {
     auto& files = editor.unreadFiles;
     if (std::find(files.begin(), files.end(), path) != files.end()) {
         const KeptCopy copy = keepUnreadFile(path);
         if (notice) *notice = keptCopyMessage(path, copy);
-        if (copy.result == KeptCopy::Failed) return false;
+        if (copy.result == KeptCopy::Failed) {
+            if (report) *report = SaveReport{EIO, false};
+            return false;
+        }
         markUnread(editor, path, false);
     }
-    return writeFileAtomically(path, bytes);
+    return writeOwnFile(path, bytes, report);
 }
 
-bool saveSchematicFile(Editor& editor, std::string* notice) {
-    return saveFile(editor, editor.schematicFile, encodeSchematic(editor), notice);
+bool saveSchematicFile(Editor& editor, std::string* notice, SaveReport* report) {
+    return saveFile(editor, editor.schematicFile, encodeSchematic(editor), notice, report);
 }
 
-bool saveLibraryFile(Editor& editor, std::string* notice) {
-    return saveFile(editor, editor.libraryFile, encodeLibrary(editor.library), notice);
+bool saveLibraryFile(Editor& editor, std::string* notice, SaveReport* report) {
+    return saveFile(editor, editor.libraryFile, encodeLibrary(editor.library), notice, report);
 }
 
 std::string unsavedFilesReport(const std::vector<std::string>& failed) {

@@ -12,6 +12,7 @@
 
 #include "model/editor.h"
 #include "model/model.h"
+#include "storage/atomic_file.h"
 
 namespace skorvin {
 
@@ -40,7 +41,23 @@ inline constexpr const char* kLibraryUnreadableMessage =
 // A header count larger than the file can hold reads only the elements that
 // are in the file: the elements past its end would all be empty (removed)
 // ones, so they are not made.
-int32_t readSchematic(Editor& editor, bool* opened = nullptr);
+// With onlySchematics, a file whose first record is not the three numbers
+// of a schematic's header (a text file, a system file, an empty file) is
+// treated as one that cannot be read: nothing changes and *opened is false.
+int32_t readSchematic(Editor& editor, bool* opened = nullptr, bool onlySchematics = false);
+// True when the bytes begin with a schematic's header: three numbers
+// separated by commas or blanks, alone on the first line.
+bool startsWithSchematicHeader(const std::string& bytes);
+
+// What a save did besides succeeding or failing: why it failed (an errno
+// value), and whether the file was written in place because its folder
+// refuses a temporary file.
+using SaveReport = ReplaceReport;
+// The reason of a failed save for a message, as strerror gives it.
+std::string saveFailureReason(const SaveReport& report);
+// "NAME was written in place: its folder takes no temporary file. ", for
+// the status line after a save that was written in place.
+std::string writtenInPlaceMessage(const std::string& name);
 
 // Writes the worksheet size and every element whose kind is not empty to
 // editor.schematicFile. Returns false (old file untouched) when it failed.
@@ -80,7 +97,10 @@ bool readConfig(Editor& editor, std::string& previousSchematic,
 
 // Writes schematicFile, libraryFile and the window size to the
 // configuration file. Returns false (old file untouched) when it failed.
-bool writeConfig(const Editor& editor, const std::string& path = kConfigFile);
+bool writeConfig(const Editor& editor, const std::string& path = kConfigFile, SaveReport* report = nullptr);
+// For the status line when the configuration could not be written:
+// "The configuration could not be written to skorvin.cfg (REASON)! "
+std::string configSaveFailedMessage(const SaveReport& report);
 
 // ---------------------------------------------------------------------------
 // The same layouts as bytes in memory (used by the operations above; handy
@@ -119,10 +139,10 @@ FileRead readFileBytes(const std::string& path, std::string& bytes);
 // directory that is flushed and renamed over it only when every byte was
 // written (storage/atomic_file.h). A symbolic link is followed and its target
 // replaced, or created when it does not exist yet; a loop of links is
-// refused. An existing file keeps its permission bits. In a folder where no
-// temporary file can be made the file is written in place. Returns false,
-// leaving the old file as it was, when anything failed.
-bool writeFileAtomically(const std::string& path, const std::string& bytes);
+// refused. An existing file keeps its permission bits. It is never written
+// in place (exports and copies use it). Returns false, leaving the old file
+// as it was, when anything failed; *report (if given) says why.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, SaveReport* report = nullptr);
 
 // Why no new file could be made under `path` now, as strerror says it ("" when
 // one can): its folder is missing or not a folder, the user may not write
@@ -158,12 +178,15 @@ std::string keptCopyMessage(const std::string& path, const KeptCopy& copy);
 // `path` is one of editor.unreadFiles its old bytes are kept beside it first
 // (keepUnreadFile) and `notice` (if given) gets keptCopyMessage; when they
 // cannot be kept nothing is written and false is returned. Once written, or
-// kept, the file is no longer among the unread ones.
-bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice = nullptr);
+// kept, the file is no longer among the unread ones. Where the folder's
+// permissions refuse a temporary file the file is written in place, which
+// *report (if given) tells, as it tells why a save failed.
+bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice = nullptr,
+              SaveReport* report = nullptr);
 // saveFile of the schematic and of the library as writeSchematic and
 // writeLibrary write them.
-bool saveSchematicFile(Editor& editor, std::string* notice = nullptr);
-bool saveLibraryFile(Editor& editor, std::string* notice = nullptr);
+bool saveSchematicFile(Editor& editor, std::string* notice = nullptr, SaveReport* report = nullptr);
+bool saveLibraryFile(Editor& editor, std::string* notice = nullptr, SaveReport* report = nullptr);
 
 // For stderr when the program ends on a termination request and some files
 // could not be written: "skorvin: could not write A, B\n" ("" when none).

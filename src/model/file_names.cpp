@@ -5,7 +5,7 @@ namespace skorvin {
 bool storableFileName(const std::string& name) {
     if (name.size() > kMaxStoredFileName) return false;
     for (const char c : name)
-        if (c == '"' || c == '\r' || c == '\n' || c == '\x1A') return false;
+        if (c == '"' || c == '\r' || c == '\n' || c == '\x1A' || c == '\0') return false;
     return true;
 }
 

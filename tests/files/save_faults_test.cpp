@@ -40,9 +40,16 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    // Saves `bytes` to `name` in a process of its own with the shim's rules.
+    // Saves `bytes` to `name` in a process of its own with the shim's rules,
+    // as the program saves its own files or (`how` "export") as an export.
+    testing::ChildResult saveReporting(const std::string& name, const std::string& bytes, const std::string& rules,
+                                       const std::string& how = "") const {
+        std::vector<std::string> argv = {SKORVIN_SAVE_TOOL, path(name), bytes};
+        if (!how.empty()) argv.push_back(how);
+        return testing::runChild(argv, "", rules.empty() ? "none::0:EIO" : rules, SKORVIN_FAIL_SHIM);
+    }
     int saveWithFaults(const std::string& name, const std::string& bytes, const std::string& rules) const {
-        return testing::runChild({SKORVIN_SAVE_TOOL, path(name), bytes}, "", rules, SKORVIN_FAIL_SHIM).exitStatus;
+        return saveReporting(name, bytes, rules).exitStatus;
     }
     testing::TempDir temp;
     const fs::path& dir = temp.path();
@@ -55,6 +62,7 @@ struct CallFault {
     const char* rules;    // the shim's SKORVIN_FAIL
     bool saved;           // the save reports success
     const char* content;  // what the file holds afterwards
+    const char* told;     // what the save says: the reason of a failure, or "in place"
 };
 void PrintTo(const CallFault& c, std::ostream* os) { *os << c.name; }
 
@@ -63,7 +71,9 @@ class SaveUnderCallFaults : public SaveFaults, public ::testing::WithParamInterf
 TEST_P(SaveUnderCallFaults, KeepTheOldFileOrWriteTheNewOneWhole) {
     const CallFault& c = GetParam();
     put("a.sks", "old bytes");
-    EXPECT_EQ(saveWithFaults("a.sks", "the new bytes", c.rules), c.saved ? 0 : 1);
+    const testing::ChildResult result = saveReporting("a.sks", "the new bytes", c.rules);
+    EXPECT_EQ(result.exitStatus, c.saved ? 0 : 1);
+    EXPECT_EQ(result.err, c.told);
     EXPECT_EQ(contents("a.sks"), c.content);
     EXPECT_EQ(names(), std::vector<std::string>{"a.sks"});  // no temporary file is left
 }
@@ -71,18 +81,61 @@ TEST_P(SaveUnderCallFaults, KeepTheOldFileOrWriteTheNewOneWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SaveUnderCallFaults,
     ::testing::Values(
-        CallFault{"NoFault", "", true, "the new bytes"},
-        CallFault{"DiskFullAtTheFirstWrite", "write::1+:ENOSPC", false, "old bytes"},
-        CallFault{"FsyncFails", "fsync::1:EIO", false, "old bytes"},
-        CallFault{"CloseOfTheTemporaryFileFails", "close:.skorvin-save-:1:EIO", false, "old bytes"},
-        CallFault{"RenameFails", "rename::1:EIO", false, "old bytes"},
+        CallFault{"NoFault", "", true, "the new bytes", ""},
+        CallFault{"DiskFullAtTheFirstWrite", "write::1+:ENOSPC", false, "old bytes", "No space left on device"},
+        CallFault{"FsyncFails", "fsync::1:EIO", false, "old bytes", "Input/output error"},
+        CallFault{"CloseOfTheTemporaryFileFails", "close:.skorvin-save-:1:EIO", false, "old bytes",
+                  "Input/output error"},
+        CallFault{"RenameFails", "rename::1:EXDEV", false, "old bytes", "Invalid cross-device link"},
         // A folder the user may not write to, holding a file the user may:
-        // the file is written in place.
-        CallFault{"NoTemporaryFileInTheFolder", "open:.skorvin-save-:1+:EACCES", true, "the new bytes"},
+        // the file is written in place, the one way to save it there.
+        CallFault{"NoTemporaryFileInTheFolder", "open:.skorvin-save-:1+:EACCES", true, "the new bytes", "in place"},
+        CallFault{"NoTemporaryFileInTheFolderByItsRules", "open:.skorvin-save-:1+:EPERM", true, "the new bytes",
+                  "in place"},
+        // Any other reason would fail the write in place too, and tear it:
+        // the save fails and the old file stays whole.
+        CallFault{"NoTemporaryFileOnAFullDisk", "open:.skorvin-save-:1+:ENOSPC", false, "old bytes",
+                  "No space left on device"},
+        CallFault{"NoTemporaryFileOnAReadOnlyFileSystem", "open:.skorvin-save-:1+:EROFS", false, "old bytes",
+                  "Read-only file system"},
+        CallFault{"NoTemporaryFileOnAFailingDisk", "open:.skorvin-save-:1+:EIO", false, "old bytes",
+                  "Input/output error"},
         // Written in place, then the flush fails: the old bytes are put back.
-        CallFault{"InPlaceFlushFails", "open:.skorvin-save-:1+:EACCES;fsync::1:EIO", false, "old bytes"},
-        CallFault{"InPlaceAndTheFileCannotBeOpenedEither", "open::1+:EACCES", false, "old bytes"}),
+        CallFault{"InPlaceFlushFails", "open:.skorvin-save-:1+:EACCES;fsync::1:EIO", false, "old bytes",
+                  "Input/output error"},
+        CallFault{"InPlaceAndTheFileCannotBeOpenedEither", "open::1+:EACCES", false, "old bytes",
+                  "Permission denied"}),
     [](const ::testing::TestParamInfo<CallFault>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFaults, AnExportIsNeverWrittenInPlace) {
+    put("a.png", "old image");
+    const testing::ChildResult result = saveReporting("a.png", "new image", "open:.skorvin-save-:1+:EACCES", "export");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "Permission denied");
+    EXPECT_EQ(contents("a.png"), "old image");
+}
+
+// After the rename the folder is flushed, so that the new name survives a
+// power cut: the file first, then the rename, then its folder.
+TEST_F(SaveFaults, TheFolderIsFlushedAfterTheRename) {
+    put("a.sks", "old bytes");
+    const std::string log = temp.file("calls.log");
+    ::setenv("SKORVIN_CALL_LOG", log.c_str(), 1);
+    const int status = saveWithFaults("a.sks", "new bytes", "");
+    ::unsetenv("SKORVIN_CALL_LOG");
+    ASSERT_EQ(status, 0);
+    std::ifstream in(log);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find(dir.string());
+        calls.push_back(line.substr(0, line.find(' ')) + " " +
+                        (at == std::string::npos ? line : fs::path(line.substr(at)).lexically_relative(dir).string()));
+    }
+    ASSERT_EQ(calls.size(), 3u) << ::testing::PrintToString(calls);
+    EXPECT_EQ(calls[0].rfind("fsync .skorvin-save-", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1], "rename a.sks");
+    EXPECT_EQ(calls[2], "fsync .");
+}
 
 TEST_F(SaveFaults, InPlaceSaveOfANewFileThatFailsLeavesNoFile) {
     EXPECT_EQ(saveWithFaults("new.sks", "bytes", "open:.skorvin-save-:1+:EACCES;fsync::1+:EIO"), 1);
