@@ -31,29 +31,48 @@ void writeElement(ItemWriter& w, const Element& e) {
     w.writeString(encodeQuotes(e.text), true);
 }
 
-Element readElement(ItemReader& r) {
+// Whether the item just read ended as the item of a record that the
+// program writes does: a number holding a number, a string not cut short,
+// and a comma after it (a line end after the record's last item).
+bool itemAsWritten(const ItemReader& r, bool lastOfRecord) {
+    using Ending = ItemReader::Ending;
+    const Ending ending = r.lastEnding();
+    return r.lastWasWhole() && (lastOfRecord ? ending == Ending::Line || ending == Ending::End : ending == Ending::Comma);
+}
+
+// Reads one element record. `whole` goes false when the record does not read
+// as one (an item missing or too many on its line, a number that is none):
+// writing back what was read would lose or move what the file holds.
+Element readElement(ItemReader& r, bool& whole) {
     Element e;
     std::string code = r.readString();
+    whole = whole && itemAsWritten(r, false);
     e.kind = elementKindFromCode(code);
     if (e.kind == ElementKind::Other) e.otherKind = std::move(code);
-    e.x1 = r.readInt();
-    e.y1 = r.readInt();
-    e.x2 = r.readInt();
-    e.y2 = r.readInt();
+    int32_t* const ints[] = {&e.x1, &e.y1, &e.x2, &e.y2};
+    for (int32_t* field : ints) {
+        *field = r.readInt();
+        whole = whole && itemAsWritten(r, false);
+    }
     e.angle1 = r.readSingle();
+    whole = whole && itemAsWritten(r, false);
     e.angle2 = r.readSingle();
+    whole = whole && itemAsWritten(r, false);
     e.param = r.readInt();
+    whole = whole && itemAsWritten(r, false);
     e.text = decodeQuotes(r.readString());
+    whole = whole && itemAsWritten(r, true);
     return e;
 }
 
 // Reads up to `count` element records. A record that would start past the end
 // of the data would be all empty (a removed element), and so would every one
 // after it: those are not made, which bounds the list by what the data holds
-// whatever the count claims.
-List<Element> readElements(ItemReader& r, int32_t count) {
+// whatever the count claims; `whole` then goes false too.
+List<Element> readElements(ItemReader& r, int32_t count, bool& whole) {
     List<Element> elements;
-    for (int32_t i = 0; i < count && !r.atEnd(); ++i) elements.append(readElement(r));
+    for (int32_t i = 0; i < count && !r.atEnd(); ++i) elements.append(readElement(r, whole));
+    if (elements.upperBound() < count) whole = false;
     return elements;
 }
 
@@ -83,13 +102,22 @@ std::string encodeSchematic(const Editor& editor) {
     return w.take();
 }
 
-int32_t decodeSchematic(std::string bytes, Editor& editor) {
+int32_t decodeSchematic(std::string bytes, Editor& editor, bool* whole) {
     ItemReader r(std::move(bytes));
+    // Nothing at all is nothing to lose.
+    bool asWritten = true;
+    const bool blank = r.onlyBlanksLeft();
     editor.worksheetWidth = r.readInt();
+    asWritten = asWritten && itemAsWritten(r, false);
     editor.worksheetHeight = r.readInt();
+    asWritten = asWritten && itemAsWritten(r, false);
     int32_t n = r.readInt();
+    asWritten = asWritten && itemAsWritten(r, true);
     // A header count of 0 or less keeps the elements in memory.
-    if (n > 0) editor.schematic = readElements(r, n);
+    if (n > 0) editor.schematic = readElements(r, n, asWritten);
+    // Records past the count the header declares would be lost.
+    asWritten = asWritten && r.onlyBlanksLeft();
+    if (whole) *whole = blank || asWritten;
     return n;
 }
 
@@ -118,46 +146,38 @@ std::string encodeLibrary(const Library& library) {
     return w.take();
 }
 
-namespace {
-// Whether the first item of a file can be a number: a file of NUL bytes or
-// of text reads as the count 0 and would be taken for an empty file.
-bool startsWithNumber(const std::string& bytes) {
-    const std::size_t at = bytes.find_first_not_of(" \t");
-    if (at == std::string::npos) return true;  // empty: nothing to lose
-    const char c = bytes[at];
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '&' || c == '.' || c == '"' || c == ',' ||
-           c == '\r' || c == '\n' || c == 26;
-}
-
-bool onlyBlanksLeft(const ItemReader& r, const std::string& bytes) {
-    const std::size_t from = bytes.size() - std::min(bytes.size(), r.remaining());
-    return bytes.find_first_not_of(" \t\r\n\x1a", from) == std::string::npos;
-}
-}  // namespace
-
 Library decodeLibrary(std::string bytes, bool* whole) {
-    const std::string copy = whole ? bytes : std::string();
     ItemReader r(std::move(bytes));
     Library library;
+    // A file of NUL bytes or of text reads as the count 0: it is damaged,
+    // not empty. Nothing at all is nothing to lose.
+    const bool blank = r.onlyBlanksLeft();
     int32_t p = r.readInt();
-    if (whole) *whole = startsWithNumber(copy) && (p > 0 || onlyBlanksLeft(r, copy));
+    bool asWritten = itemAsWritten(r, true);
     // As with elements, parts that would start past the end of the data would
     // all be empty (removed) ones and are not made.
     for (int32_t i = 0; i < p; ++i) {
         if (r.atEnd()) {
-            if (whole) *whole = false;  // it declares more parts than it holds
+            asWritten = false;  // it declares more parts than it holds
             break;
         }
         LibraryPart& part = library.append();
         part.handle = decodeQuotes(r.readString());
+        asWritten = asWritten && itemAsWritten(r, false);
         part.name = decodeQuotes(r.readString());
+        asWritten = asWritten && itemAsWritten(r, false);
         part.group = decodeQuotes(r.readString());
+        asWritten = asWritten && itemAsWritten(r, false);
         part.width = r.readInt();
+        asWritten = asWritten && itemAsWritten(r, false);
         part.height = r.readInt();
+        asWritten = asWritten && itemAsWritten(r, false);
         int32_t m = r.readInt();
-        if (m > 0) part.elements = readElements(r, m);
-        if (whole && part.elements.upperBound() < std::max(m, 0)) *whole = false;
+        asWritten = asWritten && itemAsWritten(r, true);
+        if (m > 0) part.elements = readElements(r, m, asWritten);
     }
+    asWritten = asWritten && r.onlyBlanksLeft();
+    if (whole) *whole = blank || asWritten;
     return library;
 }
 
@@ -182,14 +202,6 @@ void decodeConfig(std::string bytes, Editor& editor, std::string& previousSchema
 // File operations.
 
 namespace {
-// True when the schematic file's bytes are exactly what writing the
-// schematic they hold gives: nothing in them is lost by writing it again.
-bool readsBack(const std::string& bytes) {
-    Editor held;
-    decodeSchematic(bytes, held);
-    return encodeSchematic(held) == bytes;
-}
-
 void markUnread(Editor& editor, const std::string& path, bool unread) {
     auto& files = editor.unreadFiles;
     const auto it = std::find(files.begin(), files.end(), path);
@@ -238,14 +250,13 @@ int32_t readSchematic(Editor& editor, bool* opened, bool onlySchematics) {
     if (ok && onlySchematics && !startsWithSchematicHeader(bytes)) ok = false;
     if (opened) *opened = ok;
     if (!ok) return 0;
-    const bool empty = bytes.empty();
-    const int32_t count = decodeSchematic(bytes, editor);
-    // A file shorter than the frame is only unread when writing what was
-    // read would not give its bytes back: a header that declares fewer
-    // elements than it holds, or bytes that are no schematic at all. A small
-    // drawing the program saved itself (or a quit with nothing drawn) is
-    // written over as any other file.
-    markUnread(editor, editor.schematicFile, count < kWorksheetFrameElements && !empty && !readsBack(bytes));
+    bool whole = true;
+    const int32_t count = decodeSchematic(std::move(bytes), editor, &whole);
+    // Whatever its size, a file is unread when writing what was read would
+    // lose some of it: records past the count its header declares, a record
+    // that does not read as one, bytes that are no schematic at all. A file
+    // the program wrote itself reads whole and is written over as it is.
+    markUnread(editor, editor.schematicFile, !whole);
     return count;
 }
 

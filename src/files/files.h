@@ -31,11 +31,9 @@ inline constexpr const char* kLibraryUnreadableMessage =
 // Reads editor.schematicFile: sets worksheetWidth and worksheetHeight from its
 // header, and, when the header's element count n is above 0, replaces the
 // Schematic by the elements that follow (texts decoded with decodeQuotes).
-// Returns n (0 when the file cannot be opened). A file that opens but
-// declares fewer than 8 elements (the frame), is not empty and is not what
-// writing the schematic it holds would give (a damaged header, bytes that
-// are no schematic) is added to editor.unreadFiles; any other file that
-// reads is taken off it. When the file cannot be
+// Returns n (0 when the file cannot be opened). A file, of any size, that
+// was not read whole (decodeSchematic) is added to editor.unreadFiles; any
+// other file that reads is taken off it. When the file cannot be
 // opened or read, nothing changes, 0 is returned and *opened (if given) is
 // set false; the caller then shows kSchematicNotFoundMessage.
 // A header count larger than the file can hold reads only the elements that
@@ -109,13 +107,19 @@ std::string configSaveFailedMessage(const SaveReport& report);
 // The schematic file of the editor's worksheet size and Schematic.
 std::string encodeSchematic(const Editor& editor);
 // Applies a schematic file's bytes to the editor as readSchematic does and
-// returns the header's element count.
-int32_t decodeSchematic(std::string bytes, Editor& editor);
+// returns the header's element count. `whole` (if given) is set false when
+// writing what was read would lose some of the bytes: records past the
+// declared count, a record that does not read as an element record (an
+// item too many or too few on its line, a number that is none, a text cut
+// to the item limit), fewer records than declared, or bytes that are no
+// schematic. Empty bytes are whole. The bytes are read once.
+int32_t decodeSchematic(std::string bytes, Editor& editor, bool* whole = nullptr);
 
 // The library file of `library`.
 std::string encodeLibrary(const Library& library);
 // The Library that a library file's bytes hold. `whole` (if given) is set
-// false when the bytes are damaged as LibraryRead::Damaged says.
+// false when the bytes are damaged as LibraryRead::Damaged says, or a record
+// does not read as written (as for decodeSchematic).
 Library decodeLibrary(std::string bytes, bool* whole = nullptr);
 
 // The configuration file of the editor.

@@ -305,7 +305,35 @@ TEST_P(UnreadSave, KeepsTheOldBytesOnlyOfAFileNotReadWhole) {
     EXPECT_TRUE(editor.unreadFiles.empty());
 }
 
+// A schematic file of `records` line records whose header declares
+// `declared`, as the program writes it; `damage` (if given) changes the
+// record of that index (0 first) into its own bytes.
+std::string schematicOf(int declared, int records, int damaged = -1, const std::string& damage = "") {
+    std::string bytes = "1920,1200," + std::to_string(declared) + "\r\n";
+    for (int i = 0; i < records; ++i)
+        bytes += i == damaged ? damage
+                              : "\"l\"," + std::to_string(i * 16) + ",0," + std::to_string(i * 16) + ",64,0,0,0,\"\"\r\n";
+    return bytes;
+}
+
 const UnreadCase kUnreadCases[] = {
+    // Damaged files of every size, the frame's and above included.
+    {"TenDeclaredOverEightyThree", false, true, schematicOf(10, 83), true},
+    {"EightDeclaredOverNine", false, true, schematicOf(8, 9), true},
+    {"AThousandDeclaredOverAThousandAndOne", false, true, schematicOf(1000, 1001), true},
+    {"AStrayCommaInARecord", false, true, schematicOf(83, 83, 55, "\"l\",16,0,,16,64,0,0,0,\"\"\r\n"), true},
+    {"ARecordAnItemShort", false, true, schematicOf(83, 83, 20, "\"l\",16,0,16,64,0,0,\"\"\r\n"), true},
+    {"ANumberThatIsText", false, true, schematicOf(12, 12, 9, "\"l\",16,zero,16,64,0,0,0,\"\"\r\n"), true},
+    {"ATextLongerThanAnItemHolds", false, true,
+     schematicOf(9, 9, 8, "\"t\",16,0,16,64,0,0,0,\"" + std::string(5000, 'x') + "\"\r\n"), true},
+    {"BytesAfterTheEndOfDataByte", false, true, schematicOf(8, 8) + "\x1a\"l\",1,2,3,4,0,0,0,\"\"\r\n", true},
+    {"AHeaderThatIsText", false, true, "drawing\r\n" + schematicOf(8, 8).substr(13), true},
+    {"AWholeFileOfAThousand", false, true, schematicOf(1000, 1000), false},
+    {"AWholeFileEndingWithoutALineEnd", false, true, schematicOf(9, 9).substr(0, schematicOf(9, 9).size() - 2), false},
+    {"ALibraryWithARecordPastItsCount", true, true,
+     "1\r\n\"R\",\"resistor\",\"Passive\",32,16,1\r\n\"l\",0,0,8,8,0,0,0,\"\"\r\n\"l\",0,8,8,8,0,0,0,\"\"\r\n",
+     true},
+    {"ALibraryWithAStrayComma", true, true, "1\r\n\"R\",\"resistor\",,\"Passive\",32,16,0\r\n", true},
     {"NulBytes", false, true, std::string(512, '\0'), true},
     {"FewerThanTheFrame", false, true, "1920,1200,2\r\n\"l\",0,0,8,8,0,0,0,\"\"\r\n", true},
     // the header hides a record: writing what was read would lose it
