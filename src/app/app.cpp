@@ -81,6 +81,13 @@ private:
         fillConfigGaps(editor_, previousSchematic);
         // The schematic's name.
         editor_.schematicFile = schematicNameFromArgument(options_.schematicArgument, previousSchematic);
+        // Names from the configuration that lead out of the working folder
+        // are written only once the user says so: a folder from elsewhere
+        // may name any file. A name given on the command line is the user's.
+        if (leavesWorkingFolder(editor_.libraryFile)) editor_.unconfirmedFiles.push_back(editor_.libraryFile);
+        if (leavesWorkingFolder(previousSchematic) &&
+            (options_.schematicArgument.empty() || editor_.schematicFile != previousSchematic))
+            editor_.unconfirmedFiles.push_back(previousSchematic);
         // The window, at a size a person can use on this desktop.
         const WindowSize size =
             usableWindowSize(editor_.windowWidth, editor_.windowHeight, shell_.platform.largestWindow());

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "files/files.h"
+#include "shell/confirm.h"
 #include "shell/screen.h"
 #include "shell/text.h"
 
@@ -36,6 +37,10 @@ AfterCommand Quit::operator()(Shell& shell) {
         return AfterCommand::Leave;
     }
     int written = 0;
+    // Names from the configuration outside the working folder are asked
+    // about first; a file not confirmed is not written and named below.
+    if (libraryWritable_) confirmWrite(shell, shell.editor.libraryFile);
+    confirmWrite(shell, shell.editor.schematicFile);
     const std::vector<std::string> failed = saveAll(shell, &written);
     if (failed.empty()) {
         exitStatus_ = 0;

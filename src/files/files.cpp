@@ -264,12 +264,21 @@ namespace {
 // The program's own files (the schematic, the library, the configuration)
 // may be written in place where their folder refuses a temporary file: it
 // is the one way to save them there.
+bool replaceReporting(const std::string& path, const std::string& bytes, InPlace inPlace, SaveReport* report) {
+    ReplaceReport replaced;
+    const bool ok = replaceFile(path, bytes, inPlace, &replaced);
+    if (report) *report = SaveReport{replaced.error, replaced.inPlace, false};
+    return ok;
+}
 bool writeOwnFile(const std::string& path, const std::string& bytes, SaveReport* report) {
-    return replaceFile(path, bytes, InPlace::WhenFolderDenies, report);
+    return replaceReporting(path, bytes, InPlace::WhenFolderDenies, report);
 }
 }  // namespace
 
-std::string saveFailureReason(const SaveReport& report) { return std::strerror(report.error != 0 ? report.error : EIO); }
+std::string saveFailureReason(const SaveReport& report) {
+    if (report.unconfirmed) return kUnconfirmedReason;
+    return std::strerror(report.error != 0 ? report.error : EIO);
+}
 
 std::string writtenInPlaceMessage(const std::string& name) {
     return name + " was written in place: its folder takes no temporary file. ";
@@ -357,7 +366,7 @@ FileRead readFileBytes(const std::string& path, std::string& bytes) {
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, SaveReport* report) {
-    return replaceFile(path, bytes, InPlace::Never, report);
+    return replaceReporting(path, bytes, InPlace::Never, report);
 }
 
 namespace {
@@ -448,12 +457,17 @@ std::string keptCopyMessage(const std::string& path, const KeptCopy& copy) {
 
 bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice,
               SaveReport* report) {
+    const auto& unconfirmed = editor.unconfirmedFiles;
+    if (std::find(unconfirmed.begin(), unconfirmed.end(), path) != unconfirmed.end()) {
+        if (report) *report = SaveReport{0, false, true};
+        return false;
+    }
     auto& files = editor.unreadFiles;
     if (std::find(files.begin(), files.end(), path) != files.end()) {
         const KeptCopy copy = keepUnreadFile(path);
         if (notice) *notice = keptCopyMessage(path, copy);
         if (copy.result == KeptCopy::Failed) {
-            if (report) *report = SaveReport{EIO, false};
+            if (report) *report = SaveReport{EIO, false, false};
             return false;
         }
         markUnread(editor, path, false);

@@ -48,10 +48,19 @@ int32_t readSchematic(Editor& editor, bool* opened = nullptr, bool onlySchematic
 bool startsWithSchematicHeader(const std::string& bytes);
 
 // What a save did besides succeeding or failing: why it failed (an errno
-// value), and whether the file was written in place because its folder
-// refuses a temporary file.
-using SaveReport = ReplaceReport;
-// The reason of a failed save for a message, as strerror gives it.
+// value, or a name outside the working folder not confirmed), and whether
+// the file was written in place because its folder refuses a temporary
+// file.
+struct SaveReport {
+    int error = 0;
+    bool inPlace = false;
+    bool unconfirmed = false;  // one of editor.unconfirmedFiles: not written
+};
+// The reason of a save refused because the user did not confirm a name
+// outside the working folder.
+inline constexpr const char* kUnconfirmedReason = "outside the working folder, not confirmed";
+// The reason of a failed save for a message, as strerror gives it, or
+// kUnconfirmedReason.
 std::string saveFailureReason(const SaveReport& report);
 // "NAME was written in place: its folder takes no temporary file. ", for
 // the status line after a save that was written in place.
@@ -184,7 +193,8 @@ std::string keptCopyMessage(const std::string& path, const KeptCopy& copy);
 // cannot be kept nothing is written and false is returned. Once written, or
 // kept, the file is no longer among the unread ones. Where the folder's
 // permissions refuse a temporary file the file is written in place, which
-// *report (if given) tells, as it tells why a save failed.
+// *report (if given) tells, as it tells why a save failed. A path among
+// editor.unconfirmedFiles is not written at all (report->unconfirmed).
 bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice = nullptr,
               SaveReport* report = nullptr);
 // saveFile of the schematic and of the library as writeSchematic and

@@ -3,6 +3,7 @@
 #include "files/files.h"
 #include "library/library.h"
 #include "model/part_rules.h"
+#include "shell/confirm.h"
 #include "shell/screen.h"
 #include "shell/text.h"
 
@@ -28,6 +29,7 @@ void saveLibrary(Shell& shell) {
         Library normalised = e.library;
         normalizeLibrary(normalised);
         // A damaged file read at start-up is copied aside first.
+        confirmWrite(shell, e.libraryFile);
         saved = saveFile(e, e.libraryFile, encodeLibrary(normalised), &notice, &report);
     }
     showPart(shell, false);

@@ -9,6 +9,7 @@
 #include "schematic/file_commands.h"
 #include "schematic/sheet_commands.h"
 #include "shell/command_loop.h"
+#include "shell/confirm.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/screen.h"
@@ -99,6 +100,7 @@ void editLibrary(Shell& shell) {
     // tell is shown on the mode's first screen.
     std::string notice;
     SaveReport report;
+    confirmWrite(shell, e.schematicFile);
     const bool saved = saveSchematicFile(e, &notice, &report);
     if (!saved) notice = saveFailedMessage(e.schematicFile, saveFailureReason(report)) + notice;
     else if (report.inPlace) notice += writtenInPlaceMessage(e.schematicFile);

@@ -29,6 +29,12 @@ inline constexpr const char* kUnstorableFileNameMessage = "A file name cannot co
 // The empty name passes; what it means is the caller's rule.
 bool storableFileName(const std::string& name);
 
+// True when `name` leads out of the working folder: an absolute name, or a
+// relative one whose ".." parts climb above it ("a/../b" stays inside,
+// "../x" and "a/../../x" leave). The name alone decides; links are not
+// followed.
+bool leavesWorkingFolder(const std::string& name);
+
 // "" stays "" (the user gave up); plan -> plan.sks; plan.txt, my.plans/x and
 // .hidden are kept as typed.
 std::string completeSchematicName(const std::string& typed);

@@ -7,6 +7,7 @@
 #include "files/files.h"
 #include "model/file_names.h"
 #include "model/frame.h"
+#include "shell/confirm.h"
 #include "shell/cursor.h"
 #include "shell/prompt.h"
 #include "shell/screen.h"
@@ -29,6 +30,7 @@ void showNotice(Shell& shell, const std::string& notice) {
 bool saveFirst(Shell& shell) {
     std::string notice;
     SaveReport report;
+    confirmWrite(shell, shell.editor.schematicFile);
     if (saveSchematicFile(shell.editor, &notice, &report)) return true;
     drawWholeSchematic(shell);
     showStatus(shell, saveFailedMessage(shell.editor.schematicFile, saveFailureReason(report)));
@@ -124,6 +126,7 @@ void saveSchematic(Shell& shell) {
     Editor& e = shell.editor;
     std::string notice;
     SaveReport report;
+    confirmWrite(shell, e.schematicFile);
     const bool saved = saveSchematicFile(e, &notice, &report);
     drawWholeSchematic(shell);
     showStatus(shell, saved ? savedMessage(e.schematicFile)
@@ -140,6 +143,7 @@ void newSchematic(Shell& shell) {
     const std::string name = askNewFileName(shell);
     if (!name.empty()) {
         e.schematicFile = name;
+        nameChosen(e, name);
         e.schematic.clear();
         // The frame of the current worksheet size, which N keeps.
         buildWorksheetFrame(e);
@@ -151,6 +155,7 @@ void copySchematic(Shell& shell) {
     Editor& e = shell.editor;
     std::string notice;
     SaveReport report;
+    confirmWrite(shell, e.schematicFile);
     const bool saved = saveSchematicFile(e, &notice, &report);
     drawWholeSchematic(shell);
     if (saved && notice.empty()) {
@@ -167,7 +172,10 @@ void copySchematic(Shell& shell) {
         printText(shell, kCopyFileQuestion);
     }
     const std::string name = askNewFileName(shell);
-    if (!name.empty()) e.schematicFile = name;  // the drawing is kept as it is
+    if (!name.empty()) {
+        e.schematicFile = name;  // the drawing is kept as it is
+        nameChosen(e, name);
+    }
     finishNaming(shell);
 }
 
@@ -189,6 +197,7 @@ void openSchematic(Shell& shell) {
     // A file that is no schematic would become the open one, and the next
     // save would replace it: it is refused as one that cannot be read.
     readSchematic(e, &opened, true);
+    if (opened) nameChosen(e, name);
     if (!opened) {
         // Nothing was read, so the open drawing stays under its own name: a
         // later save must not write it over the file that could not be read.
