@@ -385,8 +385,7 @@ std::size_t longestName(const std::string& folder) {
 // The n-th name for a copy of `path`: path + "~", then "~2" .. "~9". When
 // that is longer than `longest` (what its folder allows), the file's own
 // name is cut short to make room for the mark.
-std::string keptCopyName(const std::string& path, int n, std::size_t longest) {
-    const std::string mark = "~" + (n == 1 ? std::string() : std::to_string(n));
+std::string markedName(const std::string& path, const std::string& mark, std::size_t longest) {
     const std::size_t slash = path.rfind('/');
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     std::string name = path.substr(start);
@@ -394,7 +393,48 @@ std::string keptCopyName(const std::string& path, int n, std::size_t longest) {
     return path.substr(0, start) + name + mark;
 }
 
+std::string keptCopyName(const std::string& path, int n, std::size_t longest) {
+    return markedName(path, "~" + (n == 1 ? std::string() : std::to_string(n)), longest);
+}
+
 }  // namespace
+
+std::string previousVersionName(const std::string& path) {
+    return markedName(path, kPreviousVersionMark, longestName(folderOf(path)));
+}
+
+std::string previousVersionFailedMessage(const std::string& path, const std::string& reason) {
+    return "The previous version of " + path + " could not be kept in " + previousVersionName(path) + " (" +
+           reason + ")! It was not written. ";
+}
+
+bool keepPreviousVersion(const std::string& path, SaveReport& report) {
+    // Only a file that is there to be written over: a folder or device makes
+    // the save fail by itself, a missing or empty file holds nothing.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return true;
+    std::string bytes;
+    if (readFileBytes(path, bytes) != FileRead::Ok) {
+        report = SaveReport{EACCES, false, false};
+        return false;
+    }
+    const std::string name = previousVersionName(path);
+    if (name == path) {
+        report = SaveReport{ENAMETOOLONG, false, false};
+        return false;
+    }
+    // The copy replaces an earlier previous version, but never through a
+    // link (a folder from elsewhere could lead it to any file) nor over
+    // anything that is not a plain file.
+    struct stat old {};
+    if (::lstat(name.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+        report = SaveReport{S_ISLNK(old.st_mode) ? ELOOP : EISDIR, false, false};
+        return false;
+    }
+    // Written as the file itself would be: in place too where the folder's
+    // permissions refuse a temporary file (an earlier copy must be there).
+    return writeOwnFile(name, bytes, &report);
+}
 
 std::string newFileProblem(const std::string& path) {
     if (path.empty()) return std::strerror(ENOENT);
@@ -471,6 +511,17 @@ bool saveFile(Editor& editor, const std::string& path, const std::string& bytes,
             return false;
         }
         markUnread(editor, path, false);
+    }
+    // The first write over the file in this run keeps what it held.
+    auto& kept = editor.previousVersionsKept;
+    if (std::find(kept.begin(), kept.end(), path) == kept.end()) {
+        SaveReport copied;
+        if (!keepPreviousVersion(path, copied)) {
+            if (notice) *notice += previousVersionFailedMessage(path, saveFailureReason(copied));
+            if (report) *report = copied;
+            return false;
+        }
+        kept.push_back(path);
     }
     return writeOwnFile(path, bytes, report);
 }

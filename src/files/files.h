@@ -187,6 +187,26 @@ KeptCopy keepUnreadFile(const std::string& path);
 // NothingToKeep "".
 std::string keptCopyMessage(const std::string& path, const KeptCopy& copy);
 
+// ---------------------------------------------------------------------------
+// The previous version of a file.
+
+// What the previous version's name adds to the file's: "a.sks" keeps its
+// previous version in "a.sks.bak" (a name never used for the copies of
+// unread files, NAME~ .. NAME~9, so both kinds survive).
+inline constexpr const char* kPreviousVersionMark = ".bak";
+// path + kPreviousVersionMark, the file's own name cut short for the mark
+// where the folder takes no longer name.
+std::string previousVersionName(const std::string& path);
+// Copies the bytes of the file at `path` (a regular file that is not empty;
+// anything else holds nothing to keep and returns true) to
+// previousVersionName(path), replacing an earlier previous version but never
+// a link or anything but a plain file. False, with the reason in `report`,
+// when the copy could not be made.
+bool keepPreviousVersion(const std::string& path, SaveReport& report);
+// "The previous version of NAME could not be kept in NAME.bak (REASON)! It
+// was not written. "
+std::string previousVersionFailedMessage(const std::string& path, const std::string& reason);
+
 // Replaces the file at `path` by `bytes` as writeFileAtomically does. When
 // `path` is one of editor.unreadFiles its old bytes are kept beside it first
 // (keepUnreadFile) and `notice` (if given) gets keptCopyMessage; when they
@@ -195,6 +215,9 @@ std::string keptCopyMessage(const std::string& path, const KeptCopy& copy);
 // permissions refuse a temporary file the file is written in place, which
 // *report (if given) tells, as it tells why a save failed. A path among
 // editor.unconfirmedFiles is not written at all (report->unconfirmed).
+// Before the first write over a path in the editor's run, its bytes are
+// kept as its previous version (keepPreviousVersion); when they cannot be,
+// `notice` gets previousVersionFailedMessage and nothing is written.
 bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice = nullptr,
               SaveReport* report = nullptr);
 // saveFile of the schematic and of the library as writeSchematic and

@@ -37,6 +37,9 @@ struct Editor {
     // written until the user has said yes to writing them. A typed name is
     // the user's own choice and never among them.
     std::vector<std::string> unconfirmedFiles;
+    // Files whose previous version has been kept beside them in this run
+    // (NAME.bak, before the first write over them).
+    std::vector<std::string> previousVersionsKept;
 
     Schematic schematic;
     // Until the library file is read the Library holds one empty part.

@@ -369,6 +369,101 @@ TEST_F(SaveFaults, AnUnreadFileWhoseBytesCannotBeKeptIsNotWrittenOver) {
     EXPECT_EQ(contents("a.sks"), std::string(64, '\0'));
 }
 
+// --- the previous version ---------------------------------------------------
+
+// The first write over a file in a run keeps its bytes in NAME.bak; later
+// writes of the same run leave that copy, and the next run replaces it.
+TEST_F(SaveFaults, TheFirstWriteOfARunKeepsThePreviousVersion) {
+    put("a.sks", "version 1");
+    Editor run;
+    std::string notice;
+    ASSERT_TRUE(saveFile(run, path("a.sks"), "version 2", &notice));
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(contents("a.sks.bak"), "version 1");
+    ASSERT_TRUE(saveFile(run, path("a.sks"), "version 3", &notice));
+    EXPECT_EQ(contents("a.sks.bak"), "version 1");
+    Editor next;
+    ASSERT_TRUE(saveFile(next, path("a.sks"), "version 4", &notice));
+    EXPECT_EQ(contents("a.sks.bak"), "version 3");
+    EXPECT_EQ(contents("a.sks"), "version 4");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.sks", "a.sks.bak"}));
+}
+
+TEST_F(SaveFaults, NoPreviousVersionIsKeptOfAMissingOrEmptyFile) {
+    put("empty.sks", "");
+    Editor run;
+    ASSERT_TRUE(saveFile(run, path("new.sks"), "bytes"));
+    ASSERT_TRUE(saveFile(run, path("empty.sks"), "bytes"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"empty.sks", "new.sks"}));
+}
+
+// A file not read whole keeps its copy under NAME~ (never overwritten) and
+// its previous version under NAME.bak: both survive, earlier copies too.
+TEST_F(SaveFaults, TheCopyOfAnUnreadFileAndThePreviousVersionBothSurvive) {
+    put("a.sks", std::string(64, '\0'));
+    put("a.sks~", "an earlier copy");
+    Editor editor;
+    editor.schematicFile = path("a.sks");
+    readSchematic(editor);
+    std::string notice;
+    ASSERT_TRUE(saveSchematicFile(editor, &notice));
+    EXPECT_EQ(contents("a.sks~"), "an earlier copy");
+    EXPECT_EQ(contents("a.sks~2"), std::string(64, '\0'));
+    EXPECT_EQ(contents("a.sks.bak"), std::string(64, '\0'));
+    // The next run's previous version replaces only NAME.bak.
+    Editor next;
+    next.schematicFile = path("a.sks");
+    readSchematic(next);
+    ASSERT_TRUE(saveSchematicFile(next, &notice));
+    EXPECT_EQ(contents("a.sks.bak"), encodeSchematic(editor));
+    EXPECT_EQ(contents("a.sks~"), "an earlier copy");
+    EXPECT_EQ(contents("a.sks~2"), std::string(64, '\0'));
+}
+
+// A previous version that cannot be kept is reported, and the file is not
+// written: a link where the copy goes (it could lead anywhere), a copy that
+// the disk refuses.
+TEST_F(SaveFaults, APreviousVersionThatCannotBeKeptStopsTheSave) {
+    put("a.sks", "old");
+    put("elsewhere", "not ours");
+    fs::create_symlink("elsewhere", dir / "a.sks.bak");
+    Editor run;
+    std::string notice;
+    SaveReport report;
+    EXPECT_FALSE(saveFile(run, path("a.sks"), "new", &notice, &report));
+    EXPECT_EQ(notice, previousVersionFailedMessage(path("a.sks"), saveFailureReason(report)));
+    EXPECT_EQ(notice.rfind("The previous version of " + path("a.sks") + " could not be kept in " +
+                               path("a.sks.bak") + " (",
+                           0),
+              0u)
+        << notice;
+    EXPECT_EQ(contents("a.sks"), "old");
+    EXPECT_EQ(contents("elsewhere"), "not ours");
+    EXPECT_TRUE(fs::is_symlink(dir / "a.sks.bak"));
+}
+
+TEST_F(SaveFaults, APreviousVersionTheDiskRefusesStopsTheSaveWithTheReason) {
+    put("a.sks", "old bytes");
+    const testing::ChildResult result = saveReporting("a.sks", "new bytes", "rename:.bak:1:ENOSPC", "first");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "No space left on device");
+    EXPECT_EQ(contents("a.sks"), "old bytes");
+    EXPECT_EQ(names(), std::vector<std::string>{"a.sks"});
+    // Without the fault the same first save keeps it and writes.
+    EXPECT_EQ(saveReporting("a.sks", "new bytes", "", "first").exitStatus, 0);
+    EXPECT_EQ(contents("a.sks.bak"), "old bytes");
+    EXPECT_EQ(contents("a.sks"), "new bytes");
+}
+
+TEST_F(SaveFaults, APreviousVersionOfANameAsLongAsTheFolderAllowsIsCutShort) {
+    const std::size_t longest = static_cast<std::size_t>(::pathconf(dir.c_str(), _PC_NAME_MAX));
+    const std::string name(longest, 'n');
+    put(name, "old");
+    Editor run;
+    ASSERT_TRUE(saveFile(run, path(name), "new"));
+    EXPECT_EQ(contents(name.substr(0, longest - 4) + ".bak"), "old");
+}
+
 TEST(UnsavedFilesReport, NamesEveryFileThatCouldNotBeWritten) {
     EXPECT_EQ(unsavedFilesReport({}), "");
     EXPECT_EQ(unsavedFilesReport({"skorvinlib.skl", "amp.sks"}), "skorvin: could not write skorvinlib.skl, amp.sks\n");

@@ -91,9 +91,12 @@ TEST(Save, AFileOpenedButNotReadWholeIsCopiedAsideFirst) {
     EXPECT_TRUE(rig.statusShows("The schematic diagram has been saved to notes.sks."));
     EXPECT_TRUE(testing::rowShows(rig.platform.frame(), 2, "Could not read notes.sks! Its old contents are kept in notes.sks~."))
         << testing::textAt(*rig.platform.frame(), 2, 1, 80);
-    // Once written it is the program's own file: no second copy.
+    // Once written it is the program's own file: no second copy. Its
+    // previous version is kept too, under its own name.
     rig.run(saveSchematic);
-    EXPECT_EQ(rig.names(), (std::vector<std::string>{"circuit.sks", "notes.sks", "notes.sks~", "skorvin.cfg"}));
+    EXPECT_EQ(rig.file("notes.sks.bak"), damaged);
+    EXPECT_EQ(rig.names(),
+              (std::vector<std::string>{"circuit.sks", "notes.sks", "notes.sks.bak", "notes.sks~", "skorvin.cfg"}));
 }
 
 // O of a file that is no schematic at all is refused as one that cannot be
