@@ -34,8 +34,12 @@ static_assert(kMaxStoredFileName == kMaxWrittenString, "a stored name is one str
 // What start-up takes for a name or size the configuration left empty (a
 // missing item reads as "" or 0): the value a first start has. An empty name
 // could be neither read nor written, and a size of 0 or less is no window.
+// A name with a NUL is refused the same way: the system would take it for
+// the shorter name before the NUL and write that file.
 void fillConfigGaps(Editor& editor, std::string& previousSchematic) {
     const Editor defaults;
+    if (previousSchematic.find('\0') != std::string::npos) previousSchematic.clear();
+    if (editor.libraryFile.find('\0') != std::string::npos) editor.libraryFile.clear();
     if (previousSchematic.empty()) previousSchematic = kDefaultPreviousSchematic;
     if (editor.libraryFile.empty()) editor.libraryFile = defaults.libraryFile;
     if (editor.windowWidth <= 0) editor.windowWidth = defaults.windowWidth;
@@ -77,6 +81,13 @@ private:
         fillConfigGaps(editor_, previousSchematic);
         // The schematic's name.
         editor_.schematicFile = schematicNameFromArgument(options_.schematicArgument, previousSchematic);
+        // Names from the configuration that lead out of the working folder
+        // are written only once the user says so: a folder from elsewhere
+        // may name any file. A name given on the command line is the user's.
+        if (leavesWorkingFolder(editor_.libraryFile)) editor_.unconfirmedFiles.push_back(editor_.libraryFile);
+        if (leavesWorkingFolder(previousSchematic) &&
+            (options_.schematicArgument.empty() || editor_.schematicFile != previousSchematic))
+            editor_.unconfirmedFiles.push_back(previousSchematic);
         // The window, at a size a person can use on this desktop.
         const WindowSize size =
             usableWindowSize(editor_.windowWidth, editor_.windowHeight, shell_.platform.largestWindow());

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "files/files.h"
+#include "shell/confirm.h"
 #include "shell/screen.h"
 #include "shell/text.h"
 
@@ -10,8 +11,8 @@ namespace skorvin {
 namespace {
 
 // Shown when Q could not write every file; a second Q while it is shown
-// quits. It names only the files that failed and says whether the others
-// were written.
+// quits. It names only the files that failed, each with the reason, and
+// says whether the others were written.
 std::string saveFailedMessage(const std::vector<std::string>& failed, bool othersSaved) {
     std::string names;
     for (const std::string& f : failed) names += (names.empty() ? "" : ", ") + f;
@@ -36,6 +37,10 @@ AfterCommand Quit::operator()(Shell& shell) {
         return AfterCommand::Leave;
     }
     int written = 0;
+    // Names from the configuration outside the working folder are asked
+    // about first; a file not confirmed is not written and named below.
+    if (libraryWritable_) confirmWrite(shell, shell.editor.libraryFile);
+    confirmWrite(shell, shell.editor.schematicFile);
     const std::vector<std::string> failed = saveAll(shell, &written);
     if (failed.empty()) {
         exitStatus_ = 0;
@@ -59,25 +64,31 @@ std::vector<std::string> Quit::saveAll(Shell& shell, int* written) {
     Editor& editor = shell.editor;
     std::vector<std::string> failed;
     int done = 0;
-    auto save = [&](bool ok, const std::string& name, const std::string& notice) {
+    // A failed file is named with the reason.
+    auto save = [&](bool ok, const std::string& name, std::string notice, const SaveReport& report) {
         if (ok) ++done;
-        else failed.push_back(name);
-        // The program ends: a copy kept of a file it could not read is
-        // told on the terminal.
+        else failed.push_back(name + " (" + saveFailureReason(report) + ")");
+        if (report.inPlace) notice += writtenInPlaceMessage(name);
+        // The program ends: a copy kept of a file it could not read, and a
+        // file written in place, are told on the terminal.
         if (!notice.empty() && err_)
             *err_ << "skorvin: " << notice.substr(0, notice.find_last_not_of(' ') + 1) << "\n";
     };
     std::string notice;
+    SaveReport report;
     if (libraryWritable_ && !editor.libraryFile.empty()) {
-        const bool ok = saveLibraryFile(editor, &notice);
-        save(ok, editor.libraryFile, notice);
+        const bool ok = saveLibraryFile(editor, &notice, &report);
+        save(ok, editor.libraryFile, notice, report);
     }
     notice.clear();
+    report = SaveReport();
     if (!editor.schematicFile.empty()) {
-        const bool ok = saveSchematicFile(editor, &notice);
-        save(ok, editor.schematicFile, notice);
+        const bool ok = saveSchematicFile(editor, &notice, &report);
+        save(ok, editor.schematicFile, notice, report);
     }
-    save(writeConfig(editor), kConfigFile, "");
+    report = SaveReport();
+    const bool configWritten = writeConfig(editor, kConfigFile, &report);
+    save(configWritten, kConfigFile, "", report);
     if (written) *written = done;
     return failed;
 }

@@ -1,5 +1,7 @@
 // Loading Windows and OS/2 bitmaps of up to 8 bits per pixel.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -101,10 +103,25 @@ int readHeader(std::FILE* f, BmpHeader& h, std::array<uint32_t, 256>* palette) {
     return kLoaded;
 }
 
+// Opens a font file for reading, regular files only, without blocking on
+// the open (a named pipe would wait for a writer); null otherwise.
+std::unique_ptr<std::FILE, FileCloser> openRegularFile(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+    if (!file) ::close(fd);
+    return file;
+}
+
 }  // namespace
 
 int readBmpSize(const std::string& fileName, int32_t& width, int32_t& height) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file = openRegularFile(fileName);
     if (!file) return kCannotOpen;
     BmpHeader h;
     if (const int result = readHeader(file.get(), h, nullptr); result != kLoaded) return result;
@@ -120,7 +137,7 @@ int readBmpSize(const std::string& fileName, int32_t& width, int32_t& height) {
 }
 
 int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file = openRegularFile(fileName);
     if (!file) return kCannotOpen;
     std::FILE* f = file.get();
     BmpHeader h;

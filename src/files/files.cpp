@@ -31,29 +31,48 @@ void writeElement(ItemWriter& w, const Element& e) {
     w.writeString(encodeQuotes(e.text), true);
 }
 
-Element readElement(ItemReader& r) {
+// Whether the item just read ended as the item of a record that the
+// program writes does: a number holding a number, a string not cut short,
+// and a comma after it (a line end after the record's last item).
+bool itemAsWritten(const ItemReader& r, bool lastOfRecord) {
+    using Ending = ItemReader::Ending;
+    const Ending ending = r.lastEnding();
+    return r.lastWasWhole() && (lastOfRecord ? ending == Ending::Line || ending == Ending::End : ending == Ending::Comma);
+}
+
+// Reads one element record. `whole` goes false when the record does not read
+// as one (an item missing or too many on its line, a number that is none):
+// writing back what was read would lose or move what the file holds.
+Element readElement(ItemReader& r, bool& whole) {
     Element e;
     std::string code = r.readString();
+    whole = whole && itemAsWritten(r, false);
     e.kind = elementKindFromCode(code);
     if (e.kind == ElementKind::Other) e.otherKind = std::move(code);
-    e.x1 = r.readInt();
-    e.y1 = r.readInt();
-    e.x2 = r.readInt();
-    e.y2 = r.readInt();
+    int32_t* const ints[] = {&e.x1, &e.y1, &e.x2, &e.y2};
+    for (int32_t* field : ints) {
+        *field = r.readInt();
+        whole = whole && itemAsWritten(r, false);
+    }
     e.angle1 = r.readSingle();
+    whole = whole && itemAsWritten(r, false);
     e.angle2 = r.readSingle();
+    whole = whole && itemAsWritten(r, false);
     e.param = r.readInt();
+    whole = whole && itemAsWritten(r, false);
     e.text = decodeQuotes(r.readString());
+    whole = whole && itemAsWritten(r, true);
     return e;
 }
 
 // Reads up to `count` element records. A record that would start past the end
 // of the data would be all empty (a removed element), and so would every one
 // after it: those are not made, which bounds the list by what the data holds
-// whatever the count claims.
-List<Element> readElements(ItemReader& r, int32_t count) {
+// whatever the count claims; `whole` then goes false too.
+List<Element> readElements(ItemReader& r, int32_t count, bool& whole) {
     List<Element> elements;
-    for (int32_t i = 0; i < count && !r.atEnd(); ++i) elements.append(readElement(r));
+    for (int32_t i = 0; i < count && !r.atEnd(); ++i) elements.append(readElement(r, whole));
+    if (elements.upperBound() < count) whole = false;
     return elements;
 }
 
@@ -83,13 +102,22 @@ std::string encodeSchematic(const Editor& editor) {
     return w.take();
 }
 
-int32_t decodeSchematic(std::string bytes, Editor& editor) {
+int32_t decodeSchematic(std::string bytes, Editor& editor, bool* whole) {
     ItemReader r(std::move(bytes));
+    // Nothing at all is nothing to lose.
+    bool asWritten = true;
+    const bool blank = r.onlyBlanksLeft();
     editor.worksheetWidth = r.readInt();
+    asWritten = asWritten && itemAsWritten(r, false);
     editor.worksheetHeight = r.readInt();
+    asWritten = asWritten && itemAsWritten(r, false);
     int32_t n = r.readInt();
+    asWritten = asWritten && itemAsWritten(r, true);
     // A header count of 0 or less keeps the elements in memory.
-    if (n > 0) editor.schematic = readElements(r, n);
+    if (n > 0) editor.schematic = readElements(r, n, asWritten);
+    // Records past the count the header declares would be lost.
+    asWritten = asWritten && r.onlyBlanksLeft();
+    if (whole) *whole = blank || asWritten;
     return n;
 }
 
@@ -118,46 +146,38 @@ std::string encodeLibrary(const Library& library) {
     return w.take();
 }
 
-namespace {
-// Whether the first item of a file can be a number: a file of NUL bytes or
-// of text reads as the count 0 and would be taken for an empty file.
-bool startsWithNumber(const std::string& bytes) {
-    const std::size_t at = bytes.find_first_not_of(" \t");
-    if (at == std::string::npos) return true;  // empty: nothing to lose
-    const char c = bytes[at];
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '&' || c == '.' || c == '"' || c == ',' ||
-           c == '\r' || c == '\n' || c == 26;
-}
-
-bool onlyBlanksLeft(const ItemReader& r, const std::string& bytes) {
-    const std::size_t from = bytes.size() - std::min(bytes.size(), r.remaining());
-    return bytes.find_first_not_of(" \t\r\n\x1a", from) == std::string::npos;
-}
-}  // namespace
-
 Library decodeLibrary(std::string bytes, bool* whole) {
-    const std::string copy = whole ? bytes : std::string();
     ItemReader r(std::move(bytes));
     Library library;
+    // A file of NUL bytes or of text reads as the count 0: it is damaged,
+    // not empty. Nothing at all is nothing to lose.
+    const bool blank = r.onlyBlanksLeft();
     int32_t p = r.readInt();
-    if (whole) *whole = startsWithNumber(copy) && (p > 0 || onlyBlanksLeft(r, copy));
+    bool asWritten = itemAsWritten(r, true);
     // As with elements, parts that would start past the end of the data would
     // all be empty (removed) ones and are not made.
     for (int32_t i = 0; i < p; ++i) {
         if (r.atEnd()) {
-            if (whole) *whole = false;  // it declares more parts than it holds
+            asWritten = false;  // it declares more parts than it holds
             break;
         }
         LibraryPart& part = library.append();
         part.handle = decodeQuotes(r.readString());
+        asWritten = asWritten && itemAsWritten(r, false);
         part.name = decodeQuotes(r.readString());
+        asWritten = asWritten && itemAsWritten(r, false);
         part.group = decodeQuotes(r.readString());
+        asWritten = asWritten && itemAsWritten(r, false);
         part.width = r.readInt();
+        asWritten = asWritten && itemAsWritten(r, false);
         part.height = r.readInt();
+        asWritten = asWritten && itemAsWritten(r, false);
         int32_t m = r.readInt();
-        if (m > 0) part.elements = readElements(r, m);
-        if (whole && part.elements.upperBound() < std::max(m, 0)) *whole = false;
+        asWritten = asWritten && itemAsWritten(r, true);
+        if (m > 0) part.elements = readElements(r, m, asWritten);
     }
+    asWritten = asWritten && r.onlyBlanksLeft();
+    if (whole) *whole = blank || asWritten;
     return library;
 }
 
@@ -182,14 +202,6 @@ void decodeConfig(std::string bytes, Editor& editor, std::string& previousSchema
 // File operations.
 
 namespace {
-// True when the schematic file's bytes are exactly what writing the
-// schematic they hold gives: nothing in them is lost by writing it again.
-bool readsBack(const std::string& bytes) {
-    Editor held;
-    decodeSchematic(bytes, held);
-    return encodeSchematic(held) == bytes;
-}
-
 void markUnread(Editor& editor, const std::string& path, bool unread) {
     auto& files = editor.unreadFiles;
     const auto it = std::find(files.begin(), files.end(), path);
@@ -198,24 +210,87 @@ void markUnread(Editor& editor, const std::string& path, bool unread) {
 }
 }  // namespace
 
-int32_t readSchematic(Editor& editor, bool* opened) {
+bool startsWithSchematicHeader(const std::string& bytes) {
+    // The first record, up to its line end or the end of the data.
+    const std::size_t end = std::min(bytes.find_first_of("\r\n\x1a"), bytes.size());
+    int numbers = 0;
+    bool separated = true;  // a comma or the start: a number may follow
+    std::size_t i = 0;
+    while (i < end) {
+        const char c = bytes[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == ',') {
+            if (separated) return false;  // an empty item
+            separated = true;
+            ++i;
+            continue;
+        }
+        // A number: sign, digits, and a fraction or exponent as a real has.
+        std::size_t j = i;
+        if (bytes[j] == '+' || bytes[j] == '-') ++j;
+        const std::size_t digits = j;
+        while (j < end && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == '.' || bytes[j] == 'e' ||
+                           bytes[j] == 'E' || ((bytes[j] == '+' || bytes[j] == '-') && j > digits)))
+            ++j;
+        if (j == digits || bytes[digits] < '0' || bytes[digits] > '9') return false;
+        if (j < end && bytes[j] != ',' && bytes[j] != ' ' && bytes[j] != '\t') return false;
+        ++numbers;
+        separated = false;
+        i = j;
+    }
+    return numbers == 3;
+}
+
+int32_t readSchematic(Editor& editor, bool* opened, bool onlySchematics) {
     std::string bytes;
     bool ok = readFileBytes(editor.schematicFile, bytes) == FileRead::Ok;
+    if (ok && onlySchematics && !startsWithSchematicHeader(bytes)) ok = false;
     if (opened) *opened = ok;
     if (!ok) return 0;
-    const bool empty = bytes.empty();
-    const int32_t count = decodeSchematic(bytes, editor);
-    // A file shorter than the frame is only unread when writing what was
-    // read would not give its bytes back: a header that declares fewer
-    // elements than it holds, or bytes that are no schematic at all. A small
-    // drawing the program saved itself (or a quit with nothing drawn) is
-    // written over as any other file.
-    markUnread(editor, editor.schematicFile, count < kWorksheetFrameElements && !empty && !readsBack(bytes));
+    bool whole = true;
+    const int32_t count = decodeSchematic(std::move(bytes), editor, &whole);
+    // Whatever its size, a file is unread when writing what was read would
+    // lose some of it: records past the count its header declares, a record
+    // that does not read as one, bytes that are no schematic at all. A file
+    // the program wrote itself reads whole and is written over as it is.
+    markUnread(editor, editor.schematicFile, !whole);
     return count;
 }
 
+namespace {
+// The program's own files (the schematic, the library, the configuration)
+// may be written in place where their folder refuses a temporary file: it
+// is the one way to save them there.
+bool replaceReporting(const std::string& path, const std::string& bytes, InPlace inPlace, SaveReport* report) {
+    ReplaceReport replaced;
+    const bool ok = replaceFile(path, bytes, inPlace, &replaced);
+    if (report) *report = SaveReport{replaced.error, replaced.inPlace, false};
+    return ok;
+}
+bool writeOwnFile(const std::string& path, const std::string& bytes, SaveReport* report) {
+    return replaceReporting(path, bytes, InPlace::WhenFolderDenies, report);
+}
+}  // namespace
+
+std::string saveFailureReason(const SaveReport& report) {
+    if (report.unconfirmed) return kUnconfirmedReason;
+    return std::strerror(report.error != 0 ? report.error : EIO);
+}
+
+std::string writtenInPlaceMessage(const std::string& name) {
+    return name + " was written in place: its folder takes no temporary file. ";
+}
+
+std::string configSaveFailedMessage(const SaveReport& report) {
+    return std::string("The configuration could not be written to ") + kConfigFile + " (" +
+           saveFailureReason(report) + ")! ";
+}
+
 bool writeSchematic(const Editor& editor) {
-    return writeFileAtomically(editor.schematicFile, encodeSchematic(editor));
+    return writeOwnFile(editor.schematicFile, encodeSchematic(editor), nullptr);
 }
 
 LibraryRead readLibrary(Editor& editor) {
@@ -238,7 +313,7 @@ LibraryRead readLibrary(Editor& editor) {
 }
 
 bool writeLibrary(const Editor& editor) {
-    return writeFileAtomically(editor.libraryFile, encodeLibrary(editor.library));
+    return writeOwnFile(editor.libraryFile, encodeLibrary(editor.library), nullptr);
 }
 
 bool readConfig(Editor& editor, std::string& previousSchematic, const std::string& path) {
@@ -248,8 +323,8 @@ bool readConfig(Editor& editor, std::string& previousSchematic, const std::strin
     return true;
 }
 
-bool writeConfig(const Editor& editor, const std::string& path) {
-    return writeFileAtomically(path, encodeConfig(editor));
+bool writeConfig(const Editor& editor, const std::string& path, SaveReport* report) {
+    return writeOwnFile(path, encodeConfig(editor), report);
 }
 
 // ---------------------------------------------------------------------------
@@ -257,7 +332,8 @@ bool writeConfig(const Editor& editor, const std::string& path) {
 
 FileRead readFileBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
-    if (path.empty()) return FileRead::Missing;
+    // A name with a NUL would open the file that its first part names.
+    if (path.empty() || path.find('\0') != std::string::npos) return FileRead::Missing;
     // Not blocking on open, so that a named pipe cannot hang the program.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? FileRead::Missing : FileRead::Unreadable;
@@ -289,8 +365,8 @@ FileRead readFileBytes(const std::string& path, std::string& bytes) {
     return FileRead::Unreadable;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    return replaceFile(path, bytes);
+bool writeFileAtomically(const std::string& path, const std::string& bytes, SaveReport* report) {
+    return replaceReporting(path, bytes, InPlace::Never, report);
 }
 
 namespace {
@@ -309,8 +385,7 @@ std::size_t longestName(const std::string& folder) {
 // The n-th name for a copy of `path`: path + "~", then "~2" .. "~9". When
 // that is longer than `longest` (what its folder allows), the file's own
 // name is cut short to make room for the mark.
-std::string keptCopyName(const std::string& path, int n, std::size_t longest) {
-    const std::string mark = "~" + (n == 1 ? std::string() : std::to_string(n));
+std::string markedName(const std::string& path, const std::string& mark, std::size_t longest) {
     const std::size_t slash = path.rfind('/');
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     std::string name = path.substr(start);
@@ -318,7 +393,48 @@ std::string keptCopyName(const std::string& path, int n, std::size_t longest) {
     return path.substr(0, start) + name + mark;
 }
 
+std::string keptCopyName(const std::string& path, int n, std::size_t longest) {
+    return markedName(path, "~" + (n == 1 ? std::string() : std::to_string(n)), longest);
+}
+
 }  // namespace
+
+std::string previousVersionName(const std::string& path) {
+    return markedName(path, kPreviousVersionMark, longestName(folderOf(path)));
+}
+
+std::string previousVersionFailedMessage(const std::string& path, const std::string& reason) {
+    return "The previous version of " + path + " could not be kept in " + previousVersionName(path) + " (" +
+           reason + ")! It was not written. ";
+}
+
+bool keepPreviousVersion(const std::string& path, SaveReport& report) {
+    // Only a file that is there to be written over: a folder or device makes
+    // the save fail by itself, a missing or empty file holds nothing.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return true;
+    std::string bytes;
+    if (readFileBytes(path, bytes) != FileRead::Ok) {
+        report = SaveReport{EACCES, false, false};
+        return false;
+    }
+    const std::string name = previousVersionName(path);
+    if (name == path) {
+        report = SaveReport{ENAMETOOLONG, false, false};
+        return false;
+    }
+    // The copy replaces an earlier previous version, but never through a
+    // link (a folder from elsewhere could lead it to any file) nor over
+    // anything that is not a plain file.
+    struct stat old {};
+    if (::lstat(name.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+        report = SaveReport{S_ISLNK(old.st_mode) ? ELOOP : EISDIR, false, false};
+        return false;
+    }
+    // Written as the file itself would be: in place too where the folder's
+    // permissions refuse a temporary file (an earlier copy must be there).
+    return writeOwnFile(name, bytes, &report);
+}
 
 std::string newFileProblem(const std::string& path) {
     if (path.empty()) return std::strerror(ENOENT);
@@ -379,23 +495,43 @@ std::string keptCopyMessage(const std::string& path, const KeptCopy& copy) {
     return "";
 }
 
-bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice) {
+bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice,
+              SaveReport* report) {
+    const auto& unconfirmed = editor.unconfirmedFiles;
+    if (std::find(unconfirmed.begin(), unconfirmed.end(), path) != unconfirmed.end()) {
+        if (report) *report = SaveReport{0, false, true};
+        return false;
+    }
     auto& files = editor.unreadFiles;
     if (std::find(files.begin(), files.end(), path) != files.end()) {
         const KeptCopy copy = keepUnreadFile(path);
         if (notice) *notice = keptCopyMessage(path, copy);
-        if (copy.result == KeptCopy::Failed) return false;
+        if (copy.result == KeptCopy::Failed) {
+            if (report) *report = SaveReport{EIO, false, false};
+            return false;
+        }
         markUnread(editor, path, false);
     }
-    return writeFileAtomically(path, bytes);
+    // The first write over the file in this run keeps what it held.
+    auto& kept = editor.previousVersionsKept;
+    if (std::find(kept.begin(), kept.end(), path) == kept.end()) {
+        SaveReport copied;
+        if (!keepPreviousVersion(path, copied)) {
+            if (notice) *notice += previousVersionFailedMessage(path, saveFailureReason(copied));
+            if (report) *report = copied;
+            return false;
+        }
+        kept.push_back(path);
+    }
+    return writeOwnFile(path, bytes, report);
 }
 
-bool saveSchematicFile(Editor& editor, std::string* notice) {
-    return saveFile(editor, editor.schematicFile, encodeSchematic(editor), notice);
+bool saveSchematicFile(Editor& editor, std::string* notice, SaveReport* report) {
+    return saveFile(editor, editor.schematicFile, encodeSchematic(editor), notice, report);
 }
 
-bool saveLibraryFile(Editor& editor, std::string* notice) {
-    return saveFile(editor, editor.libraryFile, encodeLibrary(editor.library), notice);
+bool saveLibraryFile(Editor& editor, std::string* notice, SaveReport* report) {
+    return saveFile(editor, editor.libraryFile, encodeLibrary(editor.library), notice, report);
 }
 
 std::string unsavedFilesReport(const std::vector<std::string>& failed) {

@@ -12,6 +12,7 @@
 
 #include "model/editor.h"
 #include "model/model.h"
+#include "storage/atomic_file.h"
 
 namespace skorvin {
 
@@ -30,17 +31,40 @@ inline constexpr const char* kLibraryUnreadableMessage =
 // Reads editor.schematicFile: sets worksheetWidth and worksheetHeight from its
 // header, and, when the header's element count n is above 0, replaces the
 // Schematic by the elements that follow (texts decoded with decodeQuotes).
-// Returns n (0 when the file cannot be opened). A file that opens but
-// declares fewer than 8 elements (the frame), is not empty and is not what
-// writing the schematic it holds would give (a damaged header, bytes that
-// are no schematic) is added to editor.unreadFiles; any other file that
-// reads is taken off it. When the file cannot be
+// Returns n (0 when the file cannot be opened). A file, of any size, that
+// was not read whole (decodeSchematic) is added to editor.unreadFiles; any
+// other file that reads is taken off it. When the file cannot be
 // opened or read, nothing changes, 0 is returned and *opened (if given) is
 // set false; the caller then shows kSchematicNotFoundMessage.
 // A header count larger than the file can hold reads only the elements that
 // are in the file: the elements past its end would all be empty (removed)
 // ones, so they are not made.
-int32_t readSchematic(Editor& editor, bool* opened = nullptr);
+// With onlySchematics, a file whose first record is not the three numbers
+// of a schematic's header (a text file, a system file, an empty file) is
+// treated as one that cannot be read: nothing changes and *opened is false.
+int32_t readSchematic(Editor& editor, bool* opened = nullptr, bool onlySchematics = false);
+// True when the bytes begin with a schematic's header: three numbers
+// separated by commas or blanks, alone on the first line.
+bool startsWithSchematicHeader(const std::string& bytes);
+
+// What a save did besides succeeding or failing: why it failed (an errno
+// value, or a name outside the working folder not confirmed), and whether
+// the file was written in place because its folder refuses a temporary
+// file.
+struct SaveReport {
+    int error = 0;
+    bool inPlace = false;
+    bool unconfirmed = false;  // one of editor.unconfirmedFiles: not written
+};
+// The reason of a save refused because the user did not confirm a name
+// outside the working folder.
+inline constexpr const char* kUnconfirmedReason = "outside the working folder, not confirmed";
+// The reason of a failed save for a message, as strerror gives it, or
+// kUnconfirmedReason.
+std::string saveFailureReason(const SaveReport& report);
+// "NAME was written in place: its folder takes no temporary file. ", for
+// the status line after a save that was written in place.
+std::string writtenInPlaceMessage(const std::string& name);
 
 // Writes the worksheet size and every element whose kind is not empty to
 // editor.schematicFile. Returns false (old file untouched) when it failed.
@@ -80,7 +104,10 @@ bool readConfig(Editor& editor, std::string& previousSchematic,
 
 // Writes schematicFile, libraryFile and the window size to the
 // configuration file. Returns false (old file untouched) when it failed.
-bool writeConfig(const Editor& editor, const std::string& path = kConfigFile);
+bool writeConfig(const Editor& editor, const std::string& path = kConfigFile, SaveReport* report = nullptr);
+// For the status line when the configuration could not be written:
+// "The configuration could not be written to skorvin.cfg (REASON)! "
+std::string configSaveFailedMessage(const SaveReport& report);
 
 // ---------------------------------------------------------------------------
 // The same layouts as bytes in memory (used by the operations above; handy
@@ -89,13 +116,19 @@ bool writeConfig(const Editor& editor, const std::string& path = kConfigFile);
 // The schematic file of the editor's worksheet size and Schematic.
 std::string encodeSchematic(const Editor& editor);
 // Applies a schematic file's bytes to the editor as readSchematic does and
-// returns the header's element count.
-int32_t decodeSchematic(std::string bytes, Editor& editor);
+// returns the header's element count. `whole` (if given) is set false when
+// writing what was read would lose some of the bytes: records past the
+// declared count, a record that does not read as an element record (an
+// item too many or too few on its line, a number that is none, a text cut
+// to the item limit), fewer records than declared, or bytes that are no
+// schematic. Empty bytes are whole. The bytes are read once.
+int32_t decodeSchematic(std::string bytes, Editor& editor, bool* whole = nullptr);
 
 // The library file of `library`.
 std::string encodeLibrary(const Library& library);
 // The Library that a library file's bytes hold. `whole` (if given) is set
-// false when the bytes are damaged as LibraryRead::Damaged says.
+// false when the bytes are damaged as LibraryRead::Damaged says, or a record
+// does not read as written (as for decodeSchematic).
 Library decodeLibrary(std::string bytes, bool* whole = nullptr);
 
 // The configuration file of the editor.
@@ -119,10 +152,10 @@ FileRead readFileBytes(const std::string& path, std::string& bytes);
 // directory that is flushed and renamed over it only when every byte was
 // written (storage/atomic_file.h). A symbolic link is followed and its target
 // replaced, or created when it does not exist yet; a loop of links is
-// refused. An existing file keeps its permission bits. In a folder where no
-// temporary file can be made the file is written in place. Returns false,
-// leaving the old file as it was, when anything failed.
-bool writeFileAtomically(const std::string& path, const std::string& bytes);
+// refused. An existing file keeps its permission bits. It is never written
+// in place (exports and copies use it). Returns false, leaving the old file
+// as it was, when anything failed; *report (if given) says why.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, SaveReport* report = nullptr);
 
 // Why no new file could be made under `path` now, as strerror says it ("" when
 // one can): its folder is missing or not a folder, the user may not write
@@ -154,16 +187,43 @@ KeptCopy keepUnreadFile(const std::string& path);
 // NothingToKeep "".
 std::string keptCopyMessage(const std::string& path, const KeptCopy& copy);
 
+// ---------------------------------------------------------------------------
+// The previous version of a file.
+
+// What the previous version's name adds to the file's: "a.sks" keeps its
+// previous version in "a.sks.bak" (a name never used for the copies of
+// unread files, NAME~ .. NAME~9, so both kinds survive).
+inline constexpr const char* kPreviousVersionMark = ".bak";
+// path + kPreviousVersionMark, the file's own name cut short for the mark
+// where the folder takes no longer name.
+std::string previousVersionName(const std::string& path);
+// Copies the bytes of the file at `path` (a regular file that is not empty;
+// anything else holds nothing to keep and returns true) to
+// previousVersionName(path), replacing an earlier previous version but never
+// a link or anything but a plain file. False, with the reason in `report`,
+// when the copy could not be made.
+bool keepPreviousVersion(const std::string& path, SaveReport& report);
+// "The previous version of NAME could not be kept in NAME.bak (REASON)! It
+// was not written. "
+std::string previousVersionFailedMessage(const std::string& path, const std::string& reason);
+
 // Replaces the file at `path` by `bytes` as writeFileAtomically does. When
 // `path` is one of editor.unreadFiles its old bytes are kept beside it first
 // (keepUnreadFile) and `notice` (if given) gets keptCopyMessage; when they
 // cannot be kept nothing is written and false is returned. Once written, or
-// kept, the file is no longer among the unread ones.
-bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice = nullptr);
+// kept, the file is no longer among the unread ones. Where the folder's
+// permissions refuse a temporary file the file is written in place, which
+// *report (if given) tells, as it tells why a save failed. A path among
+// editor.unconfirmedFiles is not written at all (report->unconfirmed).
+// Before the first write over a path in the editor's run, its bytes are
+// kept as its previous version (keepPreviousVersion); when they cannot be,
+// `notice` gets previousVersionFailedMessage and nothing is written.
+bool saveFile(Editor& editor, const std::string& path, const std::string& bytes, std::string* notice = nullptr,
+              SaveReport* report = nullptr);
 // saveFile of the schematic and of the library as writeSchematic and
 // writeLibrary write them.
-bool saveSchematicFile(Editor& editor, std::string* notice = nullptr);
-bool saveLibraryFile(Editor& editor, std::string* notice = nullptr);
+bool saveSchematicFile(Editor& editor, std::string* notice = nullptr, SaveReport* report = nullptr);
+bool saveLibraryFile(Editor& editor, std::string* notice = nullptr, SaveReport* report = nullptr);
 
 // For stderr when the program ends on a termination request and some files
 // could not be written: "skorvin: could not write A, B\n" ("" when none).

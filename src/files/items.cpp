@@ -292,7 +292,10 @@ void ItemWriter::writeSingle(float value, bool last) {
 
 ItemReader::ItemReader(std::string data) : data_(std::move(data)) {
     std::size_t stop = data_.find(kEndOfData);
-    if (stop != std::string::npos) data_.resize(stop);
+    if (stop != std::string::npos) {
+        hiddenBytes_ = data_.find_first_not_of(" \t\r\n\x1a", stop) != std::string::npos;
+        data_.resize(stop);
+    }
 }
 
 int ItemReader::get() {
@@ -304,7 +307,7 @@ void ItemReader::unget(int c) {
     if (c != kEnd) --pos_;
 }
 
-ItemReader::Item ItemReader::readItem(bool stringItem) {
+ItemReader::Item ItemReader::readItemEnding(bool stringItem) {
     const std::size_t limit = stringItem ? kMaxStringItem : kMaxNumberItem;
     Item item;
     bool quoted = false;
@@ -313,6 +316,7 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
     // Blanks and tabs before the item.
     int c = get();
     while (isBlank(c)) c = get();
+    lastEnding_ = Ending::End;
     if (c == kEnd) return item;
 
     // Collect until something ends the item. `skipBlanks` says the
@@ -323,6 +327,7 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
     bool skipBlanks = false;
     auto collect = [&](int ch) {
         if (item.text.size() < limit) item.text += static_cast<char>(ch);
+        else item.cut = true;
     };
     for (;;) {
         if (c == kEnd) return item;
@@ -339,13 +344,18 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
                 quoted = false;
             }
         } else if (c == ',') {
-            if (!quoted) return item;
+            if (!quoted) {
+                lastEnding_ = Ending::Comma;
+                return item;
+            }
             collect(',');
         } else if (c == '\n') {
+            lastEnding_ = Ending::Line;
             return item;
         } else if (c == '\r') {
             int d = get();
             if (d != '\n') unget(d);
+            lastEnding_ = Ending::Line;
             return item;
         } else if (isBlank(c)) {
             if (!stringItem && !quoted) {
@@ -370,6 +380,7 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
         while (isBlank(c)) c = get();
 
     // A separator is consumed, anything else starts the next item.
+    lastEnding_ = c == ',' ? Ending::Comma : c == kEnd ? Ending::End : Ending::Line;
     if (c == ',' || c == '\n' || c == kEnd) return item;
     if (c == '\r') {
         int d = get();
@@ -377,8 +388,26 @@ ItemReader::Item ItemReader::readItem(bool stringItem) {
         return item;
     }
     unget(c);
+    lastEnding_ = Ending::None;
     return item;
 }
+
+ItemReader::Item ItemReader::readItem(bool stringItem) {
+    Item item = readItemEnding(stringItem);
+    const char first = item.text.empty() ? '\0' : item.text[0];
+    lastWhole_ = !item.cut && (stringItem || (first >= '0' && first <= '9') || first == '-' || first == '+' ||
+                               first == '.' || first == '&');
+    return item;
+}
+
+bool ItemReader::onlyBlanksLeft() const {
+    if (hiddenBytes_) return false;
+    for (std::size_t i = pos_; i < data_.size(); ++i)
+        if (data_[i] != ' ' && data_[i] != '\t' && data_[i] != '\r' && data_[i] != '\n') return false;
+    return true;
+}
+
+
 
 std::string ItemReader::readString() { return readItem(true).text; }
 

@@ -103,18 +103,38 @@ public:
     bool atEnd() const { return pos_ >= data_.size(); }
     // Bytes not yet read.
     std::size_t remaining() const { return atEnd() ? 0 : data_.size() - pos_; }
+    // True when nothing but blanks, tabs and line ends is left (bytes after
+    // the byte 26 that ends the data count too).
+    bool onlyBlanksLeft() const;
+
+    // How the last item read ended: at a comma, at a line end, at the end
+    // of the data, or at none of them (a closing quote followed directly by
+    // the next item's bytes).
+    enum class Ending { Comma, Line, End, None };
+    Ending lastEnding() const { return lastEnding_; }
+    // True when the last item read holds what it was read as, whole: a
+    // number item a number (not empty, not text), and no item cut to its
+    // limit. Together with lastEnding it tells whether a record read as
+    // written, for callers that must know whether anything is lost by
+    // writing back what they read.
+    bool lastWasWhole() const { return lastWhole_; }
 
 private:
     struct Item {
         std::string text;
         bool fraction = false;
+        bool cut = false;
     };
     Item readItem(bool stringItem);
+    Item readItemEnding(bool stringItem);
     int get();
     void unget(int c);
 
     std::string data_;
     std::size_t pos_ = 0;
+    Ending lastEnding_ = Ending::End;
+    bool hiddenBytes_ = false;  // other bytes after the byte 26
+    bool lastWhole_ = true;
 };
 
 // A copy of text with every double quote (34) replaced by byte 5.

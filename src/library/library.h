@@ -24,8 +24,9 @@ void editLibrary(Shell& shell);
 // loop on `libraryMode`, and Q (every part normalised in index order, the
 // window cleared, zoom 1, title "SKORVIN"). A termination request that ends
 // the mode early normalises every part the same way before it passes on, so
-// the library saved at the end is the one Q would have left.
-void runLibraryEditor(Shell& shell);
+// the library saved at the end is the one Q would have left. A message (a
+// failed save of the schematic on the way in) is shown on the first screen.
+void runLibraryEditor(Shell& shell, const std::string& message = "");
 
 // The commands of library edit mode, bound to `sheet` where a command works
 // on the current part. Q does nothing but tell the loop to leave.
@@ -64,8 +65,9 @@ void switchZoom(Shell& shell);
 void showLibraryHelp(Shell& shell);
 
 inline constexpr const char* kLibrarySavedMessage = "Library file saved!";
-// Shown instead when the library file could not be written.
-std::string librarySaveFailedMessage(const std::string& file);
+// Shown instead when the library file could not be written:
+// "The library file FILE could not be written (REASON)! "
+std::string librarySaveFailedMessage(const std::string& file, const std::string& reason);
 // Shown instead when the library file is there but cannot be read (it may
 // have become so since start-up): the save did not happen, and why.
 std::string libraryNotSavedUnreadableMessage(const std::string& file);

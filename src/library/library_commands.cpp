@@ -3,13 +3,14 @@
 #include "files/files.h"
 #include "library/library.h"
 #include "model/part_rules.h"
+#include "shell/confirm.h"
 #include "shell/screen.h"
 #include "shell/text.h"
 
 namespace skorvin {
 
-std::string librarySaveFailedMessage(const std::string& file) {
-    return "The library file " + file + " could not be written! ";
+std::string librarySaveFailedMessage(const std::string& file, const std::string& reason) {
+    return "The library file " + file + " could not be written (" + reason + ")! ";
 }
 
 std::string libraryNotSavedUnreadableMessage(const std::string& file) {
@@ -25,18 +26,21 @@ void saveLibrary(Shell& shell) {
     existing.clear();
     bool saved = false;
     std::string notice;
+    SaveReport report;
     if (!unreadable) {
         // The file gets the library that leaving the mode would leave; the
         // parts being edited stay where they are on the grid.
         Library normalised = e.library;
         normalizeLibrary(normalised);
         // A damaged file read at start-up is copied aside first.
-        saved = saveFile(e, e.libraryFile, encodeLibrary(normalised), &notice);
+        confirmWrite(shell, e.libraryFile);
+        saved = saveFile(e, e.libraryFile, encodeLibrary(normalised), &notice, &report);
     }
     showPart(shell, false);
     if (saved) showStatus(shell, kLibrarySavedMessage);
     else if (unreadable) showStatus(shell, libraryNotSavedUnreadableMessage(e.libraryFile));
-    else showStatus(shell, librarySaveFailedMessage(e.libraryFile));
+    else showStatus(shell, librarySaveFailedMessage(e.libraryFile, saveFailureReason(report)));
+    if (report.inPlace) notice += writtenInPlaceMessage(e.libraryFile);
     if (!notice.empty()) {
         locateText(shell, 2, 1);
         printText(shell, notice);

@@ -6,11 +6,14 @@
 #include "files/files.h"
 #include "library/library.h"
 #include "model/part_rules.h"
+#include "schematic/file_commands.h"
 #include "schematic/sheet_commands.h"
 #include "shell/command_loop.h"
+#include "shell/confirm.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/screen.h"
+#include "shell/text.h"
 
 namespace skorvin {
 
@@ -20,12 +23,13 @@ namespace {
 // and the schematic's own title.
 constexpr const char* kPlainTitle = "SKORVIN";
 
-void enterMode(Shell& shell) {
+void enterMode(Shell& shell, const std::string& message) {
     Editor& e = shell.editor;
     e.zoom = kLibraryZoom;
     e.inputMode = InputMode::Library;
     shell.platform.setTitle(kLibraryEditorTitle);
     drawLibraryGrid(shell);
+    if (!message.empty()) showStatus(shell, message);
     // The cursor keeps its window position. It is drawn, so that the first
     // cursor key (which erases it where it was drawn) leaves no cross behind.
     drawCursor(shell, e.cursorX, e.cursorY);
@@ -72,12 +76,12 @@ Mode libraryMode(PartSheet& sheet) {
                 .beforeRedraw = {}};
 }
 
-void runLibraryEditor(Shell& shell) {
+void runLibraryEditor(Shell& shell, const std::string& message) {
     Editor& e = shell.editor;
     PartSheet sheet;
     const Mode mode = libraryMode(sheet);
     try {
-        enterMode(shell);
+        enterMode(shell, message);
         runCommandLoop(shell, mode);
     } catch (const TerminationRequest&) {
         // The program saves the library as it ends: it must be the library
@@ -92,10 +96,16 @@ void editLibrary(Shell& shell) {
     Editor& e = shell.editor;
     // The schematic is saved first; a failure loses nothing, since it stays
     // in memory and is written again at the next save and at quit. A file
-    // that could not be read is copied aside first.
-    saveSchematicFile(e);
+    // that could not be read is copied aside first. What the save has to
+    // tell is shown on the mode's first screen.
+    std::string notice;
+    SaveReport report;
+    confirmWrite(shell, e.schematicFile);
+    const bool saved = saveSchematicFile(e, &notice, &report);
+    if (!saved) notice = saveFailedMessage(e.schematicFile, saveFailureReason(report)) + notice;
+    else if (report.inPlace) notice += writtenInPlaceMessage(e.schematicFile);
     e.currentPart = 0;
-    runLibraryEditor(shell);
+    runLibraryEditor(shell, notice);
     e.zoom = 1;
     e.currentPart = 0;
     setTitle(shell);

@@ -32,6 +32,14 @@ struct Editor {
     // elements than start-up takes, a damaged library): their bytes are
     // copied aside before the first write over them.
     std::vector<std::string> unreadFiles;
+    // Names that the configuration file gave and that lead out of the
+    // working folder (a folder from elsewhere may name any file there): not
+    // written until the user has said yes to writing them. A typed name is
+    // the user's own choice and never among them.
+    std::vector<std::string> unconfirmedFiles;
+    // Files whose previous version has been kept beside them in this run
+    // (NAME.bak, before the first write over them).
+    std::vector<std::string> previousVersionsKept;
 
     Schematic schematic;
     // Until the library file is read the Library holds one empty part.

@@ -22,10 +22,18 @@ inline constexpr std::size_t kMaxStoredFileName = 4095;
 // be typed, and the prompt takes no longer line).
 inline constexpr const char* kUnstorableFileNameMessage = "A file name cannot contain a double quote! ";
 
-// True when `name` comes back unchanged from the configuration file: no
-// double quote, CR, LF or byte 26, and at most kMaxStoredFileName bytes.
+// True when `name` comes back unchanged from the configuration file and
+// names one file: no double quote, CR, LF, byte 26 or NUL (the system
+// would take the name as ending there), and at most kMaxStoredFileName
+// bytes.
 // The empty name passes; what it means is the caller's rule.
 bool storableFileName(const std::string& name);
+
+// True when `name` leads out of the working folder: an absolute name, or a
+// relative one whose ".." parts climb above it ("a/../b" stays inside,
+// "../x" and "a/../../x" leave). The name alone decides; links are not
+// followed.
+bool leavesWorkingFolder(const std::string& name);
 
 // "" stays "" (the user gave up); plan -> plan.sks; plan.txt, my.plans/x and
 // .hidden are kept as typed.

@@ -1,12 +1,13 @@
 #include "schematic/file_commands.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
-
-#include <cstdio>
+#include <unistd.h>
 
 #include "files/files.h"
 #include "model/file_names.h"
 #include "model/frame.h"
+#include "shell/confirm.h"
 #include "shell/cursor.h"
 #include "shell/prompt.h"
 #include "shell/screen.h"
@@ -28,12 +29,21 @@ void showNotice(Shell& shell, const std::string& notice) {
 // the failure is shown over the redrawn worksheet and the command ends.
 bool saveFirst(Shell& shell) {
     std::string notice;
-    if (saveSchematicFile(shell.editor, &notice)) return true;
+    SaveReport report;
+    confirmWrite(shell, shell.editor.schematicFile);
+    if (saveSchematicFile(shell.editor, &notice, &report)) return true;
     drawWholeSchematic(shell);
-    showStatus(shell, saveFailedMessage(shell.editor.schematicFile));
+    showStatus(shell, saveFailedMessage(shell.editor.schematicFile, saveFailureReason(report)));
     showNotice(shell, notice);
     drawCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
     return false;
+}
+
+// The configuration names the schematic that the next start opens: when it
+// cannot be written, the status line says so over what the command showed.
+void writeConfigOrSay(Shell& shell) {
+    SaveReport report;
+    if (!writeConfig(shell.editor, kConfigFile, &report)) showStatus(shell, configSaveFailedMessage(report));
 }
 
 // Clears the window and shows a message (or question) on the status line.
@@ -45,9 +55,9 @@ void showOnClearedWindow(Shell& shell, const std::string& text) {
 // The end of N and C: the configuration names the (possibly new) schematic,
 // the title too, and the window is redrawn.
 void finishNaming(Shell& shell) {
-    writeConfig(shell.editor);
     setTitle(shell);
     redraw(shell);
+    writeConfigOrSay(shell);
 }
 
 }  // namespace
@@ -56,8 +66,8 @@ std::string savedMessage(const std::string& name) {
     return "The schematic diagram has been saved to " + name + ".";
 }
 
-std::string saveFailedMessage(const std::string& name) {
-    return "The schematic diagram could not be saved to " + name + "! The file is unchanged. ";
+std::string saveFailedMessage(const std::string& name, const std::string& reason) {
+    return "The schematic diagram could not be saved to " + name + " (" + reason + ")! The file is unchanged. ";
 }
 
 std::string fileExistsMessage(const std::string& name) {
@@ -75,9 +85,10 @@ std::string fileUnreadableMessage(const std::string& name) {
 }
 
 bool fileCanBeOpened(const std::string& name) {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
+    // Without blocking: a named pipe would wait for a writer.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
     return true;
 }
 
@@ -114,9 +125,13 @@ std::string askNewFileName(Shell& shell) {
 void saveSchematic(Shell& shell) {
     Editor& e = shell.editor;
     std::string notice;
-    const bool saved = saveSchematicFile(e, &notice);
+    SaveReport report;
+    confirmWrite(shell, e.schematicFile);
+    const bool saved = saveSchematicFile(e, &notice, &report);
     drawWholeSchematic(shell);
-    showStatus(shell, saved ? savedMessage(e.schematicFile) : saveFailedMessage(e.schematicFile));
+    showStatus(shell, saved ? savedMessage(e.schematicFile)
+                            : saveFailedMessage(e.schematicFile, saveFailureReason(report)));
+    if (report.inPlace) notice += writtenInPlaceMessage(e.schematicFile);
     showNotice(shell, notice);
     drawCursor(shell, e.cursorX, e.cursorY);
 }
@@ -128,6 +143,7 @@ void newSchematic(Shell& shell) {
     const std::string name = askNewFileName(shell);
     if (!name.empty()) {
         e.schematicFile = name;
+        nameChosen(e, name);
         e.schematic.clear();
         // The frame of the current worksheet size, which N keeps.
         buildWorksheetFrame(e);
@@ -138,7 +154,9 @@ void newSchematic(Shell& shell) {
 void copySchematic(Shell& shell) {
     Editor& e = shell.editor;
     std::string notice;
-    const bool saved = saveSchematicFile(e, &notice);
+    SaveReport report;
+    confirmWrite(shell, e.schematicFile);
+    const bool saved = saveSchematicFile(e, &notice, &report);
     drawWholeSchematic(shell);
     if (saved && notice.empty()) {
         showStatus(shell, kCopyFileQuestion);
@@ -149,12 +167,15 @@ void copySchematic(Shell& shell) {
     } else {
         // The drawing is still only in memory: say so, and ask for the new
         // name on the next row.
-        showStatus(shell, saveFailedMessage(e.schematicFile));
+        showStatus(shell, saveFailedMessage(e.schematicFile, saveFailureReason(report)));
         locateText(shell, 2, 1);
         printText(shell, kCopyFileQuestion);
     }
     const std::string name = askNewFileName(shell);
-    if (!name.empty()) e.schematicFile = name;  // the drawing is kept as it is
+    if (!name.empty()) {
+        e.schematicFile = name;  // the drawing is kept as it is
+        nameChosen(e, name);
+    }
     finishNaming(shell);
 }
 
@@ -173,7 +194,10 @@ void openSchematic(Shell& shell) {
     e.schematicFile = name;
     setTitle(shell);
     bool opened = false;
-    readSchematic(e, &opened);
+    // A file that is no schematic would become the open one, and the next
+    // save would replace it: it is refused as one that cannot be read.
+    readSchematic(e, &opened, true);
+    if (opened) nameChosen(e, name);
     if (!opened) {
         // Nothing was read, so the open drawing stays under its own name: a
         // later save must not write it over the file that could not be read.
@@ -182,8 +206,8 @@ void openSchematic(Shell& shell) {
         showOnClearedWindow(shell, fileUnreadableMessage(name));
         return;
     }
-    writeConfig(e);
     redraw(shell);  // the view origin is kept
+    writeConfigOrSay(shell);
 }
 
 }  // namespace skorvin

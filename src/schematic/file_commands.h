@@ -20,7 +20,8 @@ inline constexpr const char* kOpenFileQuestion = "Enter filename of schematic to
 // "The schematic diagram has been saved to " + name + "."
 std::string savedMessage(const std::string& name);
 // Shown instead when the save failed: the old file is unchanged.
-std::string saveFailedMessage(const std::string& name);
+// "The schematic diagram could not be saved to NAME (REASON)! The file is unchanged. "
+std::string saveFailedMessage(const std::string& name, const std::string& reason);
 // "The file " + name + " already exists! Please invent a new filename: "
 std::string fileExistsMessage(const std::string& name);
 // "The file " + name + " cannot be made (" + reason + ")! Please invent a new filename: "
@@ -28,7 +29,8 @@ std::string fileCannotBeMadeMessage(const std::string& name, const std::string& 
 // "The file " + name + " could not be found."
 std::string fileNotFoundMessage(const std::string& name);
 // Shown by O when the file opens but cannot be read as a whole (a
-// directory, a file too large to read): nothing changes.
+// directory, a named pipe, a file too large to read) or is no schematic (its
+// first line is not a schematic's header): nothing changes.
 std::string fileUnreadableMessage(const std::string& name);
 
 // S: saves the Schematic to schematicFile, redraws and reports the outcome.

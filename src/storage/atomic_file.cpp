@@ -87,11 +87,27 @@ pid_t tempFilePid(const std::string& name) {
     return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
 }
 
+// Flushes a folder's entries, so that a rename in it survives a power cut.
+// The file is already in place: a folder that cannot be flushed (some file
+// systems refuse it) fails nothing.
+void syncFolder(const std::string& directory) {
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& path) {
+AtomicFile::AtomicFile(const std::string& path, InPlace inPlace) {
     if (path.empty()) {
         openError_ = ENOENT;
+        return;
+    }
+    // The system would take a NUL for the end of the name and write another
+    // file.
+    if (path.find('\0') != std::string::npos) {
+        openError_ = EINVAL;
         return;
     }
     errno = 0;
@@ -116,15 +132,25 @@ AtomicFile::AtomicFile(const std::string& path) {
     // (and one file system) and replaces the old file in one step. A short
     // name, so that a target name near the length limit still works.
     const std::string directory = directoryOf(target_);
+    int tempError = EEXIST;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = directory + kSaveTempPrefix + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
                 kSaveTempSuffix;
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0) tempError = errno;
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ >= 0) return;
     temp_.clear();
 
+    // A full disk, a read-only file system or a failing disk would fail the
+    // write in place just the same, and tear the file when it is cut short:
+    // only a folder's permissions leave writing the file itself as the one
+    // way to save it.
+    if (inPlace != InPlace::WhenFolderDenies || (tempError != EACCES && tempError != EPERM)) {
+        openError_ = tempError;
+        return;
+    }
     // No temporary file can be made here: write the file itself, as a plain
     // save would, but keep its old bytes to put back if the write fails.
     inPlace_ = true;
@@ -165,6 +191,7 @@ void AtomicFile::abandon() {
 bool AtomicFile::write(const void* data, std::size_t size) {
     if (fd_ < 0 || failed_) return false;
     if (!writeAll(fd_, static_cast<const char*>(data), size)) {
+        error_ = errno != 0 ? errno : EIO;
         failed_ = true;
         return false;
     }
@@ -182,26 +209,39 @@ bool AtomicFile::commit() {
     else if (existed_) ok = ::fchmod(fd_, mode_) == 0;
     if (ok) ok = ::fsync(fd_) == 0;
     if (!ok) {
+        error_ = errno;
         failed_ = true;
         abandon();
         return false;
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) ok = false;
+    if (::close(fd) != 0) {
+        error_ = errno;
+        ok = false;
+    }
     if (inPlace_) return ok;  // nothing left to undo once the file is closed
-    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        error_ = errno;
+        ok = false;
+    }
     if (!ok) {
         ::unlink(temp_.c_str());
         return false;
     }
+    syncFolder(directoryOf(target_));
     removeStaleSaveFiles(directoryOf(target_));
     return true;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes) {
-    AtomicFile file(path);
-    return file.isOpen() && file.write(bytes.data(), bytes.size()) && file.commit();
+bool replaceFile(const std::string& path, const std::string& bytes, InPlace inPlace, ReplaceReport* report) {
+    AtomicFile file(path, inPlace);
+    const bool ok = file.isOpen() && file.write(bytes.data(), bytes.size()) && file.commit();
+    if (report) {
+        report->error = ok ? 0 : (file.error() != 0 ? file.error() : EIO);
+        report->inPlace = ok && file.inPlace();
+    }
+    return ok;
 }
 
 int removeStaleSaveFiles(const std::string& directory) {

@@ -12,9 +12,14 @@
 // A symbolic link is followed to its target (a link whose target does not
 // exist yet creates it), so the link survives; a loop of links is refused.
 // An existing file keeps its permission bits and must be a regular file the
-// user may write. Where no temporary file can be made (a folder the user may
-// not write to, holding files the user may), the file is written in place:
-// the old bytes are held in memory and put back when the write fails.
+// user may write. The folder is flushed after the rename, so that the new
+// name survives a power cut.
+//
+// Where asked for (InPlace::WhenFolderDenies), and only where the folder's
+// permissions deny a temporary file (a folder the user may not write to,
+// holding a file the user may), the file is written in place: the old bytes
+// are held in memory and put back when the write fails. Any other failure
+// to make the temporary file fails the save; exports never ask.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,22 +31,30 @@ namespace skorvin {
 inline constexpr const char* kSaveTempPrefix = ".skorvin-save-";
 inline constexpr const char* kSaveTempSuffix = ".tmp";
 
+// Whether a file may be written in place when its folder refuses a
+// temporary file.
+enum class InPlace { Never, WhenFolderDenies };
+
 class AtomicFile {
 public:
-    explicit AtomicFile(const std::string& path);
+    explicit AtomicFile(const std::string& path, InPlace inPlace = InPlace::Never);
     // Without a successful commit the temporary file is removed (the old
     // file untouched), or an in-place write is undone.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // False when nothing can be written at the path (an empty name, a loop
-    // of links, a directory or device, a file the user may not write, a
+    // False when nothing can be written at the path (an empty name, one
+    // with a NUL byte (EINVAL), a loop of links, a directory or device, a file the user may not write, a
     // folder that does not exist).
     bool isOpen() const { return fd_ >= 0; }
     // When not open: why, as an errno value (EISDIR for a directory or
     // device, EACCES for a file the user may not write, ELOOP for a loop).
     int openError() const { return openError_; }
+    // Why the file could not be written, as an errno value (0 while nothing
+    // failed): the open's error, or that of the write, flush, close or
+    // rename that failed.
+    int error() const { return openError_ != 0 ? openError_ : error_; }
     // Appends bytes. False when the system refused them; every later write
     // and the commit then fail too.
     bool write(const void* data, std::size_t size);
@@ -62,6 +75,7 @@ private:
     std::string temp_;
     int fd_ = -1;
     int openError_ = 0;
+    int error_ = 0;
     bool inPlace_ = false;
     bool failed_ = false;
     bool existed_ = false;
@@ -71,9 +85,15 @@ private:
     int64_t written_ = 0;
 };
 
+// What a replaceFile did besides succeeding or failing.
+struct ReplaceReport {
+    int error = 0;         // why it failed, as an errno value
+    bool inPlace = false;  // written in place (InPlace::WhenFolderDenies)
+};
 // Replaces the file at `path` by `bytes` through an AtomicFile. Returns
 // false, leaving the old file as it was, when anything failed.
-bool replaceFile(const std::string& path, const std::string& bytes);
+bool replaceFile(const std::string& path, const std::string& bytes, InPlace inPlace = InPlace::Never,
+                 ReplaceReport* report = nullptr);
 
 // Removes from `directory` ("" is the working directory) the temporary files
 // of saves that were cut short: only names of the form above, only regular

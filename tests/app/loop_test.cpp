@@ -94,12 +94,12 @@ TEST(Quit, AFailedSaveIsShownAndASecondQQuitsWithoutTryingAgain) {
     EXPECT_EQ(j.run("", {key('q'), idle(), key('q')}), kExitSaveFailed);
     // Only the file that failed is named; the others were written.
     EXPECT_TRUE(
-        j.watch.sawStatus("Could not write skorvin.cfg! The other files were saved. Press Q again to quit. "));
+        j.watch.sawStatus("Could not write skorvin.cfg (Is a directory)! The other files were saved. Press Q again to quit. "));
     EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
     EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
     EXPECT_TRUE(j.platform.scriptDone());
     // Ending unsaved, it names the file on the terminal too.
-    EXPECT_EQ(j.err.str(), "skorvin: could not write skorvin.cfg\n");
+    EXPECT_EQ(j.err.str(), "skorvin: could not write skorvin.cfg (Is a directory)\n");
 }
 
 TEST(Quit, WhenNoFileCouldBeWrittenTheMessageSaysSo) {
@@ -110,7 +110,9 @@ TEST(Quit, WhenNoFileCouldBeWrittenTheMessageSaysSo) {
         std::filesystem::create_directory(j.dir.path() / name);
     EXPECT_EQ(j.run("", {key('q'), idle(), key('q')}), kExitSaveFailed);
     EXPECT_TRUE(
-        j.watch.sawStatus("Could not write testcircuit.sks, skorvin.cfg! Press Q again to quit without saving. "));
+        // (the rest of the message is past the 100 columns of the window)
+        j.watch.sawStatus("Could not write testcircuit.sks (Is a directory), skorvin.cfg (Is a directory)! Press Q again"))
+        << ::testing::PrintToString(j.watch.statuses);
 }
 
 struct DisarmCase {
@@ -128,7 +130,7 @@ class AfterAFailedSave : public ::testing::TestWithParam<DisarmCase> {};
 // the next Q tries to save again.
 TEST_P(AfterAFailedSave, TheSecondQIsArmedExactlyWhileTheMessageIsShown) {
     const DisarmCase& c = GetParam();
-    const std::string message = "Could not write skorvin.cfg! The other files were saved. Press Q again to quit. ";
+    const std::string message = "Could not write skorvin.cfg (Is a directory)! The other files were saved. Press Q again to quit. ";
     Journey j;
     j.put("testcircuit.sks", kFrameSchematic);
     std::filesystem::create_directory(j.dir.path() / "skorvin.cfg");
@@ -173,7 +175,7 @@ TEST(Termination, AFailedSaveIsToldOnTheTerminal) {
     j.put("testcircuit.sks", kFrameSchematic);
     std::filesystem::create_directory(j.dir.path() / "skorvin.cfg");
     EXPECT_EQ(j.run("", {key(keys::Right), idle(), terminate()}), kExitSaveFailed);
-    EXPECT_EQ(j.err.str(), "skorvin: could not write skorvin.cfg\n");
+    EXPECT_EQ(j.err.str(), "skorvin: could not write skorvin.cfg (Is a directory)\n");
     EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
 }
 

@@ -191,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ConfigGapCase {
     const char* name;
-    const char* config;
-    const char* written;  // the configuration written back at Q
+    std::string config;
+    std::string written;  // the configuration written back at Q
 };
 
 void PrintTo(const ConfigGapCase& c, std::ostream* os) { *os << c.name; }
@@ -213,6 +213,7 @@ TEST_P(ConfigurationGap, TakesTheDefaultAndQSavesEverything) {
     EXPECT_EQ(j.platform.windowHeight(), 480);
     EXPECT_EQ(j.file("skorvinlib.skl"), "0\r\n");
     EXPECT_EQ(j.file("skorvin.cfg"), c.written);
+    EXPECT_FALSE(j.exists("te"));  // what a name cut at a NUL would write
     // The next start reads what was written and saves again.
     Journey again;
     std::filesystem::copy(j.dir.path(), again.dir.path(),
@@ -232,6 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigGapCase{"NoSizes", "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n",
                       "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n"},
         ConfigGapCase{"AnEmptySchematicName", "\"\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n", kDefaultConfig},
+        ConfigGapCase{"ANulInTheSchematicName", std::string("\"te\0st.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n", 40),
+                      kDefaultConfig},
+        ConfigGapCase{"ANulInTheLibraryName", std::string("\"c.sks\"\r\n\"te\0st.skl\"\r\n800,480\r\n", 31),
+                      "\"c.sks\"\r\n\"skorvinlib.skl\"\r\n800,480\r\n"},
         ConfigGapCase{"AnEmptyFile", "", kDefaultConfig}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,7 +9,13 @@
  * the file descriptor). NTH counts the calls the rule applies to from 1: "3"
  * fails the third call only, "3+" the third and every later one. ERRNO is a
  * name (ENOSPC, EIO, EACCES, EROFS, EXDEV, EPERM) or a number. The standard
- * streams (descriptors 0 to 2) never fail. */
+ * streams (descriptors 0 to 2) never fail.
+ *
+ *   SKORVIN_CALL_LOG=FILE
+ *
+ * appends a line "CALL PATH" to FILE for every fsync and rename (for fsync
+ * the path of the descriptor, for rename the new name), so that a test can
+ * see what was flushed and in which order. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -105,6 +111,29 @@ typedef int (*fdType)(int);
 typedef int (*renameType)(const char*, const char*);
 #define REAL(name, type) static type real = NULL; if (!real) real = (type)dlsym(RTLD_NEXT, name)
 
+static void logCall(const char* call, const char* path, int fd) {
+    const char* log = getenv("SKORVIN_CALL_LOG");
+    if (!log || !*log) return;
+    char fdPath[4096] = "";
+    if (!path && fd >= 0) {
+        char link[64];
+        snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        ssize_t n = readlink(link, fdPath, sizeof fdPath - 1);
+        fdPath[n > 0 ? n : 0] = '\0';
+        path = fdPath;
+    }
+    typedef int (*openType)(const char*, int, ...);
+    openType realOpen = (openType)dlsym(RTLD_NEXT, "open");
+    writeType realWrite = (writeType)dlsym(RTLD_NEXT, "write");
+    fdType realClose = (fdType)dlsym(RTLD_NEXT, "close");
+    int out = realOpen(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (out < 0) return;
+    char line[4200];
+    int n = snprintf(line, sizeof line, "%s %s\n", call, path ? path : "");
+    if (n > 0) realWrite(out, line, (size_t)n < sizeof line ? (size_t)n : sizeof line - 1);
+    realClose(out);
+}
+
 ssize_t write(int fd, const void* buf, size_t n) {
     REAL("write", writeType);
     if (mustFail("write", NULL, fd)) return -1;
@@ -113,6 +142,7 @@ ssize_t write(int fd, const void* buf, size_t n) {
 
 int fsync(int fd) {
     REAL("fsync", fdType);
+    logCall("fsync", NULL, fd);
     if (mustFail("fsync", NULL, fd)) return -1;
     return real(fd);
 }
@@ -159,6 +189,7 @@ int open64(const char* path, int flags, ...) {
 
 int rename(const char* from, const char* to) {
     REAL("rename", renameType);
+    logCall("rename", to, -1);
     if (mustFail("rename", to, -1)) return -1;
     return real(from, to);
 }

@@ -40,9 +40,16 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    // Saves `bytes` to `name` in a process of its own with the shim's rules.
+    // Saves `bytes` to `name` in a process of its own with the shim's rules,
+    // as the program saves its own files or (`how` "export") as an export.
+    testing::ChildResult saveReporting(const std::string& name, const std::string& bytes, const std::string& rules,
+                                       const std::string& how = "") const {
+        std::vector<std::string> argv = {SKORVIN_SAVE_TOOL, path(name), bytes};
+        if (!how.empty()) argv.push_back(how);
+        return testing::runChild(argv, "", rules.empty() ? "none::0:EIO" : rules, SKORVIN_FAIL_SHIM);
+    }
     int saveWithFaults(const std::string& name, const std::string& bytes, const std::string& rules) const {
-        return testing::runChild({SKORVIN_SAVE_TOOL, path(name), bytes}, "", rules, SKORVIN_FAIL_SHIM).exitStatus;
+        return saveReporting(name, bytes, rules).exitStatus;
     }
     testing::TempDir temp;
     const fs::path& dir = temp.path();
@@ -55,6 +62,7 @@ struct CallFault {
     const char* rules;    // the shim's SKORVIN_FAIL
     bool saved;           // the save reports success
     const char* content;  // what the file holds afterwards
+    const char* told;     // what the save says: the reason of a failure, or "in place"
 };
 void PrintTo(const CallFault& c, std::ostream* os) { *os << c.name; }
 
@@ -63,7 +71,9 @@ class SaveUnderCallFaults : public SaveFaults, public ::testing::WithParamInterf
 TEST_P(SaveUnderCallFaults, KeepTheOldFileOrWriteTheNewOneWhole) {
     const CallFault& c = GetParam();
     put("a.sks", "old bytes");
-    EXPECT_EQ(saveWithFaults("a.sks", "the new bytes", c.rules), c.saved ? 0 : 1);
+    const testing::ChildResult result = saveReporting("a.sks", "the new bytes", c.rules);
+    EXPECT_EQ(result.exitStatus, c.saved ? 0 : 1);
+    EXPECT_EQ(result.err, c.told);
     EXPECT_EQ(contents("a.sks"), c.content);
     EXPECT_EQ(names(), std::vector<std::string>{"a.sks"});  // no temporary file is left
 }
@@ -71,18 +81,61 @@ TEST_P(SaveUnderCallFaults, KeepTheOldFileOrWriteTheNewOneWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SaveUnderCallFaults,
     ::testing::Values(
-        CallFault{"NoFault", "", true, "the new bytes"},
-        CallFault{"DiskFullAtTheFirstWrite", "write::1+:ENOSPC", false, "old bytes"},
-        CallFault{"FsyncFails", "fsync::1:EIO", false, "old bytes"},
-        CallFault{"CloseOfTheTemporaryFileFails", "close:.skorvin-save-:1:EIO", false, "old bytes"},
-        CallFault{"RenameFails", "rename::1:EIO", false, "old bytes"},
+        CallFault{"NoFault", "", true, "the new bytes", ""},
+        CallFault{"DiskFullAtTheFirstWrite", "write::1+:ENOSPC", false, "old bytes", "No space left on device"},
+        CallFault{"FsyncFails", "fsync::1:EIO", false, "old bytes", "Input/output error"},
+        CallFault{"CloseOfTheTemporaryFileFails", "close:.skorvin-save-:1:EIO", false, "old bytes",
+                  "Input/output error"},
+        CallFault{"RenameFails", "rename::1:EXDEV", false, "old bytes", "Invalid cross-device link"},
         // A folder the user may not write to, holding a file the user may:
-        // the file is written in place.
-        CallFault{"NoTemporaryFileInTheFolder", "open:.skorvin-save-:1+:EACCES", true, "the new bytes"},
+        // the file is written in place, the one way to save it there.
+        CallFault{"NoTemporaryFileInTheFolder", "open:.skorvin-save-:1+:EACCES", true, "the new bytes", "in place"},
+        CallFault{"NoTemporaryFileInTheFolderByItsRules", "open:.skorvin-save-:1+:EPERM", true, "the new bytes",
+                  "in place"},
+        // Any other reason would fail the write in place too, and tear it:
+        // the save fails and the old file stays whole.
+        CallFault{"NoTemporaryFileOnAFullDisk", "open:.skorvin-save-:1+:ENOSPC", false, "old bytes",
+                  "No space left on device"},
+        CallFault{"NoTemporaryFileOnAReadOnlyFileSystem", "open:.skorvin-save-:1+:EROFS", false, "old bytes",
+                  "Read-only file system"},
+        CallFault{"NoTemporaryFileOnAFailingDisk", "open:.skorvin-save-:1+:EIO", false, "old bytes",
+                  "Input/output error"},
         // Written in place, then the flush fails: the old bytes are put back.
-        CallFault{"InPlaceFlushFails", "open:.skorvin-save-:1+:EACCES;fsync::1:EIO", false, "old bytes"},
-        CallFault{"InPlaceAndTheFileCannotBeOpenedEither", "open::1+:EACCES", false, "old bytes"}),
+        CallFault{"InPlaceFlushFails", "open:.skorvin-save-:1+:EACCES;fsync::1:EIO", false, "old bytes",
+                  "Input/output error"},
+        CallFault{"InPlaceAndTheFileCannotBeOpenedEither", "open::1+:EACCES", false, "old bytes",
+                  "Permission denied"}),
     [](const ::testing::TestParamInfo<CallFault>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFaults, AnExportIsNeverWrittenInPlace) {
+    put("a.png", "old image");
+    const testing::ChildResult result = saveReporting("a.png", "new image", "open:.skorvin-save-:1+:EACCES", "export");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "Permission denied");
+    EXPECT_EQ(contents("a.png"), "old image");
+}
+
+// After the rename the folder is flushed, so that the new name survives a
+// power cut: the file first, then the rename, then its folder.
+TEST_F(SaveFaults, TheFolderIsFlushedAfterTheRename) {
+    put("a.sks", "old bytes");
+    const std::string log = temp.file("calls.log");
+    ::setenv("SKORVIN_CALL_LOG", log.c_str(), 1);
+    const int status = saveWithFaults("a.sks", "new bytes", "");
+    ::unsetenv("SKORVIN_CALL_LOG");
+    ASSERT_EQ(status, 0);
+    std::ifstream in(log);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find(dir.string());
+        calls.push_back(line.substr(0, line.find(' ')) + " " +
+                        (at == std::string::npos ? line : fs::path(line.substr(at)).lexically_relative(dir).string()));
+    }
+    ASSERT_EQ(calls.size(), 3u) << ::testing::PrintToString(calls);
+    EXPECT_EQ(calls[0].rfind("fsync .skorvin-save-", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1], "rename a.sks");
+    EXPECT_EQ(calls[2], "fsync .");
+}
 
 TEST_F(SaveFaults, InPlaceSaveOfANewFileThatFailsLeavesNoFile) {
     EXPECT_EQ(saveWithFaults("new.sks", "bytes", "open:.skorvin-save-:1+:EACCES;fsync::1+:EIO"), 1);
@@ -252,7 +305,35 @@ TEST_P(UnreadSave, KeepsTheOldBytesOnlyOfAFileNotReadWhole) {
     EXPECT_TRUE(editor.unreadFiles.empty());
 }
 
+// A schematic file of `records` line records whose header declares
+// `declared`, as the program writes it; `damage` (if given) changes the
+// record of that index (0 first) into its own bytes.
+std::string schematicOf(int declared, int records, int damaged = -1, const std::string& damage = "") {
+    std::string bytes = "1920,1200," + std::to_string(declared) + "\r\n";
+    for (int i = 0; i < records; ++i)
+        bytes += i == damaged ? damage
+                              : "\"l\"," + std::to_string(i * 16) + ",0," + std::to_string(i * 16) + ",64,0,0,0,\"\"\r\n";
+    return bytes;
+}
+
 const UnreadCase kUnreadCases[] = {
+    // Damaged files of every size, the frame's and above included.
+    {"TenDeclaredOverEightyThree", false, true, schematicOf(10, 83), true},
+    {"EightDeclaredOverNine", false, true, schematicOf(8, 9), true},
+    {"AThousandDeclaredOverAThousandAndOne", false, true, schematicOf(1000, 1001), true},
+    {"AStrayCommaInARecord", false, true, schematicOf(83, 83, 55, "\"l\",16,0,,16,64,0,0,0,\"\"\r\n"), true},
+    {"ARecordAnItemShort", false, true, schematicOf(83, 83, 20, "\"l\",16,0,16,64,0,0,\"\"\r\n"), true},
+    {"ANumberThatIsText", false, true, schematicOf(12, 12, 9, "\"l\",16,zero,16,64,0,0,0,\"\"\r\n"), true},
+    {"ATextLongerThanAnItemHolds", false, true,
+     schematicOf(9, 9, 8, "\"t\",16,0,16,64,0,0,0,\"" + std::string(5000, 'x') + "\"\r\n"), true},
+    {"BytesAfterTheEndOfDataByte", false, true, schematicOf(8, 8) + "\x1a\"l\",1,2,3,4,0,0,0,\"\"\r\n", true},
+    {"AHeaderThatIsText", false, true, "drawing\r\n" + schematicOf(8, 8).substr(13), true},
+    {"AWholeFileOfAThousand", false, true, schematicOf(1000, 1000), false},
+    {"AWholeFileEndingWithoutALineEnd", false, true, schematicOf(9, 9).substr(0, schematicOf(9, 9).size() - 2), false},
+    {"ALibraryWithARecordPastItsCount", true, true,
+     "1\r\n\"R\",\"resistor\",\"Passive\",32,16,1\r\n\"l\",0,0,8,8,0,0,0,\"\"\r\n\"l\",0,8,8,8,0,0,0,\"\"\r\n",
+     true},
+    {"ALibraryWithAStrayComma", true, true, "1\r\n\"R\",\"resistor\",,\"Passive\",32,16,0\r\n", true},
     {"NulBytes", false, true, std::string(512, '\0'), true},
     {"FewerThanTheFrame", false, true, "1920,1200,2\r\n\"l\",0,0,8,8,0,0,0,\"\"\r\n", true},
     // the header hides a record: writing what was read would lose it
@@ -286,6 +367,101 @@ TEST_F(SaveFaults, AnUnreadFileWhoseBytesCannotBeKeptIsNotWrittenOver) {
     EXPECT_FALSE(saveSchematicFile(editor, &notice));
     EXPECT_EQ(notice, "Could not read " + path("a.sks") + "! It will not be overwritten. ");
     EXPECT_EQ(contents("a.sks"), std::string(64, '\0'));
+}
+
+// --- the previous version ---------------------------------------------------
+
+// The first write over a file in a run keeps its bytes in NAME.bak; later
+// writes of the same run leave that copy, and the next run replaces it.
+TEST_F(SaveFaults, TheFirstWriteOfARunKeepsThePreviousVersion) {
+    put("a.sks", "version 1");
+    Editor run;
+    std::string notice;
+    ASSERT_TRUE(saveFile(run, path("a.sks"), "version 2", &notice));
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(contents("a.sks.bak"), "version 1");
+    ASSERT_TRUE(saveFile(run, path("a.sks"), "version 3", &notice));
+    EXPECT_EQ(contents("a.sks.bak"), "version 1");
+    Editor next;
+    ASSERT_TRUE(saveFile(next, path("a.sks"), "version 4", &notice));
+    EXPECT_EQ(contents("a.sks.bak"), "version 3");
+    EXPECT_EQ(contents("a.sks"), "version 4");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.sks", "a.sks.bak"}));
+}
+
+TEST_F(SaveFaults, NoPreviousVersionIsKeptOfAMissingOrEmptyFile) {
+    put("empty.sks", "");
+    Editor run;
+    ASSERT_TRUE(saveFile(run, path("new.sks"), "bytes"));
+    ASSERT_TRUE(saveFile(run, path("empty.sks"), "bytes"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"empty.sks", "new.sks"}));
+}
+
+// A file not read whole keeps its copy under NAME~ (never overwritten) and
+// its previous version under NAME.bak: both survive, earlier copies too.
+TEST_F(SaveFaults, TheCopyOfAnUnreadFileAndThePreviousVersionBothSurvive) {
+    put("a.sks", std::string(64, '\0'));
+    put("a.sks~", "an earlier copy");
+    Editor editor;
+    editor.schematicFile = path("a.sks");
+    readSchematic(editor);
+    std::string notice;
+    ASSERT_TRUE(saveSchematicFile(editor, &notice));
+    EXPECT_EQ(contents("a.sks~"), "an earlier copy");
+    EXPECT_EQ(contents("a.sks~2"), std::string(64, '\0'));
+    EXPECT_EQ(contents("a.sks.bak"), std::string(64, '\0'));
+    // The next run's previous version replaces only NAME.bak.
+    Editor next;
+    next.schematicFile = path("a.sks");
+    readSchematic(next);
+    ASSERT_TRUE(saveSchematicFile(next, &notice));
+    EXPECT_EQ(contents("a.sks.bak"), encodeSchematic(editor));
+    EXPECT_EQ(contents("a.sks~"), "an earlier copy");
+    EXPECT_EQ(contents("a.sks~2"), std::string(64, '\0'));
+}
+
+// A previous version that cannot be kept is reported, and the file is not
+// written: a link where the copy goes (it could lead anywhere), a copy that
+// the disk refuses.
+TEST_F(SaveFaults, APreviousVersionThatCannotBeKeptStopsTheSave) {
+    put("a.sks", "old");
+    put("elsewhere", "not ours");
+    fs::create_symlink("elsewhere", dir / "a.sks.bak");
+    Editor run;
+    std::string notice;
+    SaveReport report;
+    EXPECT_FALSE(saveFile(run, path("a.sks"), "new", &notice, &report));
+    EXPECT_EQ(notice, previousVersionFailedMessage(path("a.sks"), saveFailureReason(report)));
+    EXPECT_EQ(notice.rfind("The previous version of " + path("a.sks") + " could not be kept in " +
+                               path("a.sks.bak") + " (",
+                           0),
+              0u)
+        << notice;
+    EXPECT_EQ(contents("a.sks"), "old");
+    EXPECT_EQ(contents("elsewhere"), "not ours");
+    EXPECT_TRUE(fs::is_symlink(dir / "a.sks.bak"));
+}
+
+TEST_F(SaveFaults, APreviousVersionTheDiskRefusesStopsTheSaveWithTheReason) {
+    put("a.sks", "old bytes");
+    const testing::ChildResult result = saveReporting("a.sks", "new bytes", "rename:.bak:1:ENOSPC", "first");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "No space left on device");
+    EXPECT_EQ(contents("a.sks"), "old bytes");
+    EXPECT_EQ(names(), std::vector<std::string>{"a.sks"});
+    // Without the fault the same first save keeps it and writes.
+    EXPECT_EQ(saveReporting("a.sks", "new bytes", "", "first").exitStatus, 0);
+    EXPECT_EQ(contents("a.sks.bak"), "old bytes");
+    EXPECT_EQ(contents("a.sks"), "new bytes");
+}
+
+TEST_F(SaveFaults, APreviousVersionOfANameAsLongAsTheFolderAllowsIsCutShort) {
+    const std::size_t longest = static_cast<std::size_t>(::pathconf(dir.c_str(), _PC_NAME_MAX));
+    const std::string name(longest, 'n');
+    put(name, "old");
+    Editor run;
+    ASSERT_TRUE(saveFile(run, path(name), "new"));
+    EXPECT_EQ(contents(name.substr(0, longest - 4) + ".bak"), "old");
 }
 
 TEST(UnsavedFilesReport, NamesEveryFileThatCouldNotBeWritten) {

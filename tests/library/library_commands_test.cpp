@@ -55,7 +55,7 @@ TEST(SaveLibrary, AFailedWriteSaysSo) {
     SaveRig rig;
     rig.editor.libraryFile = "no-such-dir/lib.skl";
     saveLibrary(rig.shell);
-    EXPECT_TRUE(rig.status("The library file no-such-dir/lib.skl could not be written! ")) << rig.row(1);
+    EXPECT_TRUE(rig.status("The library file no-such-dir/lib.skl could not be written (No such file or directory)! ")) << rig.row(1);
     EXPECT_FALSE(std::filesystem::exists(rig.dir.path() / "no-such-dir"));
 }
 

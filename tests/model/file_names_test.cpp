@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"ADoubleQuote", "my \"best\" plan.sks", false}, NameCase{"OnlyAQuote", "\"", false},
                       NameCase{"ALineFeed", "a\nb.sks", false}, NameCase{"ACarriageReturn", "a\r.sks", false},
                       NameCase{"AnEndOfFileByte", "a\x1A.sks", false},
+                      NameCase{"ANul", std::string("te\0st.sks", 9), false},
                       NameCase{"OneByteTooLong", std::string(4096, 'a'), false}),
     [](const auto& info) { return std::string(info.param.name); });
 

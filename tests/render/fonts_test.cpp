@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 #include "canvas/canvas.h"
 #include "render/fonts.h"
 #include "render/test_util.h"
+#include "support/fault.h"
 
 namespace skorvin {
 namespace {
@@ -78,6 +82,22 @@ TEST(Fonts, FontTableLoadsFromTheSearchDirectories) {
     EXPECT_EQ(loadFontTable(none, {"/nonexistent"}), 1);
     EXPECT_FALSE(none.complete());
     EXPECT_STREQ(kFontLoadFailed[0], "Loading Arial14 font failed");
+}
+
+// A named pipe called like a font in the first folder is passed over
+// without waiting for a writer, and the fonts come from the next folder.
+TEST(Fonts, ANamedPipeNamedLikeAFontIsPassedOver) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("skorvin-font-pipe-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "arial14.bmp").c_str(), 0600), 0);
+    EXPECT_TRUE(testing::endsInChild([&] {
+        FontTable table;
+        return loadFontTable(table, {dir.string(), builtFontDir().string()}) == 0 && table.complete();
+    }));
+    FontTable alone;
+    EXPECT_TRUE(testing::endsInChild([&] { return loadFontTable(alone, {dir.string()}) == 1; }));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Fonts, LoadFontImageFailures) {

@@ -2,6 +2,8 @@
 // and what happens when the first save fails.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "files/files.h"
@@ -9,6 +11,7 @@
 #include "schematic/command_rig.h"
 #include "schematic/file_commands.h"
 #include "support/elements.h"
+#include "support/fault.h"
 
 namespace skorvin {
 namespace {
@@ -67,31 +70,67 @@ TEST(Save, AFailedSaveSaysSoAndLeavesWhatWasThere) {
     FileCommandRig rig;
     std::filesystem::create_directory(rig.dir.path() / "circuit.sks");  // cannot be replaced by a file
     rig.run(saveSchematic);
-    EXPECT_TRUE(rig.statusShows(saveFailedMessage("circuit.sks")));
+    EXPECT_TRUE(rig.statusShows(saveFailedMessage("circuit.sks", "Is a directory")));
     EXPECT_FALSE(rig.watch.sawStatus("The schematic diagram has been saved"));
     EXPECT_TRUE(std::filesystem::is_directory(rig.dir.path() / "circuit.sks"));
     EXPECT_EQ(rig.names(), std::vector<std::string>{"circuit.sks"});  // no temporary file left
 }
 
-// O of a file that is not a schematic (it declares no element) keeps the
-// drawing; the S after it copies the file's bytes aside before writing the
-// drawing over them, and says where on the second row.
+// O of a damaged schematic (its header declares no element, yet records
+// follow) keeps the drawing; the S after it copies the file's bytes aside
+// before writing the drawing over them, and says where on the second row.
 TEST(Save, AFileOpenedButNotReadWholeIsCopiedAsideFirst) {
     FileCommandRig rig;
-    const std::string nul(300, '\0');
-    rig.put("notes.sks", nul);
+    const std::string damaged = "1920,1200,0\r\n\"l\",0,0,8,8,0,0,0,\"\"\r\n";
+    rig.put("notes.sks", damaged);
     rig.run(openSchematic, answer("notes"));
     ASSERT_EQ(rig.editor.schematicFile, "notes.sks");
     rig.run(saveSchematic);
-    EXPECT_EQ(rig.file("notes.sks~"), nul);
+    EXPECT_EQ(rig.file("notes.sks~"), damaged);
     EXPECT_EQ(rig.file("notes.sks"), encodeSchematic(rig.editor));
     EXPECT_TRUE(rig.statusShows("The schematic diagram has been saved to notes.sks."));
     EXPECT_TRUE(testing::rowShows(rig.platform.frame(), 2, "Could not read notes.sks! Its old contents are kept in notes.sks~."))
         << testing::textAt(*rig.platform.frame(), 2, 1, 80);
-    // Once written it is the program's own file: no second copy.
+    // Once written it is the program's own file: no second copy. Its
+    // previous version is kept too, under its own name.
     rig.run(saveSchematic);
-    EXPECT_EQ(rig.names(), (std::vector<std::string>{"circuit.sks", "notes.sks", "notes.sks~", "skorvin.cfg"}));
+    EXPECT_EQ(rig.file("notes.sks.bak"), damaged);
+    EXPECT_EQ(rig.names(),
+              (std::vector<std::string>{"circuit.sks", "notes.sks", "notes.sks.bak", "notes.sks~", "skorvin.cfg"}));
 }
+
+// O of a file that is no schematic at all is refused as one that cannot be
+// read: the drawing and its name stay, and nothing is written over it.
+struct NotASchematicCase {
+    const char* name;
+    std::string bytes;
+};
+void PrintTo(const NotASchematicCase& c, std::ostream* os) { *os << c.name; }
+class OpenOfAFileThatIsNoSchematic : public ::testing::TestWithParam<NotASchematicCase> {};
+
+TEST_P(OpenOfAFileThatIsNoSchematic, IsRefusedKeepingTheDrawingAndItsName) {
+    FileCommandRig rig;
+    addLine(rig);
+    rig.put("notes.txt", GetParam().bytes);
+    rig.run(openSchematic, answer("notes.txt"));
+    EXPECT_TRUE(rig.statusShows(fileUnreadableMessage("notes.txt")));
+    EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
+    EXPECT_EQ(rig.platform.title(), "SKORVIN: circuit.sks");
+    EXPECT_EQ(rig.editor.schematic.upperBound(), 9);
+    EXPECT_FALSE(rig.exists("skorvin.cfg"));
+    rig.run(saveSchematic);
+    EXPECT_EQ(rig.file("notes.txt"), GetParam().bytes);
+    EXPECT_EQ(rig.file("circuit.sks"), kCircuitWithLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenOfAFileThatIsNoSchematic,
+    ::testing::Values(NotASchematicCase{"Text", "Dear diary,\nno circuit today.\n"},
+                      NotASchematicCase{"ASystemFileOfNames", "root:x:0:0:root:/root:/bin/bash\n"},
+                      NotASchematicCase{"NulBytes", std::string(300, '\0')},
+                      NotASchematicCase{"TwoNumbersOnly", "1920,1200\r\n"},
+                      NotASchematicCase{"Empty", ""}),
+    [](const ::testing::TestParamInfo<NotASchematicCase>& info) { return std::string(info.param.name); });
 
 TEST(New, ANewNameGetsTheFrameOfTheCurrentSizeAndTheConfigurationNamesIt) {
     FileCommandRig rig;
@@ -211,7 +250,7 @@ TEST(Copy, AfterAFailedSaveTheDrawingCanBeSavedElsewhere) {
     addLine(rig);
     std::filesystem::create_directory(rig.dir.path() / "circuit.sks");
     rig.run(copySchematic, answer("rescue"));
-    EXPECT_TRUE(rig.watch.sawStatus(saveFailedMessage("circuit.sks")));
+    EXPECT_TRUE(rig.watch.sawStatus(saveFailedMessage("circuit.sks", "Is a directory")));
     EXPECT_EQ(rig.editor.schematicFile, "rescue.sks");
     rig.run(saveSchematic);
     EXPECT_EQ(rig.file("rescue.sks"), kCircuitWithLine);
@@ -283,7 +322,7 @@ TEST(SaveFirst, NewAndOpenStopWhenTheSaveFails) {
         rig.put("other.sks", kFrame1920x1200);
         std::filesystem::create_directory(rig.dir.path() / "circuit.sks");
         rig.run(command, answer("other"));
-        EXPECT_TRUE(rig.statusShows(saveFailedMessage("circuit.sks")));
+        EXPECT_TRUE(rig.statusShows(saveFailedMessage("circuit.sks", "Is a directory")));
         EXPECT_FALSE(rig.watch.sawStatus(kNewFileQuestion));
         EXPECT_FALSE(rig.watch.sawStatus(kOpenFileQuestion));
         EXPECT_EQ(rig.editor.schematicFile, "circuit.sks");
@@ -294,6 +333,38 @@ TEST(SaveFirst, NewAndOpenStopWhenTheSaveFails) {
         EXPECT_FALSE(rig.platform.scriptDone());
     }
 }
+
+// A named pipe is no file to open or to write over: O refuses it as a file
+// that cannot be read, N and C take its name as taken, and none of them
+// waits for a writer on the pipe.
+struct PipeCase {
+    const char* name;
+    void (*command)(Shell&);
+    std::vector<ScriptItem> answers;
+    std::string message;
+};
+void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
+class ANamedPipe : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(ANamedPipe, IsRefusedWithoutWaitingForIt) {
+    const PipeCase& c = GetParam();
+    FileCommandRig rig;
+    addLine(rig);
+    ASSERT_EQ(::mkfifo((rig.dir.path() / "pipe.sks").c_str(), 0600), 0);
+    EXPECT_TRUE(testing::endsInChild([&] {
+        rig.run(c.command, c.answers);
+        return rig.watch.sawStatus(c.message) && rig.editor.schematicFile == "circuit.sks" &&
+               rig.editor.schematic.upperBound() == 9;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ANamedPipe,
+    ::testing::Values(PipeCase{"Open", openSchematic, answer("pipe"), fileUnreadableMessage("pipe.sks")},
+                      PipeCase{"New", newSchematic, steps({answer("pipe"), answer("")}), fileExistsMessage("pipe.sks")},
+                      PipeCase{"Copy", copySchematic, steps({answer("pipe"), answer("")}),
+                               fileExistsMessage("pipe.sks")}),
+    [](const ::testing::TestParamInfo<PipeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace skorvin

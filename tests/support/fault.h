@@ -69,3 +69,23 @@ inline ChildResult runChild(const std::vector<std::string>& argv, const std::str
 }
 
 }  // namespace skorvin::testing
+
+namespace skorvin::testing {
+
+// Runs `check` in a forked child that a watchdog ends after `seconds`, for
+// code that must not block (a named pipe opened for reading waits for a
+// writer for ever): true when the child returned true in time. What the
+// check finds it must return; the child's gtest expectations do not count.
+template <typename Check>
+bool endsInChild(Check check, unsigned seconds = 20) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(seconds);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace skorvin::testing
