@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/connect_cli.h"
 #include "app/export_cli.h"
 #include "app/vector_cli.h"
 #include "model/editor.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (first == "--export") return runExport(args);
+        if (skorvin::isConnectCommand(first)) return skorvin::runConnectCommand(args, std::cout, std::cerr);
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) return usageError("unknown option " + first);
     }
 

@@ -213,6 +213,7 @@ struct TextRef {
     int element;
     Box box;
     bool used = false;
+    bool belowReference = false;
 };
 
 // A text's box: its stored extent, or its anchor alone when the extent is
@@ -471,10 +472,42 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
             take(c.parts[static_cast<size_t>(cand.part)], text);
         }
     };
+    // The text just below another: the nearest one starting within 8 units
+    // of its left edge and at most 24 units lower.
+    std::unordered_map<PointKey, std::vector<int>, PointHash> byCell;
+    for (size_t t = 0; t < texts.size(); ++t)
+        byCell[PointKey{schematic[texts[t].element].x1 >> 4, schematic[texts[t].element].y1 >> 4}].push_back(
+            static_cast<int>(t));
+    auto justBelow = [&](int element) {
+        const Element& ref = schematic[element];
+        int best = -1;
+        int64_t bestDy = 0;
+        for (int64_t cy = (ref.y1 >> 4); cy <= (int64_t{ref.y1} + 24) >> 4; ++cy)
+            for (int64_t cx = (int64_t{ref.x1} - 8) >> 4; cx <= (int64_t{ref.x1} + 8) >> 4; ++cx) {
+                const auto it = byCell.find(PointKey{cx, cy});
+                if (it == byCell.end()) continue;
+                for (int t : it->second) {
+                    const Element& e = schematic[texts[static_cast<size_t>(t)].element];
+                    const int64_t dx = int64_t{e.x1} - ref.x1, dy = int64_t{e.y1} - ref.y1;
+                    if (texts[static_cast<size_t>(t)].used || dx < -8 || dx > 8 || dy <= 0 || dy > 24) continue;
+                    if (best < 0 || dy < bestDy) best = t, bestDy = dy;
+                }
+            }
+        return best;
+    };
+    auto isLoneReference = [&](const TextRef& t) {
+        const std::vector<std::string> w = splitWords(schematic[t.element].text);
+        return w.size() == 1 && looksLikeReference(w[0]);
+    };
+    // A text just below a lone reference is its value, even when it looks
+    // like a reference itself (BC547 below Q1).
+    for (const TextRef& t : texts)
+        if (isLoneReference(t))
+            if (const int below = justBelow(t.element); below >= 0) texts[static_cast<size_t>(below)].belowReference = true;
     match(
         [&](const TextRef& t) {
             const std::vector<std::string> w = splitWords(schematic[t.element].text);
-            return !w.empty() && looksLikeReference(w[0]);
+            return !t.belowReference && !w.empty() && looksLikeReference(w[0]);
         },
         [&](const PlacedPart& p) { return !isSupply(p) && p.libraryPart != 0; },
         [&](PlacedPart& p, TextRef& t) {
@@ -483,37 +516,15 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
             p.referenceText = t.element;
             p.value = afterFirstWord(s);
         });
-    // The value below a reference that has none: the nearest text starting
-    // within 8 units of the reference's left edge and at most 24 units
-    // lower.
-    {
-        std::unordered_map<PointKey, std::vector<int>, PointHash> byCell;
-        for (size_t t = 0; t < texts.size(); ++t)
-            if (!texts[t].used)
-                byCell[PointKey{schematic[texts[t].element].x1 >> 4, schematic[texts[t].element].y1 >> 4}].push_back(
-                    static_cast<int>(t));
-        for (PlacedPart& p : c.parts) {
-            if (p.referenceText == 0 || !p.value.empty()) continue;
-            const Element& ref = schematic[p.referenceText];
-            int best = -1;
-            int64_t bestDy = 0;
-            for (int64_t cy = (ref.y1 >> 4); cy <= (int64_t{ref.y1} + 24) >> 4; ++cy)
-                for (int64_t cx = (int64_t{ref.x1} - 8) >> 4; cx <= (int64_t{ref.x1} + 8) >> 4; ++cx) {
-                    const auto it = byCell.find(PointKey{cx, cy});
-                    if (it == byCell.end()) continue;
-                    for (int t : it->second) {
-                        const Element& e = schematic[texts[static_cast<size_t>(t)].element];
-                        const int64_t dx = int64_t{e.x1} - ref.x1, dy = int64_t{e.y1} - ref.y1;
-                        if (texts[static_cast<size_t>(t)].used || dx < -8 || dx > 8 || dy <= 0 || dy > 24) continue;
-                        if (best < 0 || dy < bestDy) best = t, bestDy = dy;
-                    }
-                }
-            if (best >= 0) {
-                TextRef& t = texts[static_cast<size_t>(best)];
-                t.used = true;
-                p.value = trimmed(schematic[t.element].text);
-                p.valueText = t.element;
-            }
+    // The value of a reference that has none in its own text: the text just
+    // below it.
+    for (PlacedPart& p : c.parts) {
+        if (p.referenceText == 0 || !p.value.empty()) continue;
+        if (const int best = justBelow(p.referenceText); best >= 0) {
+            TextRef& t = texts[static_cast<size_t>(best)];
+            t.used = true;
+            p.value = trimmed(schematic[t.element].text);
+            p.valueText = t.element;
         }
     }
     // Supply symbols named by the text beside them.

@@ -128,6 +128,25 @@ TEST(StarterLibrary, HoldsTheCommonSymbolsInTheirGroups) {
 // rule the connectivity layer reads drawings by). They must lie on grid
 // points so that a placed part meets the worksheet grid in every
 // orientation.
+TEST(StarterPins, AreWhatTheGeneratorWritesAndNameEveryLeadOfEveryPart) {
+    const std::string bytes = readFile(kData / "skorvinlib.pins");
+    EXPECT_EQ(bytes, starter::starterPins(starter::starterLibrary()))
+        << "data/skorvinlib.pins is stale: build the target update_starter_data";
+    PinTable pins;
+    std::string error;
+    ASSERT_TRUE(parsePinTable(bytes, pins, error)) << error;
+    const Library& library = committedLibrary();
+    for (int i = 1; i <= library.upperBound(); ++i) {
+        const LibraryPart& part = library[i];
+        SCOPED_TRACE(part.handle);
+        const PartPins* entry = pins.find(part.handle);
+        ASSERT_NE(entry, nullptr);
+        std::vector<LeadEnd> named;
+        for (const PinName& p : entry->pins) named.push_back(LeadEnd{p.x, p.y});
+        EXPECT_EQ(named, leadEnds(part));
+    }
+}
+
 TEST(StarterLibrary, LeadsEndOnGridPoints) {
     const Library& library = committedLibrary();
     for (int i = 1; i <= library.upperBound(); ++i) {
