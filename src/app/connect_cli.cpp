@@ -6,6 +6,7 @@
 #include "connectivity/pin_table.h"
 #include "files/files.h"
 #include "model/editor.h"
+#include "schematic/check_command.h"
 
 namespace skorvin {
 
@@ -16,19 +17,10 @@ bool readCircuit(const std::string& schematicFile, const std::string& libraryFil
                  PinTable& pins, std::ostream& err) {
     Editor editor;
     if (!readExportInput(editor, schematicFile, libraryFile, err)) return false;
-    const std::string pinsFile = pinTableFileFor(editor.libraryFile);
-    std::string bytes;
-    const FileRead read = readFileBytes(pinsFile, bytes);
-    if (read == FileRead::Unreadable) {
-        err << "skorvin: the pins file " << pinsFile << " could not be read\n";
+    std::string problem;
+    if (!readPinsBeside(editor.libraryFile, pins, problem)) {
+        err << "skorvin: " << problem << "\n";
         return false;
-    }
-    if (read == FileRead::Ok) {
-        std::string error;
-        if (!parsePinTable(bytes, pins, error)) {
-            err << "skorvin: the pins file " << pinsFile << " could not be read (" << error << ")\n";
-            return false;
-        }
     }
     circuit = connect(editor.schematic, editor.library, pins);
     return true;

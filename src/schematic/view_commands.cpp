@@ -21,7 +21,7 @@ std::string helpLetters(const char* const* lines, std::size_t count) {
     std::string letters;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string line = lines[i];
-        if (line.size() >= 3 && line[0] >= 'A' && line[0] <= 'Z' && line.compare(1, 2, ": ") == 0)
+        if (line.size() >= 3 && ((line[0] >= 'A' && line[0] <= 'Z') || line[0] == '!') && line.compare(1, 2, ": ") == 0)
             letters.push_back(line[0]);
     }
     return letters;

@@ -14,7 +14,7 @@ namespace skorvin {
 // The help screen of schematic drawing mode, one entry per printed line ("" is
 // an empty row). The lines "X: ..." name every command letter of the mode;
 // a test holds them against the mode's command table.
-inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
+inline constexpr std::array<const char*, 32> kSchematicHelpLines = {
     "SKORVIN survival guide:",
     "",
     "You are in schematic drawing mode. The commands available in this mode are:",
@@ -40,6 +40,7 @@ inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
     "V: VIEW the library (text and drawings).",
     "W: Change the WORKSHEET size.",
     "X: EXPORT the schematic to a PNG file.",
+    "!: CHECK the wiring: each problem in turn, Enter for the next.",
     "",
     "Use the cursor keys to move around. CTRL with cursor keys moves in larger steps.",
     "The mouse can replace the cursor keys in many operations.",
@@ -48,8 +49,8 @@ inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
     "Read the SKORVIN.pdf file for full instructions.",
 };
 
-// The command letters a help screen lists: the first byte of every line of
-// the form "X: ...", in order.
+// The command keys a help screen lists: the first byte of every line of
+// the form "X: ..." (a capital letter or !), in order.
 std::string helpLetters(const char* const* lines, std::size_t count);
 
 // "Current worksheet size: " + w + "*" + h + " pixels. Enter new size (x,y): "

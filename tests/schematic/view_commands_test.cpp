@@ -166,27 +166,29 @@ std::string helpRow(std::size_t line) {
     return s;
 }
 
-TEST(Help, InAThirtyRowWindowTheFirstTwoLinesScrollOffTheTop) {
-    FileCommandRig rig;  // 800 x 480: 30 text rows for 31 lines and their line ends
+TEST(Help, InAThirtyRowWindowTheFirstLinesScrollOffTheTop) {
+    FileCommandRig rig;  // 800 x 480: 30 text rows for the lines and their line ends
     rig.run(showHelp);
     const Image& frame = *rig.platform.frame();
+    const std::size_t off = kSchematicHelpLines.size() - 29;
     for (int row = 1; row <= 29; ++row)
-        EXPECT_EQ(testing::textAt(frame, row, 1, 100), helpRow(static_cast<std::size_t>(row) + 2)) << row;
+        EXPECT_EQ(testing::textAt(frame, row, 1, 100), helpRow(static_cast<std::size_t>(row) + off)) << row;
     EXPECT_EQ(testing::textAt(frame, 30, 1, 100), std::string(100, ' '));
-    EXPECT_EQ(rig.shell.text.scrolls, 2);
+    EXPECT_EQ(rig.shell.text.scrolls, static_cast<int>(off));
 }
 
 TEST(Help, ATallWindowShowsEveryLineFromTheTop) {
-    FileCommandRig rig(800, 512);  // 32 rows
+    const int lines = static_cast<int>(kSchematicHelpLines.size());
+    FileCommandRig rig(800, 16 * (lines + 1));  // a row for each line and one more
     rig.run(showHelp);
     const Image& frame = *rig.platform.frame();
-    for (int row = 1; row <= 31; ++row)
+    for (int row = 1; row <= lines; ++row)
         EXPECT_EQ(testing::textAt(frame, row, 1, 100), helpRow(static_cast<std::size_t>(row))) << row;
     EXPECT_EQ(rig.shell.text.scrolls, 0);
 }
 
 TEST(Help, TheLinesNameEveryLetterOfTheMode) {
-    EXPECT_EQ(helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size()), "ABCDEFGHIJLNOPQRSTUVWX");
+    EXPECT_EQ(helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size()), "ABCDEFGHIJLNOPQRSTUVWX!");
 }
 
 }  // namespace
