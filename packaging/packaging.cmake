@@ -9,7 +9,8 @@
 # The program finds share/skorvin beside its own bin/ first, so the tree
 # works under any prefix and when moved.
 
-install(FILES ${PROJECT_SOURCE_DIR}/data/skorvinlib.skl ${PROJECT_SOURCE_DIR}/data/testcircuit.sks
+install(FILES ${PROJECT_SOURCE_DIR}/data/skorvinlib.skl ${PROJECT_SOURCE_DIR}/data/skorvinlib.pins
+        ${PROJECT_SOURCE_DIR}/data/testcircuit.sks
         DESTINATION ${CMAKE_INSTALL_DATADIR}/skorvin)
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/skorvin-start DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/skorvin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

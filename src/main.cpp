@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/connect_cli.h"
 #include "app/export_cli.h"
 #include "app/picture_cli.h"
 #include "app/vector_cli.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         if (first == "--export") return runExport(args);
         if (first == "--extract") return runExtract(args);
         if (first == "--diff") return skorvin::diffFromCommandLine({args.begin() + 1, args.end()}, std::cout, std::cerr);
+        if (skorvin::isConnectCommand(first)) return skorvin::runConnectCommand(args, std::cout, std::cerr);
         if (first.size() > 2 && first.compare(0, 2, "--") == 0) return usageError("unknown option " + first);
     }
 

@@ -1,7 +1,8 @@
 // Writes the starter data files:
-//   make_starter_data LIBRARY.skl DEMO.sks SHEET.sks
-// the parts library, the demo schematic, and the library sheet that places
-// every part with its handle (for the manual's picture of the library).
+//   make_starter_data LIBRARY.skl DEMO.sks SHEET.sks PINS.pins
+// the parts library, the demo schematic, the library sheet that places
+// every part with its handle (for the manual's picture of the library), and
+// the library's pins file.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,8 +11,8 @@
 #include "starter/starter.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: make_starter_data LIBRARY.skl DEMO.sks SHEET.sks\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: make_starter_data LIBRARY.skl DEMO.sks SHEET.sks PINS.pins\n");
         return 2;
     }
     try {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         bool ok = writeFileAtomically(argv[1], encodeLibrary(library));
         ok = writeFileAtomically(argv[2], encodeSchematic(starter::demoSchematic(library))) && ok;
         ok = writeFileAtomically(argv[3], encodeSchematic(starter::librarySheet(library))) && ok;
+        ok = writeFileAtomically(argv[4], starter::starterPins(library)) && ok;
         if (!ok) {
             std::fprintf(stderr, "make_starter_data: could not write the files\n");
             return 1;

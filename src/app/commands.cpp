@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "library/library.h"
+#include "schematic/check_command.h"
 #include "schematic/export_command.h"
 #include "schematic/file_commands.h"
 #include "schematic/get_part.h"
@@ -32,6 +33,7 @@ CommandTable schematicCommands(std::shared_ptr<Quit> quit) {
     table.add('Z', showOverview);
     table.add('.', toggleGridDots);
     table.add('/', findTextCommand());
+    table.add('!', checkSchematic);
     table.addLeaving('Q', [quit](Shell& shell) { return (*quit)(shell); });
     return table;
 }

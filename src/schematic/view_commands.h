@@ -14,7 +14,7 @@ namespace skorvin {
 // The help screen of schematic drawing mode, one entry per printed line ("" is
 // an empty row). The lines "X: ..." name every command key of the mode;
 // a test holds them against the mode's command table.
-inline constexpr std::array<const char*, 34> kSchematicHelpLines = {
+inline constexpr std::array<const char*, 35> kSchematicHelpLines = {
     "SKORVIN survival guide:",
     "",
     "You are in schematic drawing mode. The commands available in this mode are:",
@@ -43,6 +43,7 @@ inline constexpr std::array<const char*, 34> kSchematicHelpLines = {
     "Z: See the whole worksheet; arrows or a click move the view, ENTER keeps it.",
     ".: Show or hide the grid dots.",
     "/: Find a text (an empty answer finds the next one).",
+    "!: CHECK the wiring: each problem in turn, Enter for the next.",
     "",
     "Use the cursor keys to move around. CTRL with cursor keys moves in larger steps.",
     "The mouse can replace the cursor keys in many operations.",

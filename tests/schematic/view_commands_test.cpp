@@ -188,7 +188,7 @@ TEST(Help, ATallWindowShowsEveryLineFromTheTop) {
 }
 
 TEST(Help, TheLinesNameEveryLetterOfTheMode) {
-    EXPECT_EQ(helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size()), "ABCDEFGHIJLNOPQRSTUVWXZ./");
+    EXPECT_EQ(helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size()), "ABCDEFGHIJLNOPQRSTUVWXZ./!");
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ constexpr int kMirrored = 5;  // mirrored left to right
 // C2, and each one lights its LED while it conducts. Columns: the collector
 // of Q1 (x 224), its base feed R2 (320), the base feed of Q2 R3 (544), the
 // collector of Q2 (640); supply rail at y 64, ground rail at y 384.
+// Each half period is about R C ln((2 Vcc - Vled - Vbe) / (Vcc - Vbe)) with
+// the base resistor and coupling capacitor: the LEDs in the collectors take
+// about 2 V of the swing, so 56k and 10u give the 1.5 Hz of the title block.
 Editor demoSchematic(const Library& library) {
     Editor editor;
     editor.library = library;
@@ -102,7 +105,7 @@ Editor demoSchematic(const Library& library) {
         const char* name;
         const char* value;
     };
-    for (const Label& l : {Label{c1, "R1", "470"}, Label{c2, "R2", "47k"}, Label{c3, "R3", "47k"},
+    for (const Label& l : {Label{c1, "R1", "470"}, Label{c2, "R2", "56k"}, Label{c3, "R3", "56k"},
                            Label{c4, "R4", "470"}}) {
         d.text(l.x + 20, 96, l.name);
         d.text(l.x + 20, 112, l.value);

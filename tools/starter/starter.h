@@ -20,6 +20,11 @@ Library starterLibrary();
 // worksheet inside the worksheet frame, drawn with the starter library.
 Editor demoSchematic(const Library& library);
 
+// The pins file of the starter library (skorvinlib.pins): every part's lead
+// names, SPICE templates, supply symbols and the models the demo needs.
+// Throws std::logic_error when a part's leads and its names disagree.
+std::string starterPins(const Library& library);
+
 // Every part of `library` placed in a grid, sorted by group and handle, with
 // its handle below it and a heading per group.
 Editor librarySheet(const Library& library);
