@@ -200,6 +200,11 @@ int exportPictureFromCommandLine(const std::string& mode, const std::string& sch
         err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
         return 1;
     }
+    // Texts keep their size on the worksheet at every scale.
+    if (!scaleTextFonts(fonts, settings.zoom)) {
+        err << "skorvin: the texts cannot be drawn at a scale of " << settings.zoom << "\n";
+        return 2;
+    }
     RenderEnv env;
     env.fonts = &fonts;
     env.report = [&err](const std::string& message) { err << message << "\n"; };

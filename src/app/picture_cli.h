@@ -24,8 +24,9 @@ struct PictureOptions {
     bool beyondPlain() const { return crop || noFrame || scale != 0 || transparent || embed; }
 };
 
-// The largest --scale.
-inline constexpr int32_t kMaxPictureScale = 100;
+// The largest --scale: the widest glyph of the high-resolution fonts (142
+// pixels), scaled for its texts, still fits the font layout's 255.
+inline constexpr int32_t kMaxPictureScale = 8;
 
 // The arguments of `skorvin --export` (without "--export" itself): MODE,
 // then SCHEMATIC, --library FILE and the options in any order. False with a
