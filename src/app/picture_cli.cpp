@@ -168,6 +168,12 @@ bool preparePicture(Editor& editor, const std::string& schematicFile, const Pict
             return false;
         }
         records = packPictureRecords(schematicBytes, encodeLibrary(partsUsedBy(editor.schematic, editor.library)));
+        // What --extract would refuse is not written.
+        if (static_cast<int64_t>(records.size()) > kMaxPictureRecordsBytes) {
+            err << "skorvin: the records of " << schematicFile << " are larger than "
+                << (kMaxPictureRecordsBytes >> 20) << " MiB; a picture cannot carry them\n";
+            return false;
+        }
     }
     if (options.noFrame) removeWorksheetFrame(editor.schematic, editor.worksheetWidth, editor.worksheetHeight);
     return true;

@@ -39,7 +39,8 @@ bool parseExportArguments(const std::vector<std::string>& args, std::string& mod
 // when asked (removeWorksheetFrame). When `embed`, `records` gets the text
 // of the schematic file's bytes and of a library of the parts it uses
 // (files/picture_records.h); false with a line on `err` when the schematic
-// file cannot be read again.
+// file cannot be read again or the text would be longer than --extract
+// reads.
 bool preparePicture(Editor& editor, const std::string& schematicFile, const PictureOptions& options,
                     std::string& records, std::ostream& err);
 
