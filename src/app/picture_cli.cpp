@@ -88,11 +88,14 @@ bool parseExportArguments(const std::vector<std::string>& args, std::string& mod
     options = PictureOptions{};
     std::vector<std::string> positional;
     bool libraryGiven = false;
+    // SCHEMATIC follows MODE whatever its name, as it always has (a vector
+    // format's --fat may come first).
+    const bool fatFirst = !args.empty() && isVectorFormat(args[0]) && args.size() > 1 && args[1] == "--fat";
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasNext = i + 1 < args.size();
-        if (positional.empty() && i == 0) {
-            positional.push_back(a);  // MODE
+        if (i == 0 || (i == 1 && !fatFirst)) {
+            positional.push_back(a);  // MODE, SCHEMATIC
         } else if (a == "--library") {
             if (!hasNext || libraryGiven) {
                 error = "--export needs MODE SCHEMATIC [--library FILE]";

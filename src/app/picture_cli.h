@@ -29,7 +29,8 @@ struct PictureOptions {
 inline constexpr int32_t kMaxPictureScale = 8;
 
 // The arguments of `skorvin --export` (without "--export" itself): MODE,
-// then SCHEMATIC, --library FILE and the options in any order. False with a
+// SCHEMATIC (whatever its name; a vector format's --fat may come before
+// it), then --library FILE and the options in any order. False with a
 // one-line `error` (for "skorvin: ERROR") on a bad or missing argument or an
 // option the format does not take.
 bool parseExportArguments(const std::vector<std::string>& args, std::string& mode, std::string& schematic,

@@ -261,7 +261,7 @@ TEST_F(Pictures, BadArgumentsAreRefused) {
         {{"L", "a.sks", "--crop", "99999999"}, "--crop takes a margin"},
         {{"L", "a.sks", "--frame"}, "unknown option --frame of --export"},
         {{"L", "a.sks", "b.sks"}, "--export needs MODE SCHEMATIC"},
-        {{"L", "--crop"}, "--export needs MODE SCHEMATIC"},
+        {{"L", "a.sks", "--library"}, "--export needs MODE SCHEMATIC"},
         {{"L", "wide.sks", "--scale", "8"}, "pixels cannot be made"},
     };
     for (const Case& c : cases) {
