@@ -227,6 +227,12 @@ int exportPictureFromCommandLine(const std::string& mode, const std::string& sch
         }
         const int64_t margin = static_cast<int64_t>(options.cropMargin) * settings.zoom;
         box = {box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin};
+        // A wide margin can ask for more than the sheet.
+        if (!imageFitsInMemory(box.width, box.height, availableMemory())) {
+            err << "skorvin: the cropped picture of " << box.width << " x " << box.height
+                << " pixels cannot be made (too large for memory)\n";
+            return 1;
+        }
         image = cutImage(*image, box);
     }
     if (!image) {

@@ -279,6 +279,10 @@ TEST_F(Pictures, BadArgumentsAreRefused) {
     ASSERT_TRUE(writeSchematic(empty));
     EXPECT_EQ(exportWith({"L", "empty.sks", "--crop"}), 1);
     EXPECT_EQ(err_.str(), "skorvin: empty.sks draws nothing to crop to\n");
+    // A margin that asks for more than memory holds.
+    EXPECT_EQ(exportWith({"L", "a.sks", "--crop", "1048576", "--scale", "8"}), 1);
+    EXPECT_NE(err_.str().find("the cropped picture of 16777"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists("a.png"));
 }
 
 TEST_F(Pictures, BackgroundNoneMakesThePaperClear) {
