@@ -206,7 +206,7 @@ std::string helpText() {
            "  --crop [MARGIN]          cut the picture to the ink plus MARGIN units\n"
            "                           (default 16)\n"
            "  --no-frame               leave out the worksheet frame\n"
-           "  --scale N                PNG: N pixels per unit (1 to 100)\n"
+           "  --scale N                PNG: N pixels per unit (1 to 8)\n"
            "  --background none        a transparent paper (PNG, SVG, PDF)\n"
            "  --embed                  keep the schematic and its parts inside the\n"
            "                           PNG or SVG, for --extract\n"

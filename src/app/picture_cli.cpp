@@ -88,11 +88,14 @@ bool parseExportArguments(const std::vector<std::string>& args, std::string& mod
     options = PictureOptions{};
     std::vector<std::string> positional;
     bool libraryGiven = false;
+    // SCHEMATIC follows MODE whatever its name, as it always has (a vector
+    // format's --fat may come first).
+    const bool fatFirst = !args.empty() && isVectorFormat(args[0]) && args.size() > 1 && args[1] == "--fat";
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasNext = i + 1 < args.size();
-        if (positional.empty() && i == 0) {
-            positional.push_back(a);  // MODE
+        if (i == 0 || (i == 1 && !fatFirst)) {
+            positional.push_back(a);  // MODE, SCHEMATIC
         } else if (a == "--library") {
             if (!hasNext || libraryGiven) {
                 error = "--export needs MODE SCHEMATIC [--library FILE]";
@@ -168,6 +171,12 @@ bool preparePicture(Editor& editor, const std::string& schematicFile, const Pict
             return false;
         }
         records = packPictureRecords(schematicBytes, encodeLibrary(partsUsedBy(editor.schematic, editor.library)));
+        // What --extract would refuse is not written.
+        if (static_cast<int64_t>(records.size()) > kMaxPictureRecordsBytes) {
+            err << "skorvin: the records of " << schematicFile << " are larger than "
+                << (kMaxPictureRecordsBytes >> 20) << " MiB; a picture cannot carry them\n";
+            return false;
+        }
     }
     if (options.noFrame) removeWorksheetFrame(editor.schematic, editor.worksheetWidth, editor.worksheetHeight);
     return true;
@@ -200,6 +209,11 @@ int exportPictureFromCommandLine(const std::string& mode, const std::string& sch
         err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
         return 1;
     }
+    // Texts keep their size on the worksheet at every scale.
+    if (!scaleTextFonts(fonts, settings.zoom)) {
+        err << "skorvin: the texts cannot be drawn at a scale of " << settings.zoom << "\n";
+        return 2;
+    }
     RenderEnv env;
     env.fonts = &fonts;
     env.report = [&err](const std::string& message) { err << message << "\n"; };
@@ -213,6 +227,12 @@ int exportPictureFromCommandLine(const std::string& mode, const std::string& sch
         }
         const int64_t margin = static_cast<int64_t>(options.cropMargin) * settings.zoom;
         box = {box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin};
+        // A wide margin can ask for more than the sheet.
+        if (!imageFitsInMemory(box.width, box.height, availableMemory())) {
+            err << "skorvin: the cropped picture of " << box.width << " x " << box.height
+                << " pixels cannot be made (too large for memory)\n";
+            return 1;
+        }
         image = cutImage(*image, box);
     }
     if (!image) {

@@ -24,11 +24,13 @@ struct PictureOptions {
     bool beyondPlain() const { return crop || noFrame || scale != 0 || transparent || embed; }
 };
 
-// The largest --scale.
-inline constexpr int32_t kMaxPictureScale = 100;
+// The largest --scale: the widest glyph of the high-resolution fonts (142
+// pixels), scaled for its texts, still fits the font layout's 255.
+inline constexpr int32_t kMaxPictureScale = 8;
 
 // The arguments of `skorvin --export` (without "--export" itself): MODE,
-// then SCHEMATIC, --library FILE and the options in any order. False with a
+// SCHEMATIC (whatever its name; a vector format's --fat may come before
+// it), then --library FILE and the options in any order. False with a
 // one-line `error` (for "skorvin: ERROR") on a bad or missing argument or an
 // option the format does not take.
 bool parseExportArguments(const std::vector<std::string>& args, std::string& mode, std::string& schematic,
@@ -38,7 +40,8 @@ bool parseExportArguments(const std::vector<std::string>& args, std::string& mod
 // when asked (removeWorksheetFrame). When `embed`, `records` gets the text
 // of the schematic file's bytes and of a library of the parts it uses
 // (files/picture_records.h); false with a line on `err` when the schematic
-// file cannot be read again.
+// file cannot be read again or the text would be longer than --extract
+// reads.
 bool preparePicture(Editor& editor, const std::string& schematicFile, const PictureOptions& options,
                     std::string& records, std::ostream& err);
 

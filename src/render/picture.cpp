@@ -50,6 +50,88 @@ ImagePtr cutImage(const Image& image, const PixelBox& box) {
     return out;
 }
 
+ImagePtr scaleFontImage(const Image& font, int32_t num, int32_t den) {
+    if (num <= 0 || den <= 0 || !validFontImage(font) || font.bytesPerPixel != 1) return nullptr;
+    const uint8_t* header = font.row(0);
+    const int first = std::min(header[1], header[2]), last = std::max(header[1], header[2]);
+    const int count = last - first + 1;
+    // Column offsets of the glyphs, before and after scaling (rounded, so
+    // that the widths add up to the scaled whole).
+    std::vector<int64_t> from(static_cast<size_t>(count) + 1, 0), to(static_cast<size_t>(count) + 1, 0);
+    for (int k = 0; k < count; ++k) from[static_cast<size_t>(k) + 1] = from[static_cast<size_t>(k)] + header[3 + k];
+    for (int k = 0; k <= count; ++k) to[static_cast<size_t>(k)] = (from[static_cast<size_t>(k)] * num + den / 2) / den;
+    for (int k = 0; k < count; ++k)
+        if (to[static_cast<size_t>(k) + 1] - to[static_cast<size_t>(k)] > 255) return nullptr;
+    const int64_t rows = ((static_cast<int64_t>(font.height) - 1) * num + den / 2) / den;
+    const int64_t width = std::max<int64_t>(to[static_cast<size_t>(count)], 3 + count);
+    if (rows < 1 || width > std::numeric_limits<int32_t>::max() || rows + 1 > std::numeric_limits<int32_t>::max())
+        return nullptr;
+    ImagePtr out = createImage(static_cast<int32_t>(width), static_cast<int32_t>(rows + 1));
+    if (!out) return nullptr;
+    uint8_t* head = out->row(0);
+    head[0] = 0;
+    head[1] = static_cast<uint8_t>(first);
+    head[2] = static_cast<uint8_t>(last);
+    for (int k = 0; k < count; ++k)
+        head[3 + k] = static_cast<uint8_t>(to[static_cast<size_t>(k) + 1] - to[static_cast<size_t>(k)]);
+    const int64_t sourceRows = font.height - 1;
+    for (int k = 0; k < count; ++k) {
+        const int64_t sx0 = from[static_cast<size_t>(k)], sw = from[static_cast<size_t>(k) + 1] - sx0;
+        const int64_t tx0 = to[static_cast<size_t>(k)], tw = to[static_cast<size_t>(k) + 1] - tx0;
+        if (sw <= 0 || tw <= 0) continue;
+        for (int64_t ty = 0; ty < rows; ++ty) {
+            // Source rows whose centres fall in target row ty: (y + 1/2) * num / den in [ty, ty + 1).
+            const int64_t y0 = (2 * ty * den - num + 2 * num - 1) / (2 * num);
+            const int64_t y1 = std::min(sourceRows, (2 * (ty + 1) * den - num + 2 * num - 1) / (2 * num));
+            for (int64_t tx = 0; tx < tw; ++tx) {
+                const int64_t x0 = (2 * tx * sw - tw + 2 * tw - 1) / (2 * tw);
+                const int64_t x1 = std::min(sw, (2 * (tx + 1) * sw - tw + 2 * tw - 1) / (2 * tw));
+                int64_t ink = 0, all = 0;
+                uint8_t value = 0;
+                for (int64_t y = std::max<int64_t>(y0, 0); y < y1; ++y)
+                    for (int64_t x = std::max<int64_t>(x0, 0); x < x1; ++x) {
+                        const uint8_t v = font.row(static_cast<int32_t>(y + 1))[sx0 + x];
+                        ++all;
+                        if (v != 0) {
+                            ++ink;
+                            value = v;
+                        }
+                    }
+                if (all == 0) {
+                    // Enlarged: the nearest source pixel.
+                    const int64_t y = std::min(sourceRows - 1, (2 * ty + 1) * den / (2 * num));
+                    const int64_t x = std::min(sw - 1, (2 * tx + 1) * sw / (2 * tw));
+                    value = font.row(static_cast<int32_t>(y + 1))[sx0 + x];
+                    ink = value != 0;
+                    all = 1;
+                }
+                if (2 * ink >= all && ink > 0)
+                    out->row(static_cast<int32_t>(ty + 1))[tx0 + tx] = value;
+            }
+        }
+    }
+    return out;
+}
+
+bool scaleTextFonts(FontTable& fonts, int32_t zoom) {
+    if (zoom == 1 || zoom == 5) return true;
+    std::array<ImagePtr, 2> scaled;
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& image = fonts.images[2 + i][FontTable::Loaded];
+        if (!image) return false;
+        scaled[i] = scaleFontImage(*image, zoom, 5);
+        if (!scaled[i]) return false;
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        auto& row = fonts.images[2 + i];
+        for (auto& img : row) img.reset();
+        for (auto& runs : fonts.glyphRuns[2 + i]) runs.reset();
+        row[FontTable::Loaded] = std::move(scaled[i]);
+    }
+    fonts.makeRuns();
+    return true;
+}
+
 namespace {
 
 [[noreturn]] void colourPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "render/fonts.h"
 
 namespace skorvin {
 
@@ -36,6 +37,20 @@ ImagePtr cutImage(const Image& image, const PixelBox& box);
 // `detail` set, when it could not be written (Rgb: canvas.h).
 bool saveColourPng(const Image& image, const std::array<Rgb, 4>& palette, const std::string& fileName,
                    std::string& detail);
+
+// A font image (canvas.h's layout) with its glyphs scaled by num / den:
+// glyph rows and each glyph's columns scaled and rounded, a pixel ink when
+// at least half of the source pixels whose centres fall in it are (the
+// nearest one when none does). Null when the font is not valid, a factor is
+// not positive, or a scaled glyph would be wider than 255 pixels.
+ImagePtr scaleFontImage(const Image& font, int32_t num, int32_t den);
+
+// Texts keep their size on the worksheet at any zoom: the renderer draws
+// them at every zoom but 1 with the high-resolution fonts (sizes 3 and 4),
+// made for zoom 5; for another zoom those two are replaced in `fonts` by
+// copies scaled by zoom / 5 (their runs made again). False, with the table
+// unchanged, when the fonts are not loaded or cannot be scaled that far.
+bool scaleTextFonts(FontTable& fonts, int32_t zoom);
 
 // How reading a text chunk out of a PNG file went.
 enum class PngTextRead {

@@ -95,6 +95,7 @@ protected:
         if (!frame) removeWorksheetFrame(ed.schematic, ed.worksheetWidth, ed.worksheetHeight);
         FontTable fonts;
         EXPECT_EQ(loadFontTable(fonts, {"."}), 0);
+        EXPECT_TRUE(scaleTextFonts(fonts, settings.zoom));
         RenderEnv env;
         env.fonts = &fonts;
         return renderExportImage(ed.schematic, ed.library, ed.worksheetWidth, ed.worksheetHeight, settings, env);
@@ -214,6 +215,29 @@ TEST_F(Pictures, ScalesAreZoomsWithTheModesLineWidths) {
     EXPECT_EQ(testing::readFile("a.png"), scaled);
 }
 
+TEST_F(Pictures, TextsKeepTheirSizeOnTheWorksheetAtEveryScale) {
+    Editor ed;
+    ed.schematicFile = "t.sks";
+    ed.worksheetWidth = 160;
+    ed.worksheetHeight = 64;
+    ed.schematic.append(element("tl", 8, 8, 120, 35, 0, 0, 0, "Amp 12"));
+    ASSERT_TRUE(writeSchematic(ed));
+    // The ink of the text at H, in worksheet units.
+    ASSERT_EQ(exportWith({"H", "t.sks", "--crop", "0"}), 0) << err_.str();
+    testing::PngData png;
+    ASSERT_TRUE(testing::readPng("t.png", png));
+    const double width5 = png.width / 5.0, height5 = png.height / 5.0;
+    for (int scale = 1; scale <= kMaxPictureScale; ++scale) {
+        ASSERT_EQ(exportWith({"L", "t.sks", "--crop", "0", "--scale", std::to_string(scale)}), 0) << err_.str();
+        ASSERT_TRUE(testing::readPng("t.png", png));
+        // Within a pixel a letter of the scaled glyphs' rounding; the
+        // low-resolution font at 1 is a face of its own size.
+        const double slack = scale == 1 ? 0.12 : 0.04;
+        EXPECT_NEAR(png.width / static_cast<double>(scale), width5, width5 * slack) << scale;
+        EXPECT_NEAR(png.height / static_cast<double>(scale), height5, height5 * slack) << scale;
+    }
+}
+
 TEST_F(Pictures, BadArgumentsAreRefused) {
     writeFiles("a.sks", false);
     Editor wide;
@@ -225,10 +249,10 @@ TEST_F(Pictures, BadArgumentsAreRefused) {
         std::vector<std::string> args;
         const char* needle;
     } cases[] = {
-        {{"L", "a.sks", "--scale", "0"}, "--scale needs a whole number of pixels per unit from 1 to 100"},
+        {{"L", "a.sks", "--scale", "0"}, "--scale needs a whole number of pixels per unit from 1 to 8"},
         {{"L", "a.sks", "--scale", "-2"}, "--scale needs"},
         {{"L", "a.sks", "--scale", "x"}, "--scale needs"},
-        {{"L", "a.sks", "--scale", "101"}, "--scale needs"},
+        {{"L", "a.sks", "--scale", "9"}, "--scale needs"},
         {{"L", "a.sks", "--scale"}, "--scale needs"},
         {{"svg", "a.sks", "--scale", "2"}, "--scale is for PNG pictures"},
         {{"pdf", "a.sks", "--embed"}, "--embed is for PNG and SVG pictures"},
@@ -237,8 +261,8 @@ TEST_F(Pictures, BadArgumentsAreRefused) {
         {{"L", "a.sks", "--crop", "99999999"}, "--crop takes a margin"},
         {{"L", "a.sks", "--frame"}, "unknown option --frame of --export"},
         {{"L", "a.sks", "b.sks"}, "--export needs MODE SCHEMATIC"},
-        {{"L", "--crop"}, "--export needs MODE SCHEMATIC"},
-        {{"L", "wide.sks", "--scale", "50"}, "pixels cannot be made"},
+        {{"L", "a.sks", "--library"}, "--export needs MODE SCHEMATIC"},
+        {{"L", "wide.sks", "--scale", "8"}, "pixels cannot be made"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(exportWith(c.args), 2) << c.args[2];
@@ -255,6 +279,10 @@ TEST_F(Pictures, BadArgumentsAreRefused) {
     ASSERT_TRUE(writeSchematic(empty));
     EXPECT_EQ(exportWith({"L", "empty.sks", "--crop"}), 1);
     EXPECT_EQ(err_.str(), "skorvin: empty.sks draws nothing to crop to\n");
+    // A margin that asks for more than memory holds.
+    EXPECT_EQ(exportWith({"L", "a.sks", "--crop", "1048576", "--scale", "8"}), 1);
+    EXPECT_NE(err_.str().find("the cropped picture of 16777"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists("a.png"));
 }
 
 TEST_F(Pictures, BackgroundNoneMakesThePaperClear) {

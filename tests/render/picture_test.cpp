@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +60,53 @@ TEST(CutImage, ShowsTheBoxWithPaperBeyondTheImage) {
     EXPECT_EQ(rowsOf(*cutImage(*image, {5, 0, 2, 1})), std::vector<std::string>({".."}));
     EXPECT_EQ(cutImage(*image, {0, 0, 0, 3}), nullptr);
     EXPECT_EQ(cutImage(*image, {0, 0, int64_t{1} << 32, 1}), nullptr);
+}
+
+// A font image: the header (version 0, codes first..last, one width each),
+// then the glyph rows side by side ('#' the ink 15).
+ImagePtr fontOf(char first, const std::vector<uint8_t>& widths, const std::vector<std::string>& rows) {
+    const auto width = static_cast<int32_t>(std::max(rows[0].size(), widths.size() + 3));
+    ImagePtr font = createImage(width, static_cast<int32_t>(rows.size()) + 1);
+    font->at(1, 0) = static_cast<uint8_t>(first);
+    font->at(2, 0) = static_cast<uint8_t>(first + static_cast<int>(widths.size()) - 1);
+    for (size_t k = 0; k < widths.size(); ++k) font->at(static_cast<int32_t>(3 + k), 0) = widths[k];
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+            font->at(static_cast<int32_t>(x), static_cast<int32_t>(y + 1)) = rows[y][x] == '#' ? kInk : 0;
+    return font;
+}
+
+std::vector<std::string> glyphRows(const Image& font) {
+    std::vector<std::string> rows;
+    int64_t width = 0;
+    for (int k = 0; k <= font.at(2, 0) - font.at(1, 0); ++k) width += font.at(3 + k, 0);
+    for (int32_t y = 1; y < font.height; ++y) {
+        std::string row;
+        for (int32_t x = 0; x < width; ++x) row.push_back(font.at(x, y) == kInk ? '#' : '.');
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(ScaleFontImage, ScalesEachGlyphAndItsWidth) {
+    ImagePtr font = fontOf('A', {2, 1}, {"#.#", ".#."});
+    ImagePtr twice = scaleFontImage(*font, 2, 1);
+    ASSERT_TRUE(twice);
+    EXPECT_TRUE(validFontImage(*twice));
+    EXPECT_EQ(std::vector<int>({twice->at(1, 0), twice->at(2, 0), twice->at(3, 0), twice->at(4, 0)}),
+              std::vector<int>({'A', 'B', 4, 2}));
+    EXPECT_EQ(glyphRows(*twice), std::vector<std::string>({"##..##", "##..##", "..##..", "..##.."}));
+    // Made smaller, a pixel is ink where half of what it covers is.
+    ImagePtr back = scaleFontImage(*twice, 1, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(glyphRows(*back), std::vector<std::string>({"#.#", ".#."}));
+    ImagePtr thin = fontOf('A', {4}, {"#...", "#...", "#...", "####"});
+    EXPECT_EQ(glyphRows(*scaleFontImage(*thin, 1, 2)), std::vector<std::string>({"#.", "##"}));
+
+    EXPECT_EQ(scaleFontImage(*font, 0, 1), nullptr);
+    EXPECT_EQ(scaleFontImage(*fontOf('A', {200}, {std::string(200, '#')}), 2, 1), nullptr);  // wider than 255
+    ImagePtr notAFont = createImage(4, 1);
+    EXPECT_EQ(scaleFontImage(*notAFont, 2, 1), nullptr);
 }
 
 // The chunk types of a PNG file in order.
