@@ -31,7 +31,8 @@ int runExport(const std::vector<std::string>& args) {
     if (skorvin::isVectorFormat(mode))
         return skorvin::exportVectorFromCommandLine(mode, schematic, library, options, std::cout, std::cerr);
     // Without options, the export of the X command, byte for byte.
-    if (!options.beyondPlain()) return skorvin::exportFromCommandLine(mode, schematic, library, std::cout, std::cerr);
+    if (!options.beyondPlain())
+        return skorvin::exportFromCommandLine(mode, schematic, library, std::cout, std::cerr, options.strict);
     return skorvin::exportPictureFromCommandLine(mode, schematic, library, options, std::cout, std::cerr);
 }
 

@@ -203,6 +203,8 @@ std::string helpText() {
            "  -o FILE                  write the netlist or parts list into FILE\n"
            "  --library FILE           the parts library of the export (default: the\n"
            "                           one the configuration names)\n"
+           "  --strict                 a placed part missing from the library is an\n"
+           "                           error: nothing is written, exit status 1\n"
            "  --crop [MARGIN]          cut the picture to the ink plus MARGIN units\n"
            "                           (default 16)\n"
            "  --no-frame               leave out the worksheet frame\n"

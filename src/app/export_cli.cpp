@@ -1,8 +1,13 @@
 #include "app/export_cli.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "files/files.h"
 #include "model/editor.h"
 #include "render/export.h"
@@ -12,8 +17,37 @@
 
 namespace skorvin {
 
-bool readExportInput(Editor& editor, const std::string& schematicFile, const std::string& libraryFile,
-                     std::ostream& err) {
+std::string commandLineSchematicName(const std::string& name) {
+    struct stat st{};
+    if (name.empty() || ::stat(name.c_str(), &st) == 0) return name;
+    return schematicNameFromArgument(name, "");
+}
+
+namespace {
+
+// One line per library part that the schematic places but the library
+// lacks; true when there is any.
+bool reportMissingParts(const Editor& editor, std::ostream& err, bool strict) {
+    std::map<std::string, int> missing;
+    std::vector<std::string> order;
+    for (int i = 1; i <= editor.schematic.upperBound(); ++i) {
+        const Element& el = editor.schematic[i];
+        if (el.kind != ElementKind::Part || findPart(editor.library, el.text) != 0) continue;
+        if (missing[el.text]++ == 0) order.push_back(el.text);
+    }
+    for (const std::string& handle : order) {
+        const int n = missing[handle];
+        err << "skorvin: " << (strict ? "error" : "warning") << ": the library has no part " << handle << " ("
+            << n << (n == 1 ? " placement" : " placements") << (strict ? ")" : " left out of the picture)") << "\n";
+    }
+    return !order.empty();
+}
+
+}  // namespace
+
+bool readExportInput(Editor& editor, const std::string& givenSchematic, const std::string& libraryFile,
+                     std::ostream& err, bool strict) {
+    const std::string schematicFile = commandLineSchematicName(givenSchematic);
     if (libraryFile.empty()) {
         std::string previousSchematic;
         readConfig(editor, previousSchematic);  // no configuration: the default library
@@ -32,11 +66,11 @@ bool readExportInput(Editor& editor, const std::string& schematicFile, const std
         err << "skorvin: the library file " << editor.libraryFile << " could not be read\n";
         return false;
     }
-    return true;
+    return !(reportMissingParts(editor, err, strict) && strict);
 }
 
 int exportFromCommandLine(const std::string& mode, const std::string& schematicFile,
-                          const std::string& libraryFile, std::ostream& out, std::ostream& err) {
+                          const std::string& libraryFile, std::ostream& out, std::ostream& err, bool strict) {
     ExportMode exportMode{};
     if (mode.size() != 1 || !exportModeForKey(static_cast<unsigned char>(mode[0]), exportMode)) {
         err << "skorvin: unknown export mode \"" << mode << "\": use L, H or F\n";
@@ -44,7 +78,7 @@ int exportFromCommandLine(const std::string& mode, const std::string& schematicF
     }
 
     Editor editor;
-    if (!readExportInput(editor, schematicFile, libraryFile, err)) return 1;
+    if (!readExportInput(editor, schematicFile, libraryFile, err, strict)) return 1;
 
     // The export draws in ink only, at one zoom: the two sizes of that zoom,
     // without the coloured copies.
@@ -57,7 +91,8 @@ int exportFromCommandLine(const std::string& mode, const std::string& schematicF
 
     RenderEnv env;
     env.fonts = &fonts;
-    env.report = [&err](const std::string& message) { err << message << "\n"; };
+    // Missing parts were told once each as the input was read.
+    env.report = [](const std::string&) {};
     // The same export as the X command's, byte for byte.
     const ExportResult result = exportPng(editor, exportMode, env);
     if (result.status == ExportStatus::ImageTooLarge) {

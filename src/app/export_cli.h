@@ -11,8 +11,15 @@ namespace skorvin {
 // (libraryFile empty: the library named by the configuration file, as at
 // start-up, or the default one) into `editor`. False, with one clear line
 // on `err`, when the schematic or a library given by name cannot be read.
+//
+// SCHEMATIC is taken as the window takes its name: a name that is no file
+// gets ".sks" unless it ends in it (a file of the name as given is read as
+// it always was). Each library part the schematic places but the library
+// lacks is told once on `err`, with the number of its placements: as a
+// warning that they are left out of the picture, or, when `strict`, as an
+// error, and then the input is refused (false).
 bool readExportInput(Editor& editor, const std::string& schematicFile, const std::string& libraryFile,
-                     std::ostream& err);
+                     std::ostream& err, bool strict = false);
 
 // Reads the schematic and the library (libraryFile empty: the library named
 // by the configuration file, as at start-up), renders the export image of
@@ -24,6 +31,12 @@ bool readExportInput(Editor& editor, const std::string& schematicFile, const std
 // memory, output not writable) prints one clear line on `err` and returns
 // non-zero (2 for a bad mode, 1 otherwise).
 int exportFromCommandLine(const std::string& mode, const std::string& schematicFile,
-                          const std::string& libraryFile, std::ostream& out, std::ostream& err);
+                          const std::string& libraryFile, std::ostream& out, std::ostream& err,
+                          bool strict = false);
+
+// The schematic a command-line name means: the name as given when a file of
+// that name exists, else the name as the window takes it (".sks" added
+// unless it ends in it).
+std::string commandLineSchematicName(const std::string& name);
 
 }  // namespace skorvin

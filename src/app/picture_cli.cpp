@@ -131,6 +131,8 @@ bool parseExportArguments(const std::vector<std::string>& args, std::string& mod
             options.transparent = args[++i] == "none";
         } else if (a == "--embed") {
             options.embed = true;
+        } else if (a == "--strict") {
+            options.strict = true;
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             error = "unknown option " + a + " of --export";
             return false;
@@ -191,9 +193,9 @@ int exportPictureFromCommandLine(const std::string& mode, const std::string& sch
         return 2;
     }
     Editor editor;
-    if (!readExportInput(editor, schematicFile, libraryFile, err)) return 1;
+    if (!readExportInput(editor, schematicFile, libraryFile, err, options.strict)) return 1;
     std::string records;
-    if (!preparePicture(editor, schematicFile, options, records, err)) return 1;
+    if (!preparePicture(editor, commandLineSchematicName(schematicFile), options, records, err)) return 1;
 
     ExportSettings settings = exportSettings(exportMode);
     if (options.scale != 0) settings.zoom = options.scale;
@@ -216,7 +218,7 @@ int exportPictureFromCommandLine(const std::string& mode, const std::string& sch
     }
     RenderEnv env;
     env.fonts = &fonts;
-    env.report = [&err](const std::string& message) { err << message << "\n"; };
+    env.report = [](const std::string&) {};  // told once each as the input was read
     ImagePtr image = renderExportImage(editor.schematic, editor.library, editor.worksheetWidth,
                                        editor.worksheetHeight, settings, env);
     if (image && options.crop) {
@@ -382,7 +384,7 @@ int diffFromCommandLine(const std::vector<std::string>& args, std::ostream& out,
     }
     RenderEnv env;
     env.fonts = &fonts;
-    env.report = [&err](const std::string& message) { err << message << "\n"; };
+    env.report = [](const std::string&) {};  // told once each as the input was read
     ImagePtr oldImage = renderExportImage(before.schematic, before.library, before.worksheetWidth,
                                           before.worksheetHeight, settings, env);
     ImagePtr newImage = renderExportImage(after.schematic, after.library, after.worksheetWidth,

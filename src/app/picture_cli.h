@@ -20,6 +20,7 @@ struct PictureOptions {
     int32_t scale = 0;             // --scale N (PNG): pixels per unit; 0: the mode's
     bool transparent = false;      // --background none: no paper
     bool embed = false;            // --embed (PNG, SVG): the records inside
+    bool strict = false;           // --strict: a part missing from the library is an error
     // True when anything beyond --fat is asked for.
     bool beyondPlain() const { return crop || noFrame || scale != 0 || transparent || embed; }
 };

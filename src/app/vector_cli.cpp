@@ -50,10 +50,10 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
     const bool pdf = upperCase(format) == "PDF";
 
     Editor editor;
-    if (!readExportInput(editor, schematicFile, libraryFile, err)) return 1;
+    if (!readExportInput(editor, schematicFile, libraryFile, err, options.strict)) return 1;
     VectorPage page;
     page.paper = !options.transparent;
-    if (!preparePicture(editor, schematicFile, options, page.metadata, err)) return 1;
+    if (!preparePicture(editor, commandLineSchematicName(schematicFile), options, page.metadata, err)) return 1;
     if (editor.worksheetWidth <= 0 || editor.worksheetHeight <= 0) {
         err << "skorvin: the worksheet of " << editor.worksheetWidth << " x " << editor.worksheetHeight
             << " units is empty\n";
@@ -105,13 +105,6 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
             page.width = static_cast<double>(box.width) / zoom + 2.0 * options.cropMargin;
             page.height = static_cast<double>(box.height) / zoom + 2.0 * options.cropMargin;
         }
-    }
-
-    // Placed parts missing from the library are reported as the PNG export
-    // reports them.
-    for (int i = 1; i <= editor.schematic.upperBound(); ++i) {
-        const Element& el = editor.schematic[i];
-        if (el.kind == ElementKind::Part && findPart(editor.library, el.text) == 0) err << partNotFoundMessage(el.text) << "\n";
     }
 
     std::string bytes;

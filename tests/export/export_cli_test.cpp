@@ -57,10 +57,11 @@ protected:
         ASSERT_TRUE(writeLibrary(ed));
     }
 
-    int run(const std::string& mode, const std::string& schematic, const std::string& library = "") {
+    int run(const std::string& mode, const std::string& schematic, const std::string& library = "",
+            bool strict = false) {
         out_.str("");
         err_.str("");
-        return exportFromCommandLine(mode, schematic, library, out_, err_);
+        return exportFromCommandLine(mode, schematic, library, out_, err_, strict);
     }
 
     testing::TempWorkDir dir_;
@@ -127,15 +128,57 @@ TEST_F(ExportCli, LibraryFromTheConfiguration) {
     // reported and the rest is exported.
     fs::remove("skorvin.cfg");
     ASSERT_EQ(run("L", "a.sks"), 0);
-    EXPECT_EQ(err_.str(), "Library part amp was not found! \n");
+    EXPECT_EQ(err_.str(), "skorvin: warning: the library has no part amp (1 placement left out of the picture)\n");
     EXPECT_EQ(out_.str(), "File a.png has been created.\n");
 }
 
 TEST_F(ExportCli, MissingPartIsReportedOnStandardError) {
     writeFiles("a.sks", "parts.skl", 64, 48, "nosuch");
     ASSERT_EQ(run("L", "a.sks", "parts.skl"), 0);
-    EXPECT_EQ(err_.str(), "Library part nosuch was not found! \n");
+    EXPECT_EQ(err_.str(), "skorvin: warning: the library has no part nosuch (1 placement left out of the picture)\n");
     EXPECT_TRUE(fs::exists("a.png"));
+}
+
+// Each missing handle is told once, with its placements counted; --strict
+// makes it an error and writes no picture.
+TEST_F(ExportCli, EachMissingHandleIsToldOnceAndStrictRefuses) {
+    Editor ed;
+    ed.schematicFile = "b.sks";
+    ed.libraryFile = "parts.skl";
+    ed.worksheetWidth = 64;
+    ed.worksheetHeight = 48;
+    for (const char* handle : {"X1", "Y2", "X1", "X1"}) ed.schematic.append(testing::element("p", 4, 4, 20, 20, 1, 0, 0, handle));
+    ed.library.clear();
+    ASSERT_TRUE(writeSchematic(ed));
+    ASSERT_TRUE(writeLibrary(ed));
+    ASSERT_EQ(run("L", "b.sks", "parts.skl"), 0);
+    EXPECT_EQ(err_.str(),
+              "skorvin: warning: the library has no part X1 (3 placements left out of the picture)\n"
+              "skorvin: warning: the library has no part Y2 (1 placement left out of the picture)\n");
+    ASSERT_TRUE(fs::remove("b.png"));
+    EXPECT_EQ(run("L", "b.sks", "parts.skl", true), 1);
+    EXPECT_EQ(err_.str(),
+              "skorvin: error: the library has no part X1 (3 placements)\n"
+              "skorvin: error: the library has no part Y2 (1 placement)\n");
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_FALSE(fs::exists("b.png"));
+}
+
+// A name is taken as the window takes it: ".sks" is added unless the name
+// ends in it, but a file of the name as given is read as it always was.
+TEST_F(ExportCli, NamesAreTakenAsTheWindowTakesThem) {
+    writeFiles("invamp.sks", "parts.skl");
+    writeFiles("plain", "parts.skl");
+    const struct {
+        const char* given;
+        const char* png;
+    } cases[] = {{"invamp", "invamp.png"}, {"invamp.sks", "invamp.png"}, {"plain", "plain.png"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(run("L", c.given, "parts.skl"), 0) << c.given << ": " << err_.str();
+        EXPECT_EQ(out_.str(), std::string("File ") + c.png + " has been created.\n") << c.given;
+    }
+    EXPECT_EQ(run("L", "nothing", "parts.skl"), 1);
+    EXPECT_EQ(err_.str(), "skorvin: the schematic file nothing.sks could not be read\n");
 }
 
 TEST_F(ExportCli, Failures) {
