@@ -7,6 +7,7 @@
 #include "schematic/schematic_sheet.h"
 #include "schematic/sheet_commands.h"
 #include "schematic/view_commands.h"
+#include "shell/change.h"
 #include "shell/screen.h"
 
 namespace skorvin {
@@ -28,6 +29,8 @@ CommandTable schematicCommands(std::shared_ptr<Quit> quit) {
     table.add('W', setWorksheetSize);
     table.add('H', showHelp);
     table.add('X', exportToPng);
+    table.add(kUndoKey, [](Shell& shell) { undoChange(shell, Document::Schematic, redraw); });
+    table.add(kRedoKey, [](Shell& shell) { redoChange(shell, Document::Schematic, redraw); });
     table.addLeaving('Q', [quit](Shell& shell) { return (*quit)(shell); });
     return table;
 }

@@ -96,7 +96,8 @@ int64_t windowToPartUnits(int32_t v, int32_t zoom) {
 // the ghost of a moving selection moves by two exclusive-or puts per step,
 // never by a redraw. A selection of texts moves like any other.
 PartSheet::PartSheet()
-    : Sheet(SheetRules{.firstEditable = 1,
+    : Sheet(SheetRules{.document = Document::Library,
+                       .firstEditable = 1,
                        .reportsEveryUndo = true,
                        .ghostFollowsByRedraw = false,
                        .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
@@ -193,6 +194,15 @@ void PartSheet::drawElement(Shell& shell, int index, int colour, const Target& t
     if (!currentPartOf(e)) return;
     const int32_t origin = partOriginInWindow(e);
     drawPartElement(e, renderEnv(shell), e.currentPart, index, origin, origin, 1, colour, target);
+}
+
+void PartSheet::drawLooseElement(Shell& shell, const Element& element, int colour, const Target& target) {
+    const Editor& e = shell.editor;
+    Library one;
+    one.append().elements.append(element);
+    const int32_t origin = partOriginInWindow(e);
+    drawPartElement(Scene{e.schematic, one, renderView(e)}, renderEnv(shell), 1, 1, origin, origin, 1, colour,
+                    target);
 }
 
 }  // namespace skorvin

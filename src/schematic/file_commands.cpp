@@ -131,6 +131,8 @@ void newSchematic(Shell& shell) {
         e.schematic.clear();
         // The frame of the current worksheet size, which N keeps.
         buildWorksheetFrame(e);
+        // A new schematic starts a history of its own.
+        shell.schematicHistory.clear();
     }
     finishNaming(shell);
 }
@@ -182,6 +184,7 @@ void openSchematic(Shell& shell) {
         showOnClearedWindow(shell, fileUnreadableMessage(name));
         return;
     }
+    shell.schematicHistory.clear();
     writeConfig(e);
     redraw(shell);  // the view origin is kept
 }

@@ -22,7 +22,8 @@ SheetPoint worksheetPoint(const Editor& e, int32_t x, int32_t y) {
 int32_t snapToGrid16(int32_t c) { return snapToGrid(c, 16); }
 
 SchematicSheet::SchematicSheet()
-    : Sheet(SheetRules{.firstEditable = kWorksheetFrameElements + 1,
+    : Sheet(SheetRules{.document = Document::Schematic,
+                       .firstEditable = kWorksheetFrameElements + 1,
                        .reportsEveryUndo = false,
                        .ghostFollowsByRedraw = true,
                        .textPlacing = {.windowSizedPreview = false, .crossHairFollows = false},
@@ -130,6 +131,13 @@ void SchematicSheet::drawElement(Shell& shell, int index, int colour, const Targ
     const int64_t zoom = e.zoom;
     drawPart(e, renderEnv(shell), part, (static_cast<int64_t>(el.x1) - e.viewX) * zoom,
              (static_cast<int64_t>(el.y1) - e.viewY) * zoom, el.param, colour, target);
+}
+
+void SchematicSheet::drawLooseElement(Shell& shell, const Element& element, int colour, const Target& target) {
+    const Editor& e = shell.editor;
+    Schematic one;
+    one.append(element);
+    drawSchematicElement(Scene{one, e.library, renderView(e)}, renderEnv(shell), 1, colour, target);
 }
 
 void SchematicSheet::showPlacedText(Shell& shell) { drawWholeSchematic(shell); }

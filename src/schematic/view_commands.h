@@ -12,8 +12,9 @@
 namespace skorvin {
 
 // The help screen of schematic drawing mode, one entry per printed line ("" is
-// an empty row). The lines "X: ..." name every command letter of the mode;
-// a test holds them against the mode's command table.
+// an empty row). The lines "X: ..." name every command letter of the mode,
+// the line "Ctrl+Z: ..." the control keys; a test holds them against the
+// mode's command table.
 inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
     "SKORVIN survival guide:",
     "",
@@ -31,7 +32,7 @@ inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
     "L: Draw a LINE.",
     "N: Start a NEW schematic.",
     "O: OPEN a schematic from a file.",
-    "P: PICK something from the schematic, then MOVE, COPY or KILL it.",
+    "P: PICK something from the schematic, then MOVE, STRETCH, COPY or KILL it.",
     "Q: QUIT the program.",
     "R: RESIZE the working window.",
     "S: SAVE the schematic.",
@@ -40,7 +41,7 @@ inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
     "V: VIEW the library (text and drawings).",
     "W: Change the WORKSHEET size.",
     "X: EXPORT the schematic to a PNG file.",
-    "",
+    "Ctrl+Z: UNDO the last change. Ctrl+Y or Ctrl+Shift+Z: REDO it.",
     "Use the cursor keys to move around. CTRL with cursor keys moves in larger steps.",
     "The mouse can replace the cursor keys in many operations.",
     "Left mouse key equals ENTER, right key equals ESCAPE.",
@@ -48,8 +49,9 @@ inline constexpr std::array<const char*, 31> kSchematicHelpLines = {
     "Read the SKORVIN.pdf file for full instructions.",
 };
 
-// The command letters a help screen lists: the first byte of every line of
-// the form "X: ...", in order.
+// The command keys a help screen lists, in order: the first byte of every
+// line of the form "X: ...", and the control code of every "Ctrl+X" (not
+// "Ctrl+Shift+X") on a line that begins with "Ctrl+".
 std::string helpLetters(const char* const* lines, std::size_t count);
 
 // "Current worksheet size: " + w + "*" + h + " pixels. Enter new size (x,y): "

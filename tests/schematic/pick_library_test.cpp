@@ -82,6 +82,12 @@ public:
     void drawElement(Shell& shell, int index, int colour, const Target& target) override {
         drawPartElement(shell.editor, renderEnv(shell), 1, index, origin(shell), origin(shell), 1, colour, target);
     }
+    void drawLooseElement(Shell& shell, const Element& element, int colour, const Target& target) override {
+        Library one;
+        one.append().elements.append(element);
+        drawPartElement(Scene{shell.editor.schematic, one, renderView(shell.editor)}, renderEnv(shell), 1, 1,
+                        origin(shell), origin(shell), 1, colour, target);
+    }
     void showPlacedText(Shell& shell) override { showPart(shell); }
 
 private:

@@ -186,7 +186,8 @@ TEST(Help, ATallWindowShowsEveryLineFromTheTop) {
 }
 
 TEST(Help, TheLinesNameEveryLetterOfTheMode) {
-    EXPECT_EQ(helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size()), "ABCDEFGHIJLNOPQRSTUVWX");
+    EXPECT_EQ(helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size()),
+              "ABCDEFGHIJLNOPQRSTUVWX\x1a\x19");  // and Ctrl+Z, Ctrl+Y
 }
 
 }  // namespace
