@@ -196,13 +196,13 @@ void PartSheet::drawElement(Shell& shell, int index, int colour, const Target& t
     drawPartElement(e, renderEnv(shell), e.currentPart, index, origin, origin, 1, colour, target);
 }
 
-void PartSheet::drawLooseElement(Shell& shell, const Element& element, int colour, const Target& target) {
+void PartSheet::drawLooseElements(Shell& shell, const List<Element>& elements, int colour, const Target& target) {
     const Editor& e = shell.editor;
+    // A part of their own, drawn as the current part is.
     Library one;
-    one.append().elements.append(element);
+    one.append().elements = elements;
     const int32_t origin = partOriginInWindow(e);
-    drawPartElement(Scene{e.schematic, one, renderView(e)}, renderEnv(shell), 1, 1, origin, origin, 1, colour,
-                    target);
+    drawPart(Scene{e.schematic, one, renderView(e)}, renderEnv(shell), 1, origin, origin, 1, colour, target);
 }
 
 }  // namespace skorvin

@@ -115,8 +115,8 @@ private:
 
     // M, C or S: the selection starts following the cursor as a ghost
     // image; pressed again, it starts over from where the cursor is. A
-    // stretch's ghost holds what moves whole; the wires it pulls by one end
-    // are drawn afresh at every step (the rubber image).
+    // stretch changes the shape of what follows the cursor: its ghost is
+    // drawn afresh at every step (the rubber image).
     void startFollowing(Phase phase) {
         if (selection_.empty()) return;
         const bool copy = phase == Phase::Copying;
@@ -125,16 +125,15 @@ private:
         destroyImage(ghost_);
         destroyImage(rubber_);
         stretch_.clear();
-        ghost_ = createImage(editor_.windowWidth, editor_.windowHeight);
-        auto show = [this](int i, bool inGhost) {
-            if (ghost_ && inGhost) sheet_.drawElement(shell_, i, kPreview, Target(*ghost_));
-            sheet_.drawElement(shell_, i, kMoving, Target(shell_.screen));
-        };
         if (phase == Phase::Stretching) {
             stretch_ = planStretch(list(), selection_, areas_, sheet_.rules().firstEditable, editor_.library);
-            for (const StretchMove& m : stretch_) show(m.index, m.whole());
+            for (const StretchMove& m : stretch_) sheet_.drawElement(shell_, m.index, kMoving, Target(shell_.screen));
         } else {
-            for (int i : selection_.indices()) show(i, true);
+            ghost_ = createImage(editor_.windowWidth, editor_.windowHeight);
+            for (int i : selection_.indices()) {
+                if (ghost_) sheet_.drawElement(shell_, i, kPreview, Target(*ghost_));
+                sheet_.drawElement(shell_, i, kMoving, Target(shell_.screen));
+            }
         }
         ghostShown_ = false;
         showStatus(shell_, copy ? kCopyingMessage : phase == Phase::Stretching ? kStretchingMessage : kMovingMessage);
@@ -152,20 +151,18 @@ private:
         if (rubber_) putImage(shell_.screen, 0.0f, 0.0f, *rubber_, nullptr, PutOp::Xor);
     }
 
-    // The wires a stretch pulls by one end, as they run with the cursor
-    // where it is now, in an image of the window's size.
+    // What a stretch moves, as it lies with the cursor where it is now, in
+    // an image of the window's size put at its corner.
     void drawRubber() {
         destroyImage(rubber_);
         if (phase_ != Phase::Stretching) return;
         int32_t dx = 0, dy = 0;
         offset(dx, dy);
-        for (const StretchMove& m : stretch_) {
-            if (m.whole()) continue;
-            if (!rubber_) rubber_ = createImage(editor_.windowWidth, editor_.windowHeight);
-            if (!rubber_) return;
-            sheet_.drawLooseElement(shell_, stretchedElement(list()[m.index], m, dx, dy), kPreview,
-                                    Target(*rubber_));
-        }
+        List<Element> moved;
+        moved.reserve(static_cast<int>(stretch_.size()));
+        for (const StretchMove& m : stretch_) moved.append(stretchedElement(list()[m.index], m, dx, dy));
+        rubber_ = createImage(editor_.windowWidth, editor_.windowHeight);
+        if (rubber_) sheet_.drawLooseElements(shell_, moved, kPreview, Target(*rubber_));
     }
 
     // A cursor step or drag step while moving or copying. The ghost is taken

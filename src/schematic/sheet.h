@@ -196,9 +196,9 @@ public:
     // (16 * zoom, 16 * zoom), orientation 1.
     virtual void drawElement(Shell& shell, int index, int colour, const Target& target) = 0;
 
-    // Draws `element`, which need not be in the list, as drawElement would
-    // draw it there (a wire that a stretch pulls along).
-    virtual void drawLooseElement(Shell& shell, const Element& element, int colour, const Target& target) = 0;
+    // Draws every element of `elements`, which need not be in the list, as
+    // drawElement would draw it there (a selection being stretched).
+    virtual void drawLooseElements(Shell& shell, const List<Element>& elements, int colour, const Target& target) = 0;
 
     // Shows the list after T placed a text, before it asks for the next:
     // schematic: redraw the worksheet without the cursor; library:

@@ -17,6 +17,7 @@
 #include "files/files.h"
 #include "model/frame.h"
 #include "model/part_rules.h"
+#include "model/placement.h"
 #include "render/export.h"
 #include "render/fonts.h"
 #include "render/render.h"
@@ -123,31 +124,12 @@ TEST(StarterLibrary, HoldsTheCommonSymbolsInTheirGroups) {
         EXPECT_TRUE(names.count(library[i].group)) << library[i].handle << " in " << library[i].group;
 }
 
-// A part's connection points are the free ends of its leads: ends of lines
-// on the edge of its box that no other line or arc shares. They must lie on
-// grid points so that a placed part meets the worksheet grid in every
-// orientation.
+// A part's connection points (placement.h) must lie on grid points so that
+// a placed part meets the worksheet grid in every orientation.
 std::vector<std::pair<int32_t, int32_t>> leadEnds(const LibraryPart& part) {
-    std::multiset<std::pair<int64_t, int64_t>> points;
-    for (int i = 1; i <= part.elements.upperBound(); ++i) {
-        const Element& e = part.elements[i];
-        if (e.kind == ElementKind::Line || e.kind == ElementKind::Bus || e.kind == ElementKind::Dashed) {
-            points.insert({e.x1, e.y1});
-            points.insert({e.x2, e.y2});
-        } else if (e.kind == ElementKind::Arc) {
-            for (float a : {e.angle1, e.angle2})
-                points.insert({static_cast<int64_t>(std::nearbyint(e.x1 + e.param * std::cos(a))),
-                               static_cast<int64_t>(std::nearbyint(e.y1 - e.param * std::sin(a)))});
-        }
-    }
     std::vector<std::pair<int32_t, int32_t>> ends;
-    for (int i = 1; i <= part.elements.upperBound(); ++i) {
-        const Element& e = part.elements[i];
-        if (e.kind != ElementKind::Line) continue;
-        for (auto [x, y] : {std::pair{e.x1, e.y1}, std::pair{e.x2, e.y2}})
-            if ((x == 0 || y == 0 || x == part.width || y == part.height) && points.count({x, y}) == 1)
-                ends.emplace_back(x, y);
-    }
+    for (const PlanePoint& p : connectionPoints(part))
+        ends.emplace_back(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
     return ends;
 }
 
