@@ -170,7 +170,7 @@ std::string helpText() {
            "SKORVIN is a keyboard-driven schematic editor. It opens SCHEMATIC (\".sks\" is\n"
            "appended unless the name ends in it), or the schematic of the last run, in\n"
            "its working window. Type h in the window for the list of commands and q to\n"
-           "save everything and quit.\n"
+           "save everything and quit; Ctrl+Z undoes a change and Ctrl+Y redoes it.\n"
            "\n"
            "  --export MODE SCHEMATIC  write SCHEMATIC as a PNG image without a window;\n"
            "                           MODE L is low resolution, H high resolution,\n"
