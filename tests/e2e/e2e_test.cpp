@@ -516,6 +516,50 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
 }
 
+// P picks a junction and the end of a wire with two clicks and S stretches
+// them one step right; Ctrl+Z takes the stretch back, Ctrl+Shift+Z makes it
+// again, Ctrl+Z and Ctrl+Y once more, all with real keys; the saved
+// schematic holds the stretched wire.
+TEST_F(EndToEnd, StretchThenUndoAndRedoWithRealKeys) {
+    std::string schematic = kFrameSchematic;
+    schematic.replace(schematic.find(",8\r\n"), 4, ",10\r\n");
+    schematic += "\"j\",160,160,0,0,0,0,0,\"\"\r\n\"l\",96,160,160,160,0,0,0,\"\"\r\n";
+    writeFile(dir / "wires.sks", schematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("wires"));
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    const std::string hint = kStartHint;
+    waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
+
+    key("p");
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "First corner of area to select? "); });
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "150", "150", "click", "1"}), 0);
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "Second corner of area to select? "); });
+    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "170", "170", "click", "1"}), 0);
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "Select more elements, or Move, Copy, Kill! "); });
+    key("s");
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "Stretching... "); });
+    key("Right");
+    key("Return");
+    waitForScreen([](const Shot& s) { return cursorAt(s, 192, 176); });
+    const char* undone = "Undone: the stretch of 2 elements. ";
+    const char* redone = "Redone: the stretch of 2 elements. ";
+    key("ctrl+z");
+    EXPECT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, undone); }), undone));
+    key("ctrl+shift+z");
+    EXPECT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, redone); }), redone));
+    key("ctrl+z");
+    waitForScreen([&](const Shot& s) { return statusLineShows(s, undone); });
+    key("ctrl+y");
+    EXPECT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, redone); }), redone));
+
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    std::string expected = kFrameSchematic;
+    expected.replace(expected.find(",8\r\n"), 4, ",10\r\n");
+    expected += "\"j\",176,160,16,0,0,0,0,\"\"\r\n\"l\",96,160,176,160,0,0,0,\"\"\r\n";
+    EXPECT_EQ(readFile(dir / "wires.sks"), expected);
+}
+
 // A display number no X server answers on.
 std::string unservedDisplay() {
     for (int n = 900;; ++n)
