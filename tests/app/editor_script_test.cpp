@@ -63,6 +63,10 @@ const FixedScript kFixedScripts[] = {
     {"PartsPlacedThenPickedAndKilledInLibraryMode", "0gR1\n@\x60\x60gC1\n@\x90\x90" "egR1\nkyqp@\x01\x01@\xff\xffm@\x20\x20" "v!"},
     {"SchematicCopiedThenOpenedAgain", "0ccopy\nl@\x20\x20@\x60\x20!sostart\nocopy\n"},
     {"NewSchematicAtATinyWorksheet", "0w16,16\nnsmall\nl@\x20\x20@\x60\x20!xl"},
+    {"UndoAndRedoOfChangesOfBothModes",
+     "0l@\x20\x20@\x60\x20!^|^j\n\n!^^^||p@\x10\x10@\xc0\xc0s]\n^|p@\x10\x10@\xc0\xc0k^w100,100\n^^|gR1\n\n!^"
+     "egR1\nyl@\x40\x40@\x80\x40!^|kyn\n^^^|nN1\n\n\n^q^^^^^^^^^^^^^||"},
+    {"UndoInsideCommandsGivesThemUp", "0l@\x20\x20@\x60\x20^^a@\x40\x40^t" "ab\n^gR1\n^p@\x10\x10@\xc0\xc0m]^^"},
 };
 
 class EditorScriptFixed : public ::testing::TestWithParam<FixedScript> {};
