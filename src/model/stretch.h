@@ -17,7 +17,6 @@ struct StretchMove {
     int index = 0;
     bool first = false;   // (x1, y1)
     bool second = false;  // (x2, y2)
-    bool whole() const { return first && second; }
     bool operator==(const StretchMove&) const = default;
 };
 

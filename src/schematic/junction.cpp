@@ -28,7 +28,7 @@ void addJunctions(Shell& shell, Sheet& sheet) {
             showStatus(shell, kJunctionMessage);
         }
     }
-    change.commit("the " + countOf(dots, "junction dot"));
+    change.commit(dots == 1 ? std::string("the junction dot") : "the " + countOf(dots, "junction dot"));
     sheet.finish(shell, SheetFinish::Plain);
 }
 

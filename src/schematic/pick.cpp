@@ -152,7 +152,7 @@ private:
     }
 
     // What a stretch moves, as it lies with the cursor where it is now, in
-    // an image of the window's size put at its corner.
+    // an image of the window's size put at the window's corner.
     void drawRubber() {
         destroyImage(rubber_);
         if (phase_ != Phase::Stretching) return;
