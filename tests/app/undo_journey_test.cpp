@@ -45,6 +45,8 @@ const char kLibrary[] =
 
 // In library edit mode with R1 fetched; the cursor at its origin (80, 80).
 const std::vector<ScriptItem> kInR1 = {key('e'), key('g'), typed("R1")};
+const std::vector<ScriptItem> kLeaveLibrary = {key('q')};
+const std::vector<ScriptItem> kNone;
 
 struct UndoCase {
     const char* name;
@@ -103,9 +105,6 @@ TEST_P(UndoJourney, CtrlZGivesTheFilesOfBeforeTheChangeAndCtrlYThoseOfAfter) {
     EXPECT_TRUE(saw(redone, "Redone: " + c.undone + ". "));
 }
 
-const std::vector<ScriptItem> kNone;
-const std::vector<ScriptItem> kLeaveLibrary = {key('q')};
-
 INSTANTIATE_TEST_SUITE_P(
     EveryKindOfChange, UndoJourney,
     ::testing::Values(
@@ -162,17 +161,47 @@ TEST(UndoJourney, NothingToUndoOrRedoIsSaidAndChangesNothing) {
     EXPECT_EQ(f.library, start.library);
 }
 
-// Ctrl+Z in a polyline under way gives up its segment as Escape does; the
-// segments finished stay, and a second Ctrl+Z takes the whole polyline back.
-TEST(UndoJourney, CtrlZInACommandUnderWayIsEscapeThere) {
+// Ctrl+Z in a command under way does what Escape does there, and nothing
+// more: what the command finished stays.
+struct UnderWayCase {
+    const char* name;
+    std::vector<ScriptItem> keys;  // up to the Escape or Ctrl+Z
+    std::vector<ScriptItem> after;  // what follows it, before Q
+};
+void PrintTo(const UnderWayCase& c, std::ostream* os) { *os << c.name; }
+
+class CtrlZUnderWay : public ::testing::TestWithParam<UnderWayCase> {};
+
+TEST_P(CtrlZUnderWay, IsEscapeThere) {
+    const UnderWayCase& c = GetParam();
+    const Files escaped = run(concat({c.keys, {key(keys::Escape)}, c.after}));
+    const Files undone = run(concat({c.keys, {key(keys::CtrlZ)}, c.after}));
+    EXPECT_EQ(undone.schematic, escaped.schematic);
+    EXPECT_EQ(undone.library, escaped.library);
+    EXPECT_FALSE(saw(undone, "Undone: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CtrlZUnderWay,
+    ::testing::Values(
+        UnderWayCase{"APolylineKeepsItsFinishedSegments", {click(400, 320), key('l'), click(480, 320), click(480, 400)}, {}},
+        UnderWayCase{"AnArcAfterItsRadius", {click(400, 320), key('a'), click(448, 320)}, {}},
+        UnderWayCase{"APartPlacementKeepsThePartsPlaced", {click(400, 320), key('g'), typed("R1"), key(keys::Enter)}, {}},
+        UnderWayCase{"ATextPreview", {click(400, 320), key('t'), text("Hi"), key(keys::Enter)}, {}},
+        UnderWayCase{"AMoveNotYetApplied", {key('p'), click(80, 80), click(176, 112), key('m'), key(keys::Down)}, {}},
+        UnderWayCase{"AStretchNotYetApplied", {key('p'), click(80, 80), click(176, 112), key('s'), key(keys::Down)}, {}},
+        UnderWayCase{"APartLineInLibraryEditMode",
+                     concat({kInR1, {key('l'), key('y'), click(130, 80), click(130, 130)}}), kLeaveLibrary}),
+    [](const ::testing::TestParamInfo<UnderWayCase>& info) { return std::string(info.param.name); });
+
+// After Ctrl+Z ended a polyline under way, the next Ctrl+Z takes the whole
+// polyline back.
+TEST(UndoJourney, TheNextCtrlZTakesBackWhatTheCommandFinished) {
     const Files start = run({});
-    const Files once = run({click(400, 320), key('l'), click(480, 320), click(480, 400), key(keys::CtrlZ)});
-    const Files escaped = run({click(400, 320), key('l'), click(480, 320), click(480, 400), key(keys::Escape)});
-    EXPECT_EQ(once.schematic, escaped.schematic);
-    EXPECT_FALSE(saw(once, "Undone: "));
     const Files twice =
         run({click(400, 320), key('l'), click(480, 320), click(480, 400), key(keys::CtrlZ), key(keys::CtrlZ)});
     EXPECT_EQ(twice.schematic, start.schematic);
+    EXPECT_TRUE(saw(twice, "Undone: the line of 2 segments. "));
 }
 
 // A change after an undo drops the change undone: Ctrl+Y has nothing left.
