@@ -186,7 +186,7 @@ std::string helpText() {
            "SKORVIN is a keyboard-driven schematic editor. It opens SCHEMATIC (\".sks\" is\n"
            "appended unless the name ends in it), or the schematic of the last run, in\n"
            "its working window. Type h in the window for the list of commands and q to\n"
-           "save everything and quit.\n"
+           "save everything and quit; Ctrl+Z undoes a change and Ctrl+Y redoes it.\n"
            "To find your way on a large worksheet: z shows it whole (the arrows or a\n"
            "click move the view, Enter keeps it), the mouse wheel scrolls (Shift:\n"
            "sideways), . shows grid dots and / finds a text.\n"

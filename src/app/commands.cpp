@@ -9,6 +9,7 @@
 #include "schematic/schematic_sheet.h"
 #include "schematic/sheet_commands.h"
 #include "schematic/view_commands.h"
+#include "shell/change.h"
 #include "shell/screen.h"
 
 namespace skorvin {
@@ -34,6 +35,8 @@ CommandTable schematicCommands(std::shared_ptr<Quit> quit) {
     table.add('.', toggleGridDots);
     table.add('/', findTextCommand());
     table.add('!', checkSchematic);
+    table.add(kUndoKey, [](Shell& shell) { undoChange(shell, Document::Schematic, redraw); });
+    table.add(kRedoKey, [](Shell& shell) { redoChange(shell, Document::Schematic, redraw); });
     table.addLeaving('Q', [quit](Shell& shell) { return (*quit)(shell); });
     return table;
 }

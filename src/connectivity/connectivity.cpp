@@ -1,5 +1,7 @@
 #include "connectivity/connectivity.h"
 
+#include "model/placement.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <utility>
 
 #include "model/frame.h"
+#include "model/placement.h"
 
 namespace skorvin {
 
@@ -227,25 +230,10 @@ Box textBox(const Element& e) {
 }  // namespace
 
 std::vector<LeadEnd> leadEnds(const LibraryPart& part) {
-    std::unordered_map<PointKey, int, PointHash> shared;
-    for (const Element& e : part.elements) {
-        if (isStraight(e.kind)) {
-            ++shared[PointKey{e.x1, e.y1}];
-            ++shared[PointKey{e.x2, e.y2}];
-        } else if (e.kind == ElementKind::Arc) {
-            for (float a : {e.angle1, e.angle2})
-                ++shared[PointKey{static_cast<int64_t>(std::nearbyint(e.x1 + e.param * std::cos(a))),
-                                  static_cast<int64_t>(std::nearbyint(e.y1 - e.param * std::sin(a)))}];
-        }
-    }
+    // The rule is the model's, which a stretch in P also moves wires by.
     std::vector<LeadEnd> ends;
-    for (const Element& e : part.elements) {
-        if (e.kind != ElementKind::Line) continue;
-        for (const LeadEnd p : {LeadEnd{e.x1, e.y1}, LeadEnd{e.x2, e.y2}})
-            if ((p.x == 0 || p.y == 0 || p.x == part.width || p.y == part.height) &&
-                shared[PointKey{p.x, p.y}] == 1)
-                ends.push_back(p);
-    }
+    for (const PlanePoint& p : connectionPoints(part))
+        ends.push_back(LeadEnd{static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
     return ends;
 }
 

@@ -35,7 +35,8 @@ struct LeadEnd {
 
 // A part's connection points, in part coordinates and element order: the
 // ends of its lines that lie on the edge of its box and that no other line,
-// bus, dashed line or arc end of the part shares.
+// bus, dashed line or arc end of the part shares (connectionPoints of
+// model/placement.h).
 std::vector<LeadEnd> leadEnds(const LibraryPart& part);
 
 struct Pin {

@@ -8,6 +8,7 @@
 #include "model/part_rules.h"
 #include "schematic/file_commands.h"
 #include "schematic/sheet_commands.h"
+#include "shell/change.h"
 #include "shell/command_loop.h"
 #include "shell/confirm.h"
 #include "shell/cursor.h"
@@ -35,6 +36,10 @@ void enterMode(Shell& shell, const std::string& message) {
     drawCursor(shell, e.cursorX, e.cursorY);
 }
 
+// The part as undo and redo leave it, the status line free for their
+// message.
+void showPartAlone(Shell& shell) { showPart(shell, false); }
+
 void leaveMode(Shell& shell) {
     Editor& e = shell.editor;
     normalizeLibrary(e.library);
@@ -61,6 +66,9 @@ CommandTable libraryCommands(PartSheet& sheet) {
     table.add('I', libraryModeIndex);
     table.add('V', libraryModeView);
     table.add('H', showLibraryHelp);
+    // Undo and redo need no current part: an undone kill brings one back.
+    table.add(kUndoKey, [](Shell& shell) { undoChange(shell, Document::Library, showPartAlone); });
+    table.add(kRedoKey, [](Shell& shell) { redoChange(shell, Document::Library, showPartAlone); });
     // Q leaves the mode; what leaving does is runLibraryEditor's.
     table.addLeaving('Q', [](Shell&) { return AfterCommand::Leave; });
     return table;

@@ -3,6 +3,7 @@
 #include "library/library.h"
 #include "model/part_rules.h"
 #include "schematic/get_part.h"
+#include "shell/change.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/prompt.h"
@@ -108,6 +109,7 @@ void copyLibraryPart(Shell& shell) {
     Editor& e = shell.editor;
     const LibraryPart* current = currentPartOf(e);
     if (!current) return;
+    ChangeScope change(shell, Document::Library);
     // The copy, with every element, becomes the current part.
     const LibraryPart copy = *current;
     e.library.append(copy);
@@ -138,6 +140,7 @@ void copyLibraryPart(Shell& shell) {
     // The copy shown with its header; it may be changed without asking.
     showPart(shell, true);
     e.modifyConfirmed = true;
+    change.commit("the copy " + handle + " of " + copy.handle);
 }
 
 void killLibraryPart(Shell& shell) {
@@ -149,11 +152,14 @@ void killLibraryPart(Shell& shell) {
     const bool yes = readYesKey(shell);
     LibraryPart& part = *currentPartOf(e);
     if (yes) {
+        ChangeScope change(shell, Document::Library);
         drawLibraryGrid(shell);
         showStatus(shell, killedMessage(part.handle));
+        const std::string handle = part.handle;
         // The slot stays; its elements, name and group stay in memory.
         part.handle.clear();
         e.currentPart = 0;
+        change.commit("the kill of " + handle);
     } else {
         drawLibraryGrid(shell);
         drawCurrentPart(shell);
@@ -164,6 +170,7 @@ void killLibraryPart(Shell& shell) {
 
 void newLibraryPart(Shell& shell) {
     Editor& e = shell.editor;
+    ChangeScope change(shell, Document::Library);
     // An empty part becomes the current part.
     e.library.append(LibraryPart());
     PendingPart pending(e);
@@ -197,11 +204,13 @@ void newLibraryPart(Shell& shell) {
     cursorToPartOrigin(e);
     drawCursor(shell, e.cursorX, e.cursorY);
     e.modifyConfirmed = true;
+    change.commit("the new part " + handle);
 }
 
 void editPartFields(Shell& shell) {
     Editor& e = shell.editor;
     if (!currentPartOf(e)) return;
+    ChangeScope change(shell, Document::Library);
     showGridAndPart(shell);
     showStatus(shell, kEditQuestion);
     const int32_t key = readKeyWaiting(shell);
@@ -222,6 +231,7 @@ void editPartFields(Shell& shell) {
         const std::string group = askItem(shell, "New group (" + part.group + "):");
         if (!group.empty()) currentPartOf(e)->group = group;
     }
+    change.commit("the edit of " + currentPartOf(e)->handle);
     showPart(shell, true);
 }
 

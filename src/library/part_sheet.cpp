@@ -96,7 +96,8 @@ int64_t windowToPartUnits(int32_t v, int32_t zoom) {
 // the ghost of a moving selection moves by two exclusive-or puts per step,
 // never by a redraw. A selection of texts moves like any other.
 PartSheet::PartSheet()
-    : Sheet(SheetRules{.firstEditable = 1,
+    : Sheet(SheetRules{.document = Document::Library,
+                       .firstEditable = 1,
                        .reportsEveryUndo = true,
                        .ghostFollowsByRedraw = false,
                        .textPlacing = {.windowSizedPreview = true, .crossHairFollows = true},
@@ -201,6 +202,15 @@ void PartSheet::drawElement(Shell& shell, int index, int colour, const Target& t
     if (!currentPartOf(e)) return;
     const int32_t origin = partOriginInWindow(e);
     drawPartElement(e, renderEnv(shell), e.currentPart, index, origin, origin, 1, colour, target);
+}
+
+void PartSheet::drawLooseElements(Shell& shell, const List<Element>& elements, int colour, const Target& target) {
+    const Editor& e = shell.editor;
+    // A part of their own, drawn as the current part is.
+    Library one;
+    one.append().elements = elements;
+    const int32_t origin = partOriginInWindow(e);
+    drawPart(Scene{e.schematic, one, renderView(e)}, renderEnv(shell), 1, origin, origin, 1, colour, target);
 }
 
 }  // namespace skorvin

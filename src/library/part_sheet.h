@@ -63,6 +63,7 @@ public:
     void refresh(Shell& shell) override;
     void showFinishedSegment(Shell& shell) override;
     void drawElement(Shell& shell, int index, int colour, const Target& target) override;
+    void drawLooseElements(Shell& shell, const List<Element>& elements, int colour, const Target& target) override;
     void showPlacedText(Shell& shell) override;
     // A moving selection is put over the grid and the part.
     void showListUnderSelection(Shell& shell) override;

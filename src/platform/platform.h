@@ -15,6 +15,9 @@ namespace keys {
 inline constexpr int32_t Backspace = 8;
 inline constexpr int32_t Tab = 9;
 inline constexpr int32_t CtrlEnter = 10;
+// Ctrl+Y and Ctrl+Z, redo and undo; Ctrl+Shift+Z gives Ctrl+Y's code.
+inline constexpr int32_t CtrlY = 25;
+inline constexpr int32_t CtrlZ = 26;
 inline constexpr int32_t Enter = 13;
 inline constexpr int32_t Escape = 27;
 inline constexpr int32_t Home = 0x47FF;

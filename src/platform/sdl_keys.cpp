@@ -158,6 +158,8 @@ int32_t keyDownCode(SDL_Scancode sc, SDL_Keycode sym, uint16_t mod) {
         if (const int scan = altDigitRowScanCode(sc)) return extended(scan);
         return 0;
     }
+    // Ctrl+Shift+Z is redo, as Ctrl+Y is.
+    if (ctrl && !altGr && shift && controlCharacter(sc, sym) == keys::CtrlZ) return keys::CtrlY;
     if (ctrl && !altGr) return controlCharacter(sc, sym);
     return 0;
 }

@@ -16,7 +16,8 @@ namespace skorvin {
 // that type a character deliver it through the text event instead, and
 // modifier and unknown keys give nothing. Keys without a character follow the
 // PC BIOS: scan code * 256 + 255, with the Shift, Ctrl and Alt variants of the
-// function and cursor keys; Ctrl+letter is the control character 1-26;
+// function and cursor keys; Ctrl+letter is the control character 1-26
+// (Ctrl+Shift+Z gives 25, Ctrl+Y's: both are redo);
 // Ctrl+Enter is 10. Only the left Alt counts as Alt, since the right one is
 // AltGr on many layouts. Keypad digits give their cursor keys when NumLock is
 // off (or Shift inverts it). Modifiers are tested as bits, never by equality.

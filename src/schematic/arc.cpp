@@ -45,6 +45,8 @@ void drawArc(Shell& shell, Sheet& sheet) {
     if (!sheet.begin(shell, SheetStart::WithCursor)) return;
     showStatus(shell, kArcRadiusMessage);
 
+    ChangeScope change(shell, sheet.rules().document);
+    const char* made = "";
     PendingElement pending(shell, sheet);
     {
         Element& e = pending.start();
@@ -85,11 +87,13 @@ void drawArc(Shell& shell, Sheet& sheet) {
                 e.angle2 = toFullTurn(e.angle2);
                 e.angle1 = toFullTurn(e.angle1);
                 pending.finish(fullCircle ? ElementKind::Circle : ElementKind::Arc);
+                made = fullCircle ? "the circle" : "the arc";
                 break;
             }
         }
     }
     pending.drop();
+    change.commit(made);
     sheet.finish(shell, SheetFinish::Plain);
 }
 

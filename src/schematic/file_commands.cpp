@@ -147,6 +147,8 @@ void newSchematic(Shell& shell) {
         e.schematic.clear();
         // The frame of the current worksheet size, which N keeps.
         buildWorksheetFrame(e);
+        // A new schematic starts a history of its own.
+        shell.schematicHistory.clear();
     }
     finishNaming(shell);
 }
@@ -206,6 +208,7 @@ void openSchematic(Shell& shell) {
         showOnClearedWindow(shell, fileUnreadableMessage(name));
         return;
     }
+    shell.schematicHistory.clear();
     redraw(shell);  // the view origin is kept
     writeConfigOrSay(shell);
 }

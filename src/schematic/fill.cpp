@@ -10,6 +10,7 @@ void fillArea(Shell& shell, Sheet& sheet) {
     if (!sheet.hasTarget(shell)) return;
     if (!sheet.begin(shell, SheetStart::WithCursor)) return;
     showStatus(shell, kFillMessage);
+    ChangeScope change(shell, sheet.rules().document);
     for (;;) {
         const InputAction in = readAction(shell);
         if (in.action == Action::Cursor) {
@@ -24,6 +25,7 @@ void fillArea(Shell& shell, Sheet& sheet) {
             break;
         }
     }
+    change.commit("the fill");
     sheet.finish(shell, SheetFinish::SnapToGrid);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "schematic/pending.h"
 #include "shell/action.h"
+#include "shell/change.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/prompt.h"
@@ -29,7 +30,8 @@ constexpr int64_t kPreviewSideCap = 4096;
 // One G between finding the part and Escape.
 class Placing {
 public:
-    Placing(Shell& shell, int part) : shell_(shell), editor_(shell.editor), part_(part) {}
+    Placing(Shell& shell, int part)
+        : shell_(shell), editor_(shell.editor), part_(part), change_(shell, Document::Schematic) {}
 
     void run() {
         drawWholeSchematic(shell_);
@@ -101,6 +103,8 @@ private:
         const int32_t x = saturateToInt32(int64_t{editor_.viewX} + editor_.cursorX);
         const int32_t y = saturateToInt32(int64_t{editor_.viewY} + editor_.cursorY);
         editor_.schematic.append(placedPartElement(editor_.library[part_], x, y, orientation_));
+        // Each placement is a change of its own.
+        change_.commit("the placement of " + editor_.library[part_].handle);
         ScreenBatch batch(shell_.screen);
         drawWholeSchematic(shell_);
         drawPart(editor_, renderEnv(shell_), part_, editor_.cursorX, editor_.cursorY, orientation_, kPlacing,
@@ -114,6 +118,7 @@ private:
     const int part_;
     int orientation_ = 1;
     ImagePtr preview_;
+    ChangeScope change_;
 };
 
 }  // namespace

@@ -10,6 +10,9 @@ void addJunctions(Shell& shell, Sheet& sheet) {
     if (!sheet.hasTarget(shell)) return;
     if (!sheet.begin(shell, SheetStart::WithCursor)) return;
     showStatus(shell, kJunctionMessage);
+    // The dots of one J are one change.
+    ChangeScope change(shell, sheet.rules().document);
+    std::size_t dots = 0;
     for (;;) {
         const InputAction in = readAction(shell);
         if (in.action == Action::Escape) break;
@@ -20,10 +23,12 @@ void addJunctions(Shell& shell, Sheet& sheet) {
             // store two.
             const SheetPoint at = sheet.cursorToSheet(shell);
             sheet.elements(shell).append(elementAt(ElementKind::Junction, at));
+            ++dots;
             sheet.refresh(shell);
             showStatus(shell, kJunctionMessage);
         }
     }
+    change.commit(dots == 1 ? std::string("the junction dot") : "the " + countOf(dots, "junction dot"));
     sheet.finish(shell, SheetFinish::Plain);
 }
 

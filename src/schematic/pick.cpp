@@ -6,9 +6,11 @@
 #include <string>
 
 #include "model/selection.h"
+#include "model/stretch.h"
 #include "platform/platform.h"
 #include "schematic/pending.h"
 #include "shell/action.h"
+#include "shell/change.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/text.h"
@@ -26,7 +28,8 @@ bool isKillKey(int32_t key) { return key == 'K' || key == 'k' || key == keys::De
 // One P from its first prompt to its end.
 class Picker {
 public:
-    Picker(Shell& shell, Sheet& sheet) : shell_(shell), editor_(shell.editor), sheet_(sheet) {}
+    Picker(Shell& shell, Sheet& sheet)
+        : shell_(shell), editor_(shell.editor), sheet_(sheet), change_(shell, sheet.rules().document) {}
 
     void run() {
         showStatus(shell_, kFirstCorner);
@@ -45,6 +48,10 @@ public:
                             applyMove();
                             running = false;
                             break;
+                        case Phase::Stretching:
+                            applyStretch();
+                            running = false;
+                            break;
                         case Phase::Copying: placeCopy(); break;
                     }
                     break;
@@ -54,9 +61,11 @@ public:
                     break;
                 case Action::Key:
                     if (in.key == 'M' || in.key == 'm') {
-                        startFollowing(false);
+                        startFollowing(Phase::Moving);
                     } else if (in.key == 'C' || in.key == 'c') {
-                        startFollowing(true);
+                        startFollowing(Phase::Copying);
+                    } else if (in.key == 'S' || in.key == 's') {
+                        startFollowing(Phase::Stretching);
                     } else if (isKillKey(in.key)) {
                         kill();
                         running = false;
@@ -66,6 +75,7 @@ public:
         }
         selection_.clear();
         destroyImage(ghost_);
+        destroyImage(rubber_);
         sheet_.finish(shell_, SheetFinish::Pick);
         if (!closingMessage_.empty()) {
             // The message of a kill stands alone on the status line: the list
@@ -77,7 +87,7 @@ public:
     }
 
 private:
-    enum class Phase { Picking, Moving, Copying };
+    enum class Phase { Picking, Moving, Copying, Stretching };
 
     List<Element>& list() { return sheet_.elements(shell_); }
 
@@ -93,8 +103,8 @@ private:
         const SheetPoint second = sheet_.cursorToSheet(shell_);
         haveFirstCorner_ = false;
         showStatus(shell_, kSelectMore);
-        selection_.scan(list(), sheet_.rules().firstEditable,
-                        Area::between(firstCorner_.x, firstCorner_.y, second.x, second.y));
+        areas_.push_back(Area::between(firstCorner_.x, firstCorner_.y, second.x, second.y));
+        selection_.scan(list(), sheet_.rules().firstEditable, areas_.back());
         // The highlight goes under the cross-hair, so that the cross-hair's
         // next move takes away exactly what it put there.
         ScreenBatch batch(shell_.screen);
@@ -103,30 +113,56 @@ private:
         drawCursor(shell_, shell_.cursorDrawnX, shell_.cursorDrawnY);
     }
 
-    // M or C: the selection starts following the cursor as a ghost image;
-    // pressed again, it starts over from where the cursor is.
-    void startFollowing(bool copy) {
+    // M, C or S: the selection starts following the cursor as a ghost
+    // image; pressed again, it starts over from where the cursor is. A
+    // stretch changes the shape of what follows the cursor: its ghost is
+    // drawn afresh at every step (the rubber image).
+    void startFollowing(Phase phase) {
         if (selection_.empty()) return;
+        const bool copy = phase == Phase::Copying;
         ScreenBatch batch(shell_.screen);
         sheet_.showListUnderSelection(shell_);
         destroyImage(ghost_);
-        ghost_ = createImage(editor_.windowWidth, editor_.windowHeight);
-        for (int i : selection_.indices()) {
-            if (ghost_) sheet_.drawElement(shell_, i, kPreview, Target(*ghost_));
-            sheet_.drawElement(shell_, i, kMoving, Target(shell_.screen));
+        destroyImage(rubber_);
+        stretch_.clear();
+        if (phase == Phase::Stretching) {
+            stretch_ = planStretch(list(), selection_, areas_, sheet_.rules().firstEditable, editor_.library);
+            for (const StretchMove& m : stretch_) sheet_.drawElement(shell_, m.index, kMoving, Target(shell_.screen));
+        } else {
+            ghost_ = createImage(editor_.windowWidth, editor_.windowHeight);
+            for (int i : selection_.indices()) {
+                if (ghost_) sheet_.drawElement(shell_, i, kPreview, Target(*ghost_));
+                sheet_.drawElement(shell_, i, kMoving, Target(shell_.screen));
+            }
         }
         ghostShown_ = false;
-        showStatus(shell_, copy ? kCopyingMessage : kMovingMessage);
+        showStatus(shell_, copy ? kCopyingMessage : phase == Phase::Stretching ? kStretchingMessage : kMovingMessage);
         editor_.inputMode = movingInputMode(sheet_.rules(), copy, selection_.textsOnly(list()));
         reference_ = sheet_.cursorToReference(shell_);
         anchor_ = {editor_.cursorX, editor_.cursorY};
-        phase_ = copy ? Phase::Copying : Phase::Moving;
+        phase_ = phase;
     }
 
     void putGhost() {
-        if (!ghost_) return;
-        const SheetPoint at = sheet_.ghostCornerInWindow(shell_, anchor_, reference_);
-        putImage(shell_.screen, static_cast<float>(at.x), static_cast<float>(at.y), *ghost_, nullptr, PutOp::Xor);
+        if (ghost_) {
+            const SheetPoint at = sheet_.ghostCornerInWindow(shell_, anchor_, reference_);
+            putImage(shell_.screen, static_cast<float>(at.x), static_cast<float>(at.y), *ghost_, nullptr, PutOp::Xor);
+        }
+        if (rubber_) putImage(shell_.screen, 0.0f, 0.0f, *rubber_, nullptr, PutOp::Xor);
+    }
+
+    // What a stretch moves, as it lies with the cursor where it is now, in
+    // an image of the window's size put at the window's corner.
+    void drawRubber() {
+        destroyImage(rubber_);
+        if (phase_ != Phase::Stretching) return;
+        int32_t dx = 0, dy = 0;
+        offset(dx, dy);
+        List<Element> moved;
+        moved.reserve(static_cast<int>(stretch_.size()));
+        for (const StretchMove& m : stretch_) moved.append(stretchedElement(list()[m.index], m, dx, dy));
+        rubber_ = createImage(editor_.windowWidth, editor_.windowHeight);
+        if (rubber_) sheet_.drawLooseElements(shell_, moved, kPreview, Target(*rubber_));
     }
 
     // A cursor step or drag step while moving or copying. The ghost is taken
@@ -138,6 +174,7 @@ private:
         if (!redraws && ghostShown_) putGhost();
         sheet_.moveSelectionCursor(shell_, key);
         if (redraws) sheet_.showListUnderSelection(shell_);
+        drawRubber();
         putGhost();
         ghostShown_ = true;
     }
@@ -153,9 +190,26 @@ private:
         int32_t dx = 0, dy = 0;
         offset(dx, dy);
         moveSelection(list(), selection_, dx, dy);
+        change_.commit("the move of " + countOf(static_cast<std::size_t>(selection_.size()), "element"));
+        endFollowing();
+    }
+
+    // Enter while stretching: the wires keep the ends that do not move.
+    void applyStretch() {
+        int32_t dx = 0, dy = 0;
+        offset(dx, dy);
+        skorvin::applyStretch(list(), stretch_, dx, dy);
+        change_.commit("the stretch of " + countOf(stretch_.size(), "element"));
+        endFollowing();
+    }
+
+    // After a move or a stretch: the pick ends.
+    void endFollowing() {
         editor_.inputMode = kMoveAppliedMode;
         selection_.clear();
+        stretch_.clear();
         destroyImage(ghost_);
+        destroyImage(rubber_);
         sheet_.refresh(shell_);
     }
 
@@ -166,6 +220,8 @@ private:
         offset(dx, dy);
         const int before = list().upperBound();
         appendCopies(list(), selection_, dx, dy);
+        // Each copy placed is a change of its own.
+        change_.commit("the copy of " + countOf(static_cast<std::size_t>(selection_.size()), "element"));
         ScreenBatch batch(shell_.screen);
         sheet_.showListUnderSelection(shell_);
         for (int i = before + 1; i <= list().upperBound(); ++i)
@@ -178,13 +234,16 @@ private:
         if (selection_.empty()) return;
         closingMessage_ = selection_.size() > 1 ? kKilledMany : kKilledOne;
         killSelection(list(), selection_);
+        change_.commit("the kill of " + countOf(static_cast<std::size_t>(selection_.size()), "element"));
         selection_.clear();
         sheet_.refresh(shell_);
     }
 
     void cancel() {
         selection_.clear();
+        stretch_.clear();
         destroyImage(ghost_);
+        destroyImage(rubber_);
         haveFirstCorner_ = false;
         editor_.inputMode = sheet_.rules().inputModes.idle;
         sheet_.refresh(shell_);
@@ -197,11 +256,16 @@ private:
     bool haveFirstCorner_ = false;
     SheetPoint firstCorner_;
     Selection selection_;
+    // The areas that picked the selection, for a stretch.
+    std::vector<Area> areas_;
+    std::vector<StretchMove> stretch_;
     ImagePtr ghost_;
+    ImagePtr rubber_;
     bool ghostShown_ = false;
     SheetPoint anchor_;
     SheetPoint reference_;
     std::string closingMessage_;
+    ChangeScope change_;
 };
 
 }  // namespace

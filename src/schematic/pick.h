@@ -13,6 +13,7 @@ inline constexpr const char* kSecondCorner = "Second corner of area to select?  
 inline constexpr const char* kSelectMore = "Select more elements, or Move, Copy, Kill! ";
 inline constexpr const char* kMovingMessage = "Moving... ";
 inline constexpr const char* kCopyingMessage = "Copying... ";
+inline constexpr const char* kStretchingMessage = "Stretching... ";
 inline constexpr const char* kPlaceAnotherCopy = "Place another copy, or escape. ";
 inline constexpr const char* kKilledMany = "Those poor elements have been killed!";
 inline constexpr const char* kKilledOne = "That poor element has been killed!";
@@ -20,7 +21,8 @@ inline constexpr const char* kKilledOne = "That poor element has been killed!";
 // Picks areas of the sheet's list with pairs of Enters (corners in any
 // order, bounds inclusive; see pickedByArea), adding what each area holds to
 // one selection, highlighted in colour 39. Then M moves the selection (Enter
-// applies the move and ends), C copies it (every Enter places one more copy,
+// applies the move and ends), S stretches it (a move in which the wires
+// that enter the areas keep their outside ends, see planStretch), C copies it (every Enter places one more copy,
 // offset from the picked elements; Escape ends), K, k or Delete kills it
 // (the slots stay, kind ""). The selection follows the cursor as a ghost
 // image put by exclusive-or, the picked elements shown in colour 48.

@@ -15,12 +15,13 @@ namespace {
 struct PolylineKind {
     ElementKind kind;
     const char* message;
+    const char* name;  // of the change: "the line of 2 segments"
 };
 
 PolylineKind polylineKindFor(ElementKind kind) {
-    if (kind == ElementKind::Bus) return {ElementKind::Bus, kDrawingBusMessage};
-    if (kind == ElementKind::Dashed) return {ElementKind::Dashed, kDrawingDashedMessage};
-    return {ElementKind::Line, kDrawingLineMessage};
+    if (kind == ElementKind::Bus) return {ElementKind::Bus, kDrawingBusMessage, "bus"};
+    if (kind == ElementKind::Dashed) return {ElementKind::Dashed, kDrawingDashedMessage, "dashed line"};
+    return {ElementKind::Line, kDrawingLineMessage, "line"};
 }
 
 void startSegment(PendingElement& pending, SheetPoint from) {
@@ -47,6 +48,8 @@ void drawPolyline(Shell& shell, Sheet& sheet, ElementKind elementKind) {
     if (!sheet.begin(shell, SheetStart::WithCursor)) return;
     showStatus(shell, kind.message);
 
+    ChangeScope change(shell, sheet.rules().document);
+    int segments = 0;
     PendingElement pending(shell, sheet);
     startSegment(pending, sheet.cursorToSheet(shell));
     for (bool drawing = true; drawing;) {
@@ -64,6 +67,7 @@ void drawPolyline(Shell& shell, Sheet& sheet, ElementKind elementKind) {
                 e.x2 = at.x;
                 e.y2 = at.y;
                 pending.finish(kind.kind);
+                ++segments;
                 showSegmentUnderCrossHair(shell, sheet);
                 startSegment(pending, at);
                 showStatus(shell, kNextSegmentMessage);
@@ -75,6 +79,8 @@ void drawPolyline(Shell& shell, Sheet& sheet, ElementKind elementKind) {
         }
     }
     pending.drop();
+    // The whole polyline is one change.
+    change.commit(std::string("the ") + kind.name + " of " + countOf(static_cast<std::size_t>(segments), "segment"));
     sheet.finish(shell, SheetFinish::Plain);
 }
 

@@ -22,7 +22,8 @@ SheetPoint worksheetPoint(const Editor& e, int32_t x, int32_t y) {
 int32_t snapToGrid16(int32_t c) { return snapToGrid(c, 16); }
 
 SchematicSheet::SchematicSheet()
-    : Sheet(SheetRules{.firstEditable = kWorksheetFrameElements + 1,
+    : Sheet(SheetRules{.document = Document::Schematic,
+                       .firstEditable = kWorksheetFrameElements + 1,
                        .reportsEveryUndo = false,
                        .ghostFollowsByRedraw = true,
                        .textPlacing = {.windowSizedPreview = false, .crossHairFollows = false},
@@ -115,12 +116,15 @@ SheetPoint SchematicSheet::ghostCornerInWindow(Shell& shell, SheetPoint anchor, 
     return {saturateToInt32(static_cast<int64_t>(e.cursorX) - anchor.x), saturateToInt32(static_cast<int64_t>(e.cursorY) - anchor.y)};
 }
 
-void SchematicSheet::drawElement(Shell& shell, int index, int colour, const Target& target) {
+namespace {
+
+// Element `index` of `list` drawn where the window shows the worksheet.
+void drawListElement(Shell& shell, const List<Element>& list, int index, int colour, const Target& target) {
     const Editor& e = shell.editor;
-    if (index < 1 || index > e.schematic.upperBound()) return;
-    const Element& el = e.schematic[index];
+    if (index < 1 || index > list.upperBound()) return;
+    const Element& el = list[index];
     if (el.kind != ElementKind::Part) {
-        drawSchematicElement(e, renderEnv(shell), index, colour, target);
+        drawSchematicElement(Scene{list, e.library, renderView(e)}, renderEnv(shell), index, colour, target);
         return;
     }
     // A placed part that matches no library part draws nothing here; the
@@ -130,6 +134,17 @@ void SchematicSheet::drawElement(Shell& shell, int index, int colour, const Targ
     const int64_t zoom = e.zoom;
     drawPart(e, renderEnv(shell), part, (static_cast<int64_t>(el.x1) - e.viewX) * zoom,
              (static_cast<int64_t>(el.y1) - e.viewY) * zoom, el.param, colour, target);
+}
+
+}  // namespace
+
+void SchematicSheet::drawElement(Shell& shell, int index, int colour, const Target& target) {
+    drawListElement(shell, shell.editor.schematic, index, colour, target);
+}
+
+void SchematicSheet::drawLooseElements(Shell& shell, const List<Element>& elements, int colour,
+                                       const Target& target) {
+    for (int i = 1; i <= elements.upperBound(); ++i) drawListElement(shell, elements, i, colour, target);
 }
 
 void SchematicSheet::showPlacedText(Shell& shell) { drawWholeSchematic(shell); }

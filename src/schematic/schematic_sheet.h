@@ -33,6 +33,7 @@ public:
     void moveSelectionCursor(Shell& shell, int32_t key) override;
     SheetPoint ghostCornerInWindow(Shell& shell, SheetPoint anchor, SheetPoint reference) override;
     void drawElement(Shell& shell, int index, int colour, const Target& target) override;
+    void drawLooseElements(Shell& shell, const List<Element>& elements, int colour, const Target& target) override;
     void showPlacedText(Shell& shell) override;
 };
 

@@ -15,6 +15,7 @@
 #include "canvas/canvas.h"
 #include "model/kinds.h"
 #include "model/model.h"
+#include "shell/change.h"
 #include "shell/shell.h"
 
 namespace skorvin {
@@ -90,6 +91,9 @@ struct SheetInputModes {
 
 // Where the two targets differ by a fixed rule rather than by what they do.
 struct SheetRules {
+    // The document whose history the changes go to: the Schematic, or the
+    // Library (a part's change is a change of the library).
+    Document document = Document::Library;
     // The first index a command may remove or pick: 9 on the Schematic
     // (elements 1 to 8 are the worksheet frame), 1 in a part.
     int firstEditable = 1;
@@ -191,6 +195,10 @@ public:
     // orientation, nothing for an unknown handle); part elements at origin
     // (16 * zoom, 16 * zoom), orientation 1.
     virtual void drawElement(Shell& shell, int index, int colour, const Target& target) = 0;
+
+    // Draws every element of `elements`, which need not be in the list, as
+    // drawElement would draw it there (a selection being stretched).
+    virtual void drawLooseElements(Shell& shell, const List<Element>& elements, int colour, const Target& target) = 0;
 
     // Shows the list after T placed a text, before it asks for the next:
     // schematic: redraw the worksheet without the cursor; library:

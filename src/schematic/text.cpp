@@ -140,11 +140,15 @@ std::string nowPlaceMessage(const std::string& text) { return "Now place " + tex
 void placeText(Shell& shell, Sheet& sheet) {
     if (!sheet.hasTarget(shell)) return;
     if (!sheet.begin(shell, SheetStart::WithoutCursor)) return;
+    // Each text placed is a change of its own.
+    ChangeScope change(shell, sheet.rules().document);
     for (;;) {
         showStatus(shell, kEnterTextMessage);
         const std::string line = linePrompt(shell);
         if (line.empty()) break;
-        if (!placeOneText(shell, sheet, substituteBacktick(line))) break;
+        const std::string text = substituteBacktick(line);
+        if (!placeOneText(shell, sheet, text)) break;
+        change.commit("the text " + text);
         sheet.showPlacedText(shell);
     }
     sheet.finish(shell, SheetFinish::SnapToGrid);

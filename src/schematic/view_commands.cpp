@@ -3,6 +3,7 @@
 #include "files/items.h"
 #include "model/frame.h"
 #include "model/worksheet_size.h"
+#include "shell/change.h"
 #include "shell/cursor.h"
 #include "shell/input.h"
 #include "shell/prompt.h"
@@ -26,6 +27,13 @@ std::string helpLetters(const char* const* lines, std::size_t count) {
                          (line[0] > 'Z' && line[0] < 'a') || (line[0] > 'z' && line[0] < 127);
         if (key && line.compare(1, 2, ": ") == 0)
             letters.push_back(line[0]);
+        if (line.rfind("Ctrl+", 0) != 0) continue;
+        for (std::size_t at = line.find("Ctrl+"); at != std::string::npos; at = line.find("Ctrl+", at + 1)) {
+            const std::size_t k = at + 5;
+            const bool alone = k + 1 >= line.size() || !(line[k + 1] >= 'a' && line[k + 1] <= 'z');
+            if (k < line.size() && line[k] >= 'A' && line[k] <= 'Z' && alone)
+                letters.push_back(static_cast<char>(line[k] - 'A' + 1));
+        }
     }
     return letters;
 }
@@ -67,9 +75,11 @@ void setWorksheetSize(Shell& shell) {
     const int32_t height = roundDownToGrid(y);
     std::string message;
     if (worksheetSizeAllowed(width, height)) {
+        ChangeScope change(shell, Document::Schematic);
         e.worksheetWidth = width;
         e.worksheetHeight = height;
         buildWorksheetFrame(e);
+        change.commit("the worksheet size " + sizeText(width, height));
         message = worksheetSizeSetMessage(width, height);
     } else {
         message = worksheetTooLargeMessage(width, height);

@@ -12,8 +12,9 @@
 namespace skorvin {
 
 // The help screen of schematic drawing mode, one entry per printed line ("" is
-// an empty row). The lines "X: ..." name every command key of the mode;
-// a test holds them against the mode's command table.
+// an empty row). The lines "X: ..." name every command key of the mode,
+// the line "Ctrl+Z: ..." the control keys; a test holds them against the
+// mode's command table.
 inline constexpr std::array<const char*, 35> kSchematicHelpLines = {
     "SKORVIN survival guide:",
     "",
@@ -31,7 +32,7 @@ inline constexpr std::array<const char*, 35> kSchematicHelpLines = {
     "L: Draw a LINE.",
     "N: Start a NEW schematic.",
     "O: OPEN a schematic from a file.",
-    "P: PICK something from the schematic, then MOVE, COPY or KILL it.",
+    "P: PICK something from the schematic, then MOVE, STRETCH, COPY or KILL it.",
     "Q: QUIT the program.",
     "R: RESIZE the working window.",
     "S: SAVE the schematic.",
@@ -44,7 +45,7 @@ inline constexpr std::array<const char*, 35> kSchematicHelpLines = {
     ".: Show or hide the grid dots.",
     "/: Find a text (an empty answer finds the next one).",
     "!: CHECK the wiring: each problem in turn, Enter for the next.",
-    "",
+    "Ctrl+Z: UNDO the last change. Ctrl+Y or Ctrl+Shift+Z: REDO it.",
     "Use the cursor keys to move around. CTRL with cursor keys moves in larger steps.",
     "The mouse can replace the cursor keys in many operations.",
     "Left mouse key equals ENTER, right key equals ESCAPE.",
@@ -52,8 +53,10 @@ inline constexpr std::array<const char*, 35> kSchematicHelpLines = {
     "Read the SKORVIN.pdf file for full instructions.",
 };
 
-// The command keys a help screen lists: the first byte of every line of the
-// form "X: ...", X a capital letter or a sign (not a blank), in order.
+// The command keys a help screen lists, in order: the first byte of every
+// line of the form "X: ...", X a capital letter or a sign (not a blank),
+// and the control code of every "Ctrl+X" (not "Ctrl+Shift+X") on a line
+// that begins with "Ctrl+".
 std::string helpLetters(const char* const* lines, std::size_t count);
 
 // "Current worksheet size: " + w + "*" + h + " pixels. Enter new size (x,y): "

@@ -9,7 +9,10 @@ Action actionOf(int32_t key) {
     switch (key) {
         case keys::Enter:
         case keys::CtrlEnter: return Action::Enter;
-        case keys::Escape: return Action::Escape;
+        case keys::Escape:
+        // Ctrl+Z inside a command gives up what is under way, as Escape
+        // does, and nothing more: what the command finished stays.
+        case keys::CtrlZ: return Action::Escape;
         case keys::DragStep: return Action::Drag;
         default: return isCursorKey(key) ? Action::Cursor : Action::Key;
     }

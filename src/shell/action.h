@@ -10,7 +10,7 @@ namespace skorvin {
 
 enum class Action {
     Enter,   // Enter (13), Ctrl+Enter (10), a left click, a drag's release
-    Escape,  // Escape (27), a right click
+    Escape,  // Escape (27), a right click, Ctrl+Z (undo gives up what is under way)
     Cursor,  // one of the eight cursor keys
     Drag,    // a drag step (999999): dragDX, dragDY hold its distance
     Key,     // any other key code

@@ -15,6 +15,7 @@
 
 #include "canvas/canvas.h"
 #include "model/editor.h"
+#include "model/history.h"
 #include "platform/platform.h"
 #include "render/fonts.h"
 #include "render/render.h"
@@ -97,6 +98,10 @@ struct Shell {
     // (the text that / found, highlighted): the command loop redraws the
     // window before it handles that key.
     bool markedUntilNextKey = false;
+    // What the commands changed in this session, for undo and redo
+    // (change.h): the schematic's changes and the library's.
+    SchematicHistory schematicHistory;
+    LibraryHistory libraryHistory;
 };
 
 // What the renderer needs to draw into this program's window: the font

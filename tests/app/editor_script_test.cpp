@@ -63,6 +63,10 @@ const FixedScript kFixedScripts[] = {
     {"PartsPlacedThenPickedAndKilledInLibraryMode", "0gR1\n@\x60\x60gC1\n@\x90\x90" "egR1\nkyqp@\x01\x01@\xff\xffm@\x20\x20" "v!"},
     {"SchematicCopiedThenOpenedAgain", "0ccopy\nl@\x20\x20@\x60\x20!sostart\nocopy\n"},
     {"NewSchematicAtATinyWorksheet", "0w16,16\nnsmall\nl@\x20\x20@\x60\x20!xl"},
+    {"UndoAndRedoOfChangesOfBothModes",
+     "0l@\x20\x20@\x60\x20!\x1a" "\x19" "\x1a" "j\n\n!\x1a" "\x1a" "\x1a" "\x19" "\x19" "p@\x10\x10@\xc0\xc0s]\n\x1a" "\x19" "p@\x10\x10@\xc0\xc0k\x1a" "w100,100\n\x1a" "\x1a" "\x19" "gR1\n\n!\x1a" ""
+     "egR1\nyl@\x40\x40@\x80\x40!\x1a" "\x19" "kyn\n\x1a" "\x1a" "\x1a" "\x19" "nN1\n\n\n\x1a" "q\x1a" "\x1a" "\x1a" "\x1a" "\x1a" "\x1a" "\x1a" "\x1a" "\x1a" "\x1a" "\x1a" "\x1a" "\x1a" "\x19" "\x19" ""},
+    {"UndoInsideCommandsGivesThemUp", "0l@\x20\x20@\x60\x20\x1a" "\x1a" "a@\x40\x40\x1a" "t" "ab\n\x1a" "gR1\n\x1a" "p@\x10\x10@\xc0\xc0m]\x1a" "\x1a" ""},
 };
 
 class EditorScriptFixed : public ::testing::TestWithParam<FixedScript> {};

@@ -18,6 +18,7 @@
 #include "files/files.h"
 #include "model/frame.h"
 #include "model/part_rules.h"
+#include "model/placement.h"
 #include "render/export.h"
 #include "render/fonts.h"
 #include "render/render.h"

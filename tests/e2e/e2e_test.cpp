@@ -249,6 +249,20 @@ protected:
 
     void key(const std::string& name) { ASSERT_EQ(runProgram({"xdotool", "key", name}), 0); }
 
+    // P, then an area by two clicks at window (x1, y1) and (x2, y2), each
+    // after the question it answers.
+    void pickByClicks(int x1, int y1, int x2, int y2) {
+        key("p");
+        waitForScreen([](const Shot& s) { return statusLineShows(s, "First corner of area to select? "); });
+        ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, std::to_string(x1), std::to_string(y1),
+                              "click", "1"}),
+                  0);
+        waitForScreen([](const Shot& s) { return statusLineShows(s, "Second corner of area to select? "); });
+        ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, std::to_string(x2), std::to_string(y2),
+                              "click", "1"}),
+                  0);
+    }
+
     // Types `text` into the window and presses Enter.
     void typeText(const std::string& text) {
         ASSERT_EQ(runProgram({"xdotool", "type", "--delay", "30", text}), 0);
@@ -480,11 +494,7 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     EXPECT_EQ(ended.at(400, 220), kCursorRed) << "no cross-hair after G ended";
 
     // P: an area around the part by two clicks, then M and two steps right.
-    key("p");
-    waitForScreen([](const Shot& s) { return statusLineShows(s, "First corner of area to select? "); });
-    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "381", "226", "click", "1"}), 0);
-    waitForScreen([](const Shot& s) { return statusLineShows(s, "Second corner of area to select? "); });
-    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "430", "290", "click", "1"}), 0);
+    ASSERT_NO_FATAL_FAILURE(pickByClicks(381, 226, 430, 290));
     ASSERT_TRUE(statusLineShows(
         waitForScreen([](const Shot& s) { return statusLineShows(s, "Select more elements, or Move, Copy, Kill! "); }),
         "Select more elements, or Move, Copy, Kill! "));
@@ -496,11 +506,7 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     waitForScreen([](const Shot& s) { return cursorAt(s, 464, 288); });
 
     // P: an area around the junction by two clicks, then K.
-    key("p");
-    waitForScreen([](const Shot& s) { return statusLineShows(s, "First corner of area to select? "); });
-    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "150", "150", "click", "1"}), 0);
-    waitForScreen([](const Shot& s) { return statusLineShows(s, "Second corner of area to select? "); });
-    ASSERT_EQ(runProgram({"xdotool", "mousemove", "--window", window, "170", "170", "click", "1"}), 0);
+    ASSERT_NO_FATAL_FAILURE(pickByClicks(150, 150, 170, 170));
     waitForScreen([](const Shot& s) { return statusLineShows(s, "Select more elements, or Move, Copy, Kill! "); });
     key("k");
     const Shot killed =
@@ -514,6 +520,46 @@ TEST_F(EndToEnd, PlaceAPartThenPickMoveAndKillInARealWindow) {
     expected += "\"p\",432,240,448,272,0,0,2,\"RES\"\r\n";
     EXPECT_EQ(readFile(dir / "parts.sks"), expected);
     EXPECT_EQ(readFile(dir / "skorvinlib.skl"), library);
+}
+
+// P picks a junction and the end of a wire with two clicks and S stretches
+// them one step right; Ctrl+Z takes the stretch back, Ctrl+Shift+Z makes it
+// again, Ctrl+Z and Ctrl+Y once more, all with real keys; the saved
+// schematic holds the stretched wire.
+TEST_F(EndToEnd, StretchThenUndoAndRedoWithRealKeys) {
+    std::string schematic = kFrameSchematic;
+    schematic.replace(schematic.find(",8\r\n"), 4, ",10\r\n");
+    schematic += "\"j\",160,160,0,0,0,0,0,\"\"\r\n\"l\",96,160,160,160,0,0,0,\"\"\r\n";
+    writeFile(dir / "wires.sks", schematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("wires"));
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    const std::string hint = kStartHint;
+    waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && cursorAt(s, 400, 240); });
+
+    ASSERT_NO_FATAL_FAILURE(pickByClicks(150, 150, 170, 170));
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "Select more elements, or Move, Copy, Kill! "); });
+    key("s");
+    waitForScreen([](const Shot& s) { return statusLineShows(s, "Stretching... "); });
+    key("Right");
+    key("Return");
+    waitForScreen([](const Shot& s) { return cursorAt(s, 192, 176); });
+    const char* undone = "Undone: the stretch of 2 elements. ";
+    const char* redone = "Redone: the stretch of 2 elements. ";
+    key("ctrl+z");
+    EXPECT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, undone); }), undone));
+    key("ctrl+shift+z");
+    EXPECT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, redone); }), redone));
+    key("ctrl+z");
+    waitForScreen([&](const Shot& s) { return statusLineShows(s, undone); });
+    key("ctrl+y");
+    EXPECT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, redone); }), redone));
+
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+    std::string expected = kFrameSchematic;
+    expected.replace(expected.find(",8\r\n"), 4, ",10\r\n");
+    expected += "\"j\",176,160,16,0,0,0,0,\"\"\r\n\"l\",96,160,176,160,0,0,0,\"\"\r\n";
+    EXPECT_EQ(readFile(dir / "wires.sks"), expected);
 }
 
 // A display number no X server answers on.

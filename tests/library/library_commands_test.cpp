@@ -5,6 +5,7 @@
 #include <set>
 
 #include "library_rig.h"
+#include "schematic/view_commands.h"
 
 namespace skorvin {
 namespace {
@@ -114,14 +115,10 @@ TEST(LibraryHelp, EveryLineAtItsRow) {
     }
 }
 
-// The letters a help screen lists ("X: ...").
+// The keys the help screen lists ("X: ...", "Ctrl+Z: ...").
 std::set<char> helpLetters() {
-    std::set<char> letters;
-    for (const char* line : kLibraryHelp) {
-        const std::string s = line;
-        if (s.size() > 2 && s[1] == ':' && s[0] >= 'A' && s[0] <= 'Z') letters.insert(s[0]);
-    }
-    return letters;
+    const std::string keys = skorvin::helpLetters(kLibraryHelp.data(), kLibraryHelp.size());
+    return {keys.begin(), keys.end()};
 }
 
 TEST(LibraryCommands, TheTableHasTheLettersOfTheHelpScreen) {

@@ -82,6 +82,12 @@ public:
     void drawElement(Shell& shell, int index, int colour, const Target& target) override {
         drawPartElement(shell.editor, renderEnv(shell), 1, index, origin(shell), origin(shell), 1, colour, target);
     }
+    void drawLooseElements(Shell& shell, const List<Element>& elements, int colour, const Target& target) override {
+        Library one;
+        one.append().elements = elements;
+        drawPart(Scene{shell.editor.schematic, one, renderView(shell.editor)}, renderEnv(shell), 1, origin(shell),
+                 origin(shell), 1, colour, target);
+    }
     void showPlacedText(Shell& shell) override { showPart(shell); }
 
 private:
@@ -165,6 +171,30 @@ TEST(PickInAPart, CopiesAreAppendedToThePartAndTheGhostStartsAfreshAfterEach) {
     EXPECT_EQ(stepped.at(90, 100), kMoving);
     EXPECT_EQ(stepped.at(95, 100), kPreview);
     EXPECT_TRUE(rig.watch.sawStatus(kPlaceAnotherCopy));
+}
+
+// A stretch in a part: the line picked by its lower end keeps its upper
+// end; what follows the cursor is drawn afresh at each step and the picture
+// of the step before is taken away by exclusive-or.
+TEST(PickInAPart, AStretchPullsTheLineByTheEndInTheArea) {
+    LibraryRig rig;
+    rig.part().append(element("l", 0, 0, 0, 4));
+    rig.part().append(element("j", 0, 4));
+    rig.editor.cursorX = 80;
+    rig.editor.cursorY = 100;
+    rig.watch.keepFrames();
+    rig.play({key(keys::Enter), key(keys::Enter), key('s'), key(keys::Right), key(keys::Right), idle(),
+              key(keys::Enter)});
+    pickArea(rig.shell, rig.sheet);
+    EXPECT_EQ(rig.part()[1], element("l", 0, 0, 2, 4));
+    EXPECT_EQ(rig.part()[2], element("j", 2, 4, 2, 0));
+    EXPECT_TRUE(rig.watch.sawStatus(kStretchingMessage));
+    // Before the Enter: the dot of the second step (window (90, 100), radius
+    // 15) in 39; the dot of the first step taken away, the picked dot at
+    // (80, 100) still in 48.
+    const Image& stepped = *rig.watch.frames.back();
+    EXPECT_EQ(stepped.at(104, 103), kPreview);
+    EXPECT_EQ(stepped.at(71, 103), kMoving);
 }
 
 TEST(PickInAPart, AKillMessageStaysAfterThePartIsShownAgain) {

@@ -158,6 +158,25 @@ const PickCase kCases[] = {
      area(80, 80, 112, 112) + Keys{key('m'), key(keys::Right), key('M'), key(keys::Down), key(keys::Enter)},
      {shifted(element("j", 96, 96), 0, 16)},
      kMovingMessage},
+    {"AStretchKeepsTheOutsideEndsOfTheWiresEnteringTheArea",
+     {element("j", 160, 160), element("l", 0, 160, 160, 160), element("b", 400, 160, 160, 160),
+      element("d", 160, 0, 160, 160), element("l", 160, 160, 160, 400), element("l", 144, 144, 176, 176),
+      element("l", 0, 300, 400, 300)},
+     area(128, 128, 192, 192) + Keys{key('s'), key(keys::Right), key(keys::Down), key(keys::Enter)},
+     {element("j", 176, 176, 16, 16), element("l", 0, 160, 176, 176), element("b", 400, 160, 176, 176),
+      element("d", 160, 0, 176, 176), element("l", 176, 176, 160, 400), element("l", 160, 160, 192, 192),
+      element("l", 0, 300, 400, 300)},
+     kStretchingMessage},
+    {"AStretchPullsTheWireOnALeadOfAPartThatMoves",
+     {kPart, element("l", 332, 116, 500, 116), element("l", 333, 116, 500, 200)},
+     area(288, 96, 304, 112) + Keys{key('S'), key(keys::Down), key(keys::Enter)},
+     {shifted(kPart, 0, 16), element("l", 332, 132, 500, 116), element("l", 333, 116, 500, 200)},
+     kStretchingMessage},
+    {"EscapeWhileStretchingChangesNothing",
+     {element("j", 160, 160), element("l", 0, 160, 160, 160)},
+     area(128, 128, 192, 192) + Keys{key('s'), key(keys::Right), key(keys::Escape)},
+     {element("j", 160, 160), element("l", 0, 160, 160, 160)},
+     kStretchingMessage},
     {"KillWhileCopyingKillsThePickedElementsAndKeepsTheCopies",
      {element("j", 96, 96)},
      area(80, 80, 112, 112) + Keys{key('c'), key(keys::Right), key(keys::Enter), key('k')},
@@ -196,6 +215,26 @@ TEST_P(PickTest, ChangesTheSchematicAsTheUserAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Journeys, PickTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PickCase>& info) { return info.param.name; });
+
+// While a stretch follows the cursor, the ghost shows each wire pulled by one
+// end as it will run: from its fixed end to the moved one, not moved whole.
+TEST(Stretch, TheGhostShowsTheWiresStretched) {
+    WatchedRig rig;
+    rig.editor.schematic.append(element("j", 160, 160));
+    rig.editor.schematic.append(element("l", 160, 0, 160, 160));
+    rig.cursorAt(400, 240);
+    rig.watch.keepFrames();
+    rig.play(area(128, 128, 192, 192) + Keys{key('s'), key(keys::Right), key(keys::Escape)});
+    SchematicSheet sheet;
+    pickArea(rig.shell, sheet);
+    // The frame after the step: the wire runs from (160, 0) to (176, 160),
+    // through (164, 40), into the dot moved to (176, 160); moved whole it
+    // would pass (176, 40).
+    bool stretched = false;
+    for (const ImagePtr& f : rig.watch.frames)
+        if (f->at(164, 40) == kPreview && f->at(176, 40) != kPreview && f->at(176, 160) == kPreview) stretched = true;
+    EXPECT_TRUE(stretched);
+}
 
 // A window as large as the worksheet, so one area can cover all of it.
 TEST(Pick, AnAreaOverTheWholeWorksheetNeverPicksTheFrame) {

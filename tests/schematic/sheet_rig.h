@@ -105,6 +105,7 @@ public:
                 shell.editor.cursorY - reference.y * shell.editor.zoom};
     }
     void drawElement(Shell&, int, int, const Target&) override {}
+    void drawLooseElements(Shell&, const List<Element>&, int, const Target&) override {}
     void showPlacedText(Shell&) override { ++textsShown; }
 
     List<Element> list;

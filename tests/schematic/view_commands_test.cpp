@@ -188,7 +188,8 @@ TEST(Help, ATallWindowShowsEveryLineFromTheTop) {
 }
 
 TEST(Help, TheLinesNameEveryLetterOfTheMode) {
-    EXPECT_EQ(helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size()), "ABCDEFGHIJLNOPQRSTUVWXZ./!");
+    EXPECT_EQ(helpLetters(kSchematicHelpLines.data(), kSchematicHelpLines.size()),
+              "ABCDEFGHIJLNOPQRSTUVWXZ./!\x1a\x19");  // and Ctrl+Z, Ctrl+Y
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 //   [  ]  {  }         Left Right Up Down
 //   (  )  <  >         Ctrl+Left Ctrl+Right Ctrl+Up Ctrl+Down
 //   ~                  Delete         0x08 Backspace    0x09 Tab
+//   0x1A 0x19          Ctrl+Z (undo)  Ctrl+Y (redo)
+//   0x01               the ! key (the drawing check)
 //   #  $               Home  End
 //   @ x y              left click at (x, y)       % x y    right click
 //   * x y              pointer moved to (x, y)    & x y x y  drag
@@ -153,6 +155,9 @@ inline std::vector<ScriptItem> scriptFromBytes(std::string_view bytes) {
             case '<': out.push_back(key(keys::CtrlUp)); break;
             case '>': out.push_back(key(keys::CtrlDown)); break;
             case '~': out.push_back(key(keys::Delete)); break;
+            case 0x1A: out.push_back(key(keys::CtrlZ)); break;
+            case 0x19: out.push_back(key(keys::CtrlY)); break;
+            case 0x01: out.push_back(key('!')); break;
             case 0x08: out.push_back(key(keys::Backspace)); break;
             case 0x09: out.push_back(key(keys::Tab)); break;
             case '#': out.push_back(key(keys::Home)); break;
