@@ -1,5 +1,7 @@
 #include "schematic/view_commands.h"
 
+#include <vector>
+
 #include "files/items.h"
 #include "model/frame.h"
 #include "model/worksheet_size.h"
@@ -23,10 +25,18 @@ std::string helpLetters(const char* const* lines, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string line = lines[i];
         if (line.size() < 3) continue;
-        const bool key = (line[0] >= 'A' && line[0] <= 'Z') || (line[0] > ' ' && line[0] < 'A') ||
-                         (line[0] > 'Z' && line[0] < 'a') || (line[0] > 'z' && line[0] < 127);
-        if (key && line.compare(1, 2, ": ") == 0)
-            letters.push_back(line[0]);
+        // An entry starts the line, or follows two blanks (several short
+        // entries share a line so that the screen keeps its rows).
+        std::vector<std::size_t> starts{0};
+        for (std::size_t p = line.find("  "); p != std::string::npos; p = line.find("  ", p + 2))
+            starts.push_back(p + 2);
+        for (const std::size_t at : starts) {
+            if (at + 3 > line.size()) continue;
+            const char c = line[at];
+            const bool key = (c >= 'A' && c <= 'Z') || (c > ' ' && c < 'A') || (c > 'Z' && c < 'a') ||
+                             (c > 'z' && c < 127);
+            if (key && line.compare(at + 1, 2, ": ") == 0) letters.push_back(c);
+        }
         if (line.rfind("Ctrl+", 0) != 0) continue;
         for (std::size_t at = line.find("Ctrl+"); at != std::string::npos; at = line.find("Ctrl+", at + 1)) {
             const std::size_t k = at + 5;

@@ -15,7 +15,7 @@ namespace skorvin {
 // an empty row). The lines "X: ..." name every command key of the mode,
 // the line "Ctrl+Z: ..." the control keys; a test holds them against the
 // mode's command table.
-inline constexpr std::array<const char*, 35> kSchematicHelpLines = {
+inline constexpr std::array<const char*, 32> kSchematicHelpLines = {
     "SKORVIN survival guide:",
     "",
     "You are in schematic drawing mode. The commands available in this mode are:",
@@ -41,10 +41,7 @@ inline constexpr std::array<const char*, 35> kSchematicHelpLines = {
     "V: VIEW the library (text and drawings).",
     "W: Change the WORKSHEET size.",
     "X: EXPORT the schematic to a PNG file.",
-    "Z: See the whole worksheet; arrows or a click move the view, ENTER keeps it.",
-    ".: Show or hide the grid dots.",
-    "/: Find a text (an empty answer finds the next one).",
-    "!: CHECK the wiring: each problem in turn, Enter for the next.",
+    "Z: See the whole worksheet.  .: Grid dots.  /: FIND a text.  !: CHECK the wiring.",
     "Ctrl+Z: UNDO the last change. Ctrl+Y or Ctrl+Shift+Z: REDO it.",
     "Use the cursor keys to move around. CTRL with cursor keys moves in larger steps.",
     "The mouse can replace the cursor keys in many operations.",
@@ -53,8 +50,9 @@ inline constexpr std::array<const char*, 35> kSchematicHelpLines = {
     "Read the SKORVIN.pdf file for full instructions.",
 };
 
-// The command keys a help screen lists, in order: the first byte of every
-// line of the form "X: ...", X a capital letter or a sign (not a blank),
+// The command keys a help screen lists, in order: the key X of every entry
+// "X: ..." at the start of a line or after two blanks, X a capital letter
+// or a sign (not a blank),
 // and the control code of every "Ctrl+X" (not "Ctrl+Shift+X") on a line
 // that begins with "Ctrl+".
 std::string helpLetters(const char* const* lines, std::size_t count);

@@ -178,6 +178,17 @@ TEST(Help, InAThirtyRowWindowTheFirstLinesScrollOffTheTop) {
     EXPECT_EQ(rig.shell.text.scrolls, off);
 }
 
+// In the default window only the title lines may scroll away: every line
+// that names a key is still on the screen.
+TEST(Help, InTheDefaultWindowEveryKeyLineStaysOnTheScreen) {
+    FileCommandRig rig;
+    rig.run(showHelp);
+    const int off = static_cast<int>(kSchematicHelpLines.size()) + 1 - 30;
+    for (int line = 1; line <= off; ++line)
+        EXPECT_TRUE(helpLetters(&kSchematicHelpLines[static_cast<std::size_t>(line - 1)], 1).empty())
+            << "line " << line << " scrolls off: " << kSchematicHelpLines[static_cast<std::size_t>(line - 1)];
+}
+
 TEST(Help, ATallWindowShowsEveryLineFromTheTop) {
     FileCommandRig rig(800, 16 * (kSchematicHelpLines.size() + 1));
     rig.run(showHelp);
