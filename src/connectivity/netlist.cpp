@@ -45,11 +45,13 @@ std::string replaceSpaces(std::string s) {
     return s;
 }
 
+// A name SPICE takes: letters, digits and _ kept, + and - written as P and
+// N (+5V gives P5V), any other byte as _.
 std::string spiceWord(const std::string& s) {
     std::string out;
     for (char ch : s) {
         const bool keep = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || isDigit(ch) || ch == '_';
-        out += keep ? ch : '_';
+        out += keep ? ch : ch == '+' ? 'P' : ch == '-' ? 'N' : '_';
     }
     return out.empty() ? "_" : out;
 }

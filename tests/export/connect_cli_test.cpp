@@ -169,7 +169,7 @@ TEST_F(ConnectCli, TheDemoChecksCleanAndGivesItsNetlistAndPartsList) {
               "R2 R3,56k,R,2\r\n");
     EXPECT_EQ(run(demoArgs("--netlist", {"spice"})), 0) << err_.str();
     const std::string deck = out_.str();
-    for (const char* line : {"VB1 _9_V 0 DC 9V\n", "RR1 _9_V N1 470\n", "DLED1 N1 N2 red\n", "QQ1 N2 N5 0 BC547\n",
+    for (const char* line : {"VB1 P9_V 0 DC 9V\n", "RR1 P9_V N1 470\n", "DLED1 N1 N2 red\n", "QQ1 N2 N5 0 BC547\n",
                              "QQ2 N4 N6 0 BC547\n", "CC1 N2 N6 10u\n", "CC2 N4 N5 10u\n", "\n.end\n"})
         EXPECT_NE(deck.find(line), std::string::npos) << line;
     EXPECT_NE(deck.find("\n.model BC547 NPN("), std::string::npos);
