@@ -85,7 +85,18 @@ struct Direction {
     Wide lineOf(int64_t x, int64_t y) const { return Wide{b} * x - Wide{a} * y; }
     Wide along(int64_t x, int64_t y) const { return Wide{a} * x + Wide{b} * y; }
 
+    std::vector<Wide> keys;  // the lines, in order
+
+    // Calls fn(line) for every line of this direction from `lo` to `hi`.
+    template <class Fn>
+    void forEachLineBetween(Wide lo, Wide hi, Fn fn) const {
+        for (auto it = std::lower_bound(keys.begin(), keys.end(), lo); it != keys.end() && *it <= hi; ++it) fn(*it);
+    }
+
     void sort() {
+        keys.reserve(lines.size());
+        for (const auto& entry : lines) keys.push_back(entry.first);
+        std::sort(keys.begin(), keys.end());
         for (auto& [line, spans] : lines) {
             std::sort(spans.begin(), spans.end(), [](const Span& p, const Span& q) {
                 return p.lo != q.lo ? p.lo < q.lo : p.wire < q.wire;
@@ -570,10 +581,15 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
                                                   c.wires[static_cast<size_t>(found)].element))
                 found = w;
         };
+        // Horizontal lines are keyed by -y, vertical ones by x.
         if (horizontal)
-            for (int64_t y = b.y1; y <= b.y2; ++y) horizontal->forEachMeeting(-Wide{y}, b.x1, b.x2, false, consider);
+            horizontal->forEachLineBetween(-Wide{b.y2}, -Wide{b.y1}, [&](Wide line) {
+                horizontal->forEachMeeting(line, b.x1, b.x2, false, consider);
+            });
         if (vertical)
-            for (int64_t x = b.x1; x <= b.x2; ++x) vertical->forEachMeeting(Wide{x}, b.y1, b.y2, false, consider);
+            vertical->forEachLineBetween(Wide{b.x1}, Wide{b.x2}, [&](Wide line) {
+                vertical->forEachMeeting(line, b.y1, b.y2, false, consider);
+            });
         if (found >= 0) offer(found, name, 2);
     }
     // Nets of the same name are one.
