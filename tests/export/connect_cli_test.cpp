@@ -182,9 +182,8 @@ TEST_F(ConnectCli, TheDemoBlinksInNgspiceAtAboutOneAndAHalfHertz) {
     if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "ngspice is not installed";
     ASSERT_EQ(run(demoArgs("--netlist", {"spice", "-o", "demo.cir"})), 0) << err_.str();
     std::string deck = testing::readFile("demo.cir");
-    ASSERT_GE(deck.size(), 5u);
-    deck.erase(deck.rfind(".end\n"));
-    deck += ".save @rr1[i] @rr4[i]\n.tran 1m 6\n.control\nrun\nwrdata currents.txt @rr1[i] @rr4[i]\nquit\n.endc\n.end\n";
+    ASSERT_FALSE(deck.empty());
+    deck += ".save @rr1[i] @rr4[i]\n.tran 1m 6\n.control\nrun\nwrdata currents.txt @rr1[i] @rr4[i]\nquit\n.endc\n";
     testing::writeFile("run.cir", deck);
     ASSERT_EQ(std::system("ngspice -b run.cir >ngspice.log 2>&1"), 0) << testing::readFile("ngspice.log");
     const std::string log = testing::readFile("ngspice.log");
