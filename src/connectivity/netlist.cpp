@@ -107,9 +107,18 @@ std::string spiceNetlist(const Circuit& circuit, const PinTable& pins, const std
     }
     std::string out = "* " + title + "\n";
     std::string comments;
+    std::set<std::string> supplyLines;
     for (const PlacedPart& part : circuit.parts) {
-        if (isSupply(part) || part.libraryPart == 0) continue;
-        const std::string ref = part.reference.empty() ? "X" + std::to_string(part.element) : part.reference;
+        if (part.libraryPart == 0) continue;
+        // A supply symbol with a template (its source) is written once per
+        // net, {ref} being the net's node name.
+        const bool supply = isSupply(part);
+        if (supply && (part.info->spice.empty() || part.pins.empty() ||
+                       circuit.pins[static_cast<size_t>(part.pins[0])].net < 0))
+            continue;
+        const std::string ref =
+            supply ? node[static_cast<size_t>(circuit.pins[static_cast<size_t>(part.pins[0])].net)]
+                   : part.reference.empty() ? "X" + std::to_string(part.element) : part.reference;
         if (!part.info || part.info->spice.empty()) {
             if (!part.pins.empty()) comments += "* no template: " + ref + " (" + part.handle + ")\n";
             continue;
@@ -151,7 +160,7 @@ std::string spiceNetlist(const Circuit& circuit, const PinTable& pins, const std
         }
         if (!problem.empty())
             comments += "* " + ref + " (" + part.handle + "): its template has " + problem + "\n";
-        else
+        else if (!supply || supplyLines.insert(line).second)
             out += line + "\n";
     }
     out += comments;
