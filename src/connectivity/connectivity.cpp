@@ -64,6 +64,12 @@ private:
     std::vector<int> parent_;
 };
 
+// How many parts, texts or piled-up wires one look-up visits at most (more
+// are only in a damaged file), and how many parts a text keeps as
+// candidates for its reference.
+constexpr int kMaxVisits = 4096;
+constexpr size_t kMaxCandidates = 16;
+
 // A piece of a wire along its line: its ends' positions along the line's
 // direction, lo < hi.
 struct Span {
@@ -109,7 +115,8 @@ struct Direction {
 
     // Calls fn(wire) for every wire of this direction whose span meets
     // [from, to] on `line` (from <= to); strict: only spans with
-    // lo < to and hi > from.
+    // lo < to and hi > from. Wires piled on one another (a damaged file)
+    // are looked at up to kMaxVisits of them.
     template <class Fn>
     void forEachMeeting(Wide line, Wide from, Wide to, bool strict, Fn fn) const {
         const auto it = lines.find(line);
@@ -121,7 +128,8 @@ struct Direction {
                                              [](const Span& s, Wide v) { return s.lo < v; })
                           : std::upper_bound(spans.begin(), spans.end(), to,
                                              [](Wide v, const Span& s) { return v < s.lo; });
-        for (auto k = end - spans.begin() - 1; k >= 0; --k) {
+        int visits = 0;
+        for (auto k = end - spans.begin() - 1; k >= 0 && ++visits <= kMaxVisits; --k) {
             const size_t i = static_cast<size_t>(k);
             if (strict ? m[i] <= from : m[i] < from) break;
             if (strict ? spans[i].hi > from : spans[i].hi >= from) fn(spans[i].wire);
@@ -150,8 +158,8 @@ constexpr int64_t kNear = 48;
 constexpr int64_t kCell = 64;
 // A label names a wire that passes within this many units of its box.
 constexpr int64_t kLabelReach = 4;
-// A box larger than this many cells a side (a damaged file) is compared
-// with everything instead of being spread over the cells.
+// A part box larger than this many cells a side (a damaged file) is
+// compared with every text instead of being spread over the cells.
 constexpr int64_t kMaxCells = 64;
 
 // Boxes by the 64-unit cells they cover, for the "near" questions.
@@ -166,22 +174,20 @@ public:
         for (int64_t cy = cy1; cy <= cy2; ++cy)
             for (int64_t cx = cx1; cx <= cx2; ++cx) cells_[PointKey{cx, cy}].push_back(id);
     }
-    // Every id whose cells meet the box grown by kNear (an id may come twice).
+    // Calls fn(id) for every id whose cells meet the box grown by kNear (an
+    // id may come twice) until fn returns false.
     template <class Fn>
     void near(const Box& b, Fn fn) const {
-        for (int id : oversize_) fn(id);
+        for (int id : oversize_)
+            if (!fn(id)) return;
         const int64_t cx1 = floorDiv(b.x1 - kNear), cx2 = floorDiv(b.x2 + kNear);
         const int64_t cy1 = floorDiv(b.y1 - kNear), cy2 = floorDiv(b.y2 + kNear);
-        if (cx2 - cx1 > kMaxCells || cy2 - cy1 > kMaxCells) {
-            for (const auto& [cell, ids] : cells_)
-                for (int id : ids) fn(id);
-            return;
-        }
         for (int64_t cy = cy1; cy <= cy2; ++cy)
             for (int64_t cx = cx1; cx <= cx2; ++cx) {
                 const auto it = cells_.find(PointKey{cx, cy});
-                if (it != cells_.end())
-                    for (int id : it->second) fn(id);
+                if (it == cells_.end()) continue;
+                for (int id : it->second)
+                    if (!fn(id)) return;
             }
     }
 
@@ -231,7 +237,7 @@ struct TextRef {
 // not a plausible one (a damaged file).
 Box textBox(const Element& e) {
     const Box b = normalisedBox(e.x1, e.y1, e.x2, e.y2);
-    if (b.x2 - b.x1 > 4096 || b.y2 - b.y1 > 512 || e.x2 < e.x1 || e.y2 < e.y1) return Box{e.x1, e.y1, e.x1, e.y1};
+    if (b.x2 - b.x1 > 2048 || b.y2 - b.y1 > 256 || e.x2 < e.x1 || e.y2 < e.y1) return Box{e.x1, e.y1, e.x1, e.y1};
     return b;
 }
 
@@ -281,7 +287,20 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
     Circuit c;
     std::vector<int> dots;
     std::vector<TextRef> texts;
-    std::unordered_map<int, std::vector<LeadEnd>> leadCache;
+    // Each library part's leads and their names, found once.
+    struct Leads {
+        std::vector<LeadEnd> ends;
+        std::vector<std::string> names;
+    };
+    std::unordered_map<int, Leads> leadCache;
+    // The library's parts and the pins file's entries by upper-cased handle:
+    // the lowest index for each, as findPart answers (removed parts have no
+    // handle and are never found).
+    std::unordered_map<std::string, int> partByHandle;
+    for (int k = library.upperBound(); k >= 1; --k)
+        if (!library[k].removed()) partByHandle[upperCase(library[k].handle)] = k;
+    std::unordered_map<std::string, const PartPins*> pinsByHandle;
+    for (auto it = pinTable.parts.rbegin(); it != pinTable.parts.rend(); ++it) pinsByHandle[upperCase(it->handle)] = &*it;
 
     // --- what the drawing holds ---------------------------------------------
     for (int i = kWorksheetFrameElements + 1; i <= schematic.upperBound(); ++i) {
@@ -297,8 +316,11 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
             const int partIndex = static_cast<int>(c.parts.size()) - 1;
             part.element = i;
             part.handle = e.text;
-            part.libraryPart = findPart(library, e.text);
-            part.info = pinTable.find(e.text);
+            const std::string key = upperCase(e.text);
+            const auto found = partByHandle.find(key);
+            part.libraryPart = found == partByHandle.end() ? 0 : found->second;
+            const auto info = pinsByHandle.find(key);
+            part.info = info == pinsByHandle.end() ? nullptr : info->second;
             if (part.libraryPart == 0) {
                 c.findings.push_back(Finding{e.x1, e.y1, withName(kMissingPart, e.text), i});
                 continue;
@@ -306,16 +328,24 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
             if (e.param < 1 || e.param > 8) continue;
             const LibraryPart& lp = library[part.libraryPart];
             auto [it, fresh] = leadCache.try_emplace(part.libraryPart);
-            if (fresh) it->second = leadEnds(lp);
-            int number = 0;
-            for (const LeadEnd& lead : it->second) {
-                ++number;
+            Leads& leads = it->second;
+            if (fresh) {
+                // A lead is named by the first pin line at its end, else
+                // numbered from 1 in lead order.
+                leads.ends = leadEnds(lp);
+                std::unordered_map<PointKey, const std::string*, PointHash> named;
+                if (part.info)
+                    for (const PinName& n : part.info->pins) named.try_emplace(PointKey{n.x, n.y}, &n.name);
+                for (size_t k = 0; k < leads.ends.size(); ++k) {
+                    const auto at = named.find(PointKey{leads.ends[k].x, leads.ends[k].y});
+                    leads.names.push_back(at == named.end() ? std::to_string(k + 1) : *at->second);
+                }
+            }
+            for (size_t k = 0; k < leads.ends.size(); ++k) {
+                const LeadEnd& lead = leads.ends[k];
                 Pin pin;
                 pin.part = partIndex;
-                pin.name = std::to_string(number);
-                if (part.info)
-                    for (const PinName& n : part.info->pins)
-                        if (n.x == lead.x && n.y == lead.y) pin.name = n.name;
+                pin.name = leads.names[k];
                 pin.x = int64_t{e.x1} + orientX(lead.x, lead.y, e.param, lp.width, lp.height);
                 pin.y = int64_t{e.y1} + orientY(lead.x, lead.y, e.param, lp.width, lp.height);
                 part.pins.push_back(static_cast<int>(c.pins.size()));
@@ -333,7 +363,6 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
     struct PointInfo {
         int64_t x, y;
         int ends = 0;      // wire ends and lead ends
-        int leads = 0;     // of them, lead ends
         int through = 0;   // wires passing through
         int dot = 0;       // the element of a dot on it
         int firstNode = -1;
@@ -360,7 +389,6 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
         const int p = pointAt(c.pins[k].x, c.pins[k].y);
         pinPoint[k] = p;
         ++points[static_cast<size_t>(p)].ends;
-        ++points[static_cast<size_t>(p)].leads;
         members.emplace_back(p, pinNode(static_cast<int>(k)));
     }
     for (int d : dots) {
@@ -461,13 +489,24 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
         std::vector<Candidate> candidates;
         for (size_t t = 0; t < texts.size(); ++t) {
             if (texts[t].used || !wantText(texts[t])) continue;
-            int lastPart = -1;
+            // In a crowd (thousands of parts on one spot) a text looks at
+            // the first parts it meets only, and keeps its nearest few.
+            int lastPart = -1, visits = 0;
+            const size_t first = candidates.size();
             partGrid.near(texts[t].box, [&](int k) {
-                if (k == lastPart || !wantPart(c.parts[static_cast<size_t>(k)])) return;
+                if (++visits > kMaxVisits) return false;
+                if (k == lastPart || !wantPart(c.parts[static_cast<size_t>(k)])) return true;
                 lastPart = k;
                 const int64_t d2 = distance2(texts[t].box, partBoxes[static_cast<size_t>(k)]);
                 if (d2 <= kNear * kNear) candidates.push_back({d2, static_cast<int>(t), k});
+                return true;
             });
+            if (candidates.size() - first > kMaxCandidates) {
+                const auto begin = candidates.begin() + static_cast<std::ptrdiff_t>(first);
+                std::nth_element(begin, begin + kMaxCandidates, candidates.end(),
+                                 [](const Candidate& p, const Candidate& q) { return p.d2 < q.d2; });
+                candidates.resize(first + kMaxCandidates);
+            }
         }
         std::sort(candidates.begin(), candidates.end(), [](const Candidate& p, const Candidate& q) {
             if (p.d2 != q.d2) return p.d2 < q.d2;
@@ -491,13 +530,14 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
             static_cast<int>(t));
     auto justBelow = [&](int element) {
         const Element& ref = schematic[element];
-        int best = -1;
+        int best = -1, visits = 0;
         int64_t bestDy = 0;
         for (int64_t cy = (ref.y1 >> 4); cy <= (int64_t{ref.y1} + 24) >> 4; ++cy)
             for (int64_t cx = (int64_t{ref.x1} - 8) >> 4; cx <= (int64_t{ref.x1} + 8) >> 4; ++cx) {
                 const auto it = byCell.find(PointKey{cx, cy});
                 if (it == byCell.end()) continue;
                 for (int t : it->second) {
+                    if (++visits > kMaxVisits) return best;
                     const Element& e = schematic[texts[static_cast<size_t>(t)].element];
                     const int64_t dx = int64_t{e.x1} - ref.x1, dy = int64_t{e.y1} - ref.y1;
                     if (texts[static_cast<size_t>(t)].used || dx < -8 || dx > 8 || dy <= 0 || dy > 24) continue;
