@@ -299,8 +299,9 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
     std::unordered_map<std::string, int> partByHandle;
     for (int k = library.upperBound(); k >= 1; --k)
         if (!library[k].removed()) partByHandle[upperCase(library[k].handle)] = k;
-    std::unordered_map<std::string, const PartPins*> pinsByHandle;
-    for (auto it = pinTable.parts.rbegin(); it != pinTable.parts.rend(); ++it) pinsByHandle[upperCase(it->handle)] = &*it;
+    std::unordered_map<std::string, int> pinsByHandle;
+    for (int k = static_cast<int>(pinTable.parts.size()) - 1; k >= 0; --k)
+        pinsByHandle[upperCase(pinTable.parts[static_cast<size_t>(k)].handle)] = k;
 
     // --- what the drawing holds ---------------------------------------------
     for (int i = kWorksheetFrameElements + 1; i <= schematic.upperBound(); ++i) {
@@ -319,8 +320,13 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
             const std::string key = upperCase(e.text);
             const auto found = partByHandle.find(key);
             part.libraryPart = found == partByHandle.end() ? 0 : found->second;
-            const auto info = pinsByHandle.find(key);
-            part.info = info == pinsByHandle.end() ? nullptr : info->second;
+            const auto entry = pinsByHandle.find(key);
+            const PartPins* info = nullptr;
+            if (entry != pinsByHandle.end()) {
+                part.pinsEntry = entry->second;
+                info = &pinTable.parts[static_cast<size_t>(entry->second)];
+                part.supplyNet = info->net;
+            }
             if (part.libraryPart == 0) {
                 c.findings.push_back(Finding{e.x1, e.y1, withName(kMissingPart, e.text), i});
                 continue;
@@ -334,8 +340,8 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
                 // numbered from 1 in lead order.
                 leads.ends = leadEnds(lp);
                 std::unordered_map<PointKey, const std::string*, PointHash> named;
-                if (part.info)
-                    for (const PinName& n : part.info->pins) named.try_emplace(PointKey{n.x, n.y}, &n.name);
+                if (info)
+                    for (const PinName& n : info->pins) named.try_emplace(PointKey{n.x, n.y}, &n.name);
                 for (size_t k = 0; k < leads.ends.size(); ++k) {
                     const auto at = named.find(PointKey{leads.ends[k].x, leads.ends[k].y});
                     leads.names.push_back(at == named.end() ? std::to_string(k + 1) : *at->second);
@@ -470,7 +476,7 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
     };
 
     // --- references and values --------------------------------------------------
-    auto isSupply = [](const PlacedPart& p) { return p.info && !p.info->net.empty(); };
+    auto isSupply = [](const PlacedPart& p) { return !p.supplyNet.empty(); };
     std::vector<Box> partBoxes;
     BoxGrid partGrid;
     for (size_t k = 0; k < c.parts.size(); ++k) {
@@ -581,9 +587,9 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
     // Supply symbols named by the text beside them.
     std::vector<std::string> supplyName(c.parts.size());
     for (size_t k = 0; k < c.parts.size(); ++k)
-        if (isSupply(c.parts[k]) && c.parts[k].info->net != "*") supplyName[k] = c.parts[k].info->net;
+        if (isSupply(c.parts[k]) && c.parts[k].supplyNet != "*") supplyName[k] = c.parts[k].supplyNet;
     match([](const TextRef&) { return true; },
-          [&](const PlacedPart& p) { return isSupply(p) && p.info->net == "*"; },
+          [&](const PlacedPart& p) { return p.supplyNet == "*"; },
           [&](PlacedPart& p, TextRef& t) {
               supplyName[static_cast<size_t>(&p - c.parts.data())] = trimmed(schematic[t.element].text);
               p.value = supplyName[static_cast<size_t>(&p - c.parts.data())];

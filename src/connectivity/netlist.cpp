@@ -10,7 +10,7 @@ namespace skorvin {
 
 namespace {
 
-bool isSupply(const PlacedPart& p) { return p.info && !p.info->net.empty(); }
+bool isSupply(const PlacedPart& p) { return !p.supplyNet.empty(); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -113,17 +113,20 @@ std::string spiceNetlist(const Circuit& circuit, const PinTable& pins, const std
         // A supply symbol with a template (its source) is written once per
         // net, {ref} being the net's node name.
         const bool supply = isSupply(part);
-        if (supply && (part.info->spice.empty() || part.pins.empty() ||
+        const std::string* spice = part.pinsEntry >= 0 && static_cast<size_t>(part.pinsEntry) < pins.parts.size()
+                                       ? &pins.parts[static_cast<size_t>(part.pinsEntry)].spice
+                                       : nullptr;
+        if (supply && (!spice || spice->empty() || part.pins.empty() ||
                        circuit.pins[static_cast<size_t>(part.pins[0])].net < 0))
             continue;
         const std::string ref =
             supply ? node[static_cast<size_t>(circuit.pins[static_cast<size_t>(part.pins[0])].net)]
                    : part.reference.empty() ? "X" + std::to_string(part.element) : part.reference;
-        if (!part.info || part.info->spice.empty()) {
+        if (!spice || spice->empty()) {
             if (!part.pins.empty()) comments += "* no template: " + ref + " (" + part.handle + ")\n";
             continue;
         }
-        const std::string& t = part.info->spice;
+        const std::string& t = *spice;
         std::string line;
         std::string problem;
         for (size_t i = 0; i < t.size(); ++i) {
