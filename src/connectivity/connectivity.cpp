@@ -1,7 +1,5 @@
 #include "connectivity/connectivity.h"
 
-#include "model/placement.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,34 +8,15 @@
 #include <unordered_map>
 #include <utility>
 
+#include "connectivity/index.h"
+#include "connectivity/texts.h"
 #include "model/frame.h"
-#include "model/placement.h"
 
 namespace skorvin {
 
+using namespace connectivity_detail;
+
 namespace {
-
-using Wide = __int128;
-
-struct PointKey {
-    int64_t x;
-    int64_t y;
-    bool operator==(const PointKey&) const = default;
-};
-struct PointHash {
-    size_t operator()(const PointKey& k) const {
-        uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<uint64_t>(k.y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-};
-struct WideHash {
-    size_t operator()(Wide v) const {
-        const auto u = static_cast<unsigned __int128>(v);
-        return PointHash{}(PointKey{static_cast<int64_t>(static_cast<uint64_t>(u)),
-                                    static_cast<int64_t>(static_cast<uint64_t>(u >> 64))});
-    }
-};
 
 std::string withName(const char* pattern, const std::string& name) {
     std::string s = pattern;
@@ -46,219 +25,27 @@ std::string withName(const char* pattern, const std::string& name) {
     return s;
 }
 
-class UnionFind {
-public:
-    explicit UnionFind(size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
-    int find(int v) {
-        while (parent_[static_cast<size_t>(v)] != v) {
-            int& p = parent_[static_cast<size_t>(v)];
-            p = parent_[static_cast<size_t>(p)];
-            v = p;
-        }
-        return v;
-    }
-    void unite(int a, int b) {
-        a = find(a);
-        b = find(b);
-        if (a != b) parent_[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
-    }
-
-private:
-    std::vector<int> parent_;
-};
-
-// A piece of a wire along its line: its ends' positions along the line's
-// direction, lo < hi.
-struct Span {
-    Wide lo;
-    Wide hi;
-    int wire;
-};
-
-// The wires of one direction, by the line they lie on. A direction is the
-// wire's step reduced by the gcd and pointing right or down (a > 0, or
-// a == 0 and b > 0); the line is b*x - a*y, the position along it a*x + b*y.
-struct Direction {
-    int64_t a = 0;
-    int64_t b = 0;
-    std::unordered_map<Wide, std::vector<Span>, WideHash> lines;
-    std::unordered_map<Wide, std::vector<Wide>, WideHash> maxHi;  // prefix maxima of hi per line
-    size_t wires = 0;
-
-    Wide lineOf(int64_t x, int64_t y) const { return Wide{b} * x - Wide{a} * y; }
-    Wide along(int64_t x, int64_t y) const { return Wide{a} * x + Wide{b} * y; }
-
-    void sort() {
-        for (auto& [line, spans] : lines) {
-            std::sort(spans.begin(), spans.end(), [](const Span& p, const Span& q) {
-                return p.lo != q.lo ? p.lo < q.lo : p.wire < q.wire;
-            });
-            std::vector<Wide>& m = maxHi[line];
-            m.reserve(spans.size());
-            for (const Span& s : spans) m.push_back(m.empty() ? s.hi : std::max(m.back(), s.hi));
-        }
-    }
-
-    // Calls fn(wire) for every wire of this direction whose span meets
-    // [from, to] on `line` (from <= to); strict: only spans with
-    // lo < to and hi > from.
-    template <class Fn>
-    void forEachMeeting(Wide line, Wide from, Wide to, bool strict, Fn fn) const {
-        const auto it = lines.find(line);
-        if (it == lines.end()) return;
-        const std::vector<Span>& spans = it->second;
-        const std::vector<Wide>& m = maxHi.at(line);
-        // The last span starting at or before `to` (before, when strict).
-        auto end = strict ? std::lower_bound(spans.begin(), spans.end(), to,
-                                             [](const Span& s, Wide v) { return s.lo < v; })
-                          : std::upper_bound(spans.begin(), spans.end(), to,
-                                             [](Wide v, const Span& s) { return v < s.lo; });
-        for (auto k = end - spans.begin() - 1; k >= 0; --k) {
-            const size_t i = static_cast<size_t>(k);
-            if (strict ? m[i] <= from : m[i] < from) break;
-            if (strict ? spans[i].hi > from : spans[i].hi >= from) fn(spans[i].wire);
-        }
-    }
-};
-
-struct Box {
-    int64_t x1, y1, x2, y2;
-};
-
-Box normalisedBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    return Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-}
-
-// The squared distance between two boxes (0 when they meet).
-int64_t distance2(const Box& p, const Box& q) {
-    const int64_t dx = std::max<int64_t>({0, p.x1 - q.x2, q.x1 - p.x2});
-    const int64_t dy = std::max<int64_t>({0, p.y1 - q.y2, q.y1 - p.y2});
-    if (dx > 1000000 || dy > 1000000) return INT64_MAX;
-    return dx * dx + dy * dy;
-}
-
-// Texts and parts are matched within three grid steps.
-constexpr int64_t kNear = 48;
-constexpr int64_t kCell = 64;
-// A label names a wire that passes within this many units of its box.
-constexpr int64_t kLabelReach = 4;
-// A box larger than this many cells a side (a damaged file) is compared
-// with everything instead of being spread over the cells.
-constexpr int64_t kMaxCells = 64;
-
-// Boxes by the 64-unit cells they cover, for the "near" questions.
-class BoxGrid {
-public:
-    void add(int id, const Box& b) {
-        const int64_t cx1 = floorDiv(b.x1), cx2 = floorDiv(b.x2), cy1 = floorDiv(b.y1), cy2 = floorDiv(b.y2);
-        if (cx2 - cx1 > kMaxCells || cy2 - cy1 > kMaxCells) {
-            oversize_.push_back(id);
-            return;
-        }
-        for (int64_t cy = cy1; cy <= cy2; ++cy)
-            for (int64_t cx = cx1; cx <= cx2; ++cx) cells_[PointKey{cx, cy}].push_back(id);
-    }
-    // Every id whose cells meet the box grown by kNear (an id may come twice).
-    template <class Fn>
-    void near(const Box& b, Fn fn) const {
-        for (int id : oversize_) fn(id);
-        const int64_t cx1 = floorDiv(b.x1 - kNear), cx2 = floorDiv(b.x2 + kNear);
-        const int64_t cy1 = floorDiv(b.y1 - kNear), cy2 = floorDiv(b.y2 + kNear);
-        if (cx2 - cx1 > kMaxCells || cy2 - cy1 > kMaxCells) {
-            for (const auto& [cell, ids] : cells_)
-                for (int id : ids) fn(id);
-            return;
-        }
-        for (int64_t cy = cy1; cy <= cy2; ++cy)
-            for (int64_t cx = cx1; cx <= cx2; ++cx) {
-                const auto it = cells_.find(PointKey{cx, cy});
-                if (it != cells_.end())
-                    for (int id : it->second) fn(id);
-            }
-    }
-
-private:
-    static int64_t floorDiv(int64_t v) { return v >= 0 ? v / kCell : -((-v + kCell - 1) / kCell); }
-    std::unordered_map<PointKey, std::vector<int>, PointHash> cells_;
-    std::vector<int> oversize_;
-};
-
-std::vector<std::string> splitWords(const std::string& s) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == ' ') ++i;
-        const size_t start = i;
-        while (i < s.size() && s[i] != ' ') ++i;
-        if (i > start) out.push_back(s.substr(start, i - start));
-    }
-    return out;
-}
-
-std::string afterFirstWord(const std::string& s) {
-    size_t i = s.find_first_not_of(' ');
-    if (i == std::string::npos) return {};
-    i = s.find(' ', i);
-    if (i == std::string::npos) return {};
-    i = s.find_first_not_of(' ', i);
-    if (i == std::string::npos) return {};
-    size_t end = s.find_last_not_of(' ');
-    return s.substr(i, end - i + 1);
-}
-
-std::string trimmed(const std::string& s) {
-    const size_t i = s.find_first_not_of(' ');
-    if (i == std::string::npos) return {};
-    return s.substr(i, s.find_last_not_of(' ') - i + 1);
-}
-
-struct TextRef {
-    int element;
-    Box box;
-    bool used = false;
-    bool belowReference = false;
-};
-
-// A text's box: its stored extent, or its anchor alone when the extent is
-// not a plausible one (a damaged file).
-Box textBox(const Element& e) {
-    const Box b = normalisedBox(e.x1, e.y1, e.x2, e.y2);
-    if (b.x2 - b.x1 > 4096 || b.y2 - b.y1 > 512 || e.x2 < e.x1 || e.y2 < e.y1) return Box{e.x1, e.y1, e.x1, e.y1};
-    return b;
-}
-
 }  // namespace
-
-std::vector<LeadEnd> leadEnds(const LibraryPart& part) {
-    // The rule is the model's, which a stretch in P also moves wires by.
-    std::vector<LeadEnd> ends;
-    for (const PlanePoint& p : connectionPoints(part))
-        ends.push_back(LeadEnd{static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)});
-    return ends;
-}
-
-bool looksLikeReference(const std::string& word) {
-    size_t letters = 0;
-    while (letters < word.size() && ((word[letters] >= 'A' && word[letters] <= 'Z') ||
-                                     (word[letters] >= 'a' && word[letters] <= 'z')))
-        ++letters;
-    if (letters < 1 || letters > 4 || letters == word.size()) return false;
-    for (size_t i = letters; i < word.size(); ++i)
-        if (word[i] < '0' || word[i] > '9') return false;
-    return true;
-}
-
-std::string pinLabel(const Circuit& circuit, const Pin& pin) {
-    const PlacedPart& part = circuit.parts[static_cast<size_t>(pin.part)];
-    const std::string ref = part.reference.empty() ? "?" + std::to_string(part.element) : part.reference;
-    return ref + "." + pin.name;
-}
 
 Circuit connect(const Schematic& schematic, const Library& library, const PinTable& pinTable) {
     Circuit c;
     std::vector<int> dots;
     std::vector<TextRef> texts;
-    std::unordered_map<int, std::vector<LeadEnd>> leadCache;
+    // Each library part's leads and their names, found once.
+    struct Leads {
+        std::vector<LeadEnd> ends;
+        std::vector<std::string> names;
+    };
+    std::unordered_map<int, Leads> leadCache;
+    // The library's parts and the pins file's entries by upper-cased handle:
+    // the lowest index for each, as findPart answers (removed parts have no
+    // handle and are never found).
+    std::unordered_map<std::string, int> partByHandle;
+    for (int k = library.upperBound(); k >= 1; --k)
+        if (!library[k].removed()) partByHandle[upperCase(library[k].handle)] = k;
+    std::unordered_map<std::string, int> pinsByHandle;
+    for (int k = static_cast<int>(pinTable.parts.size()) - 1; k >= 0; --k)
+        pinsByHandle[upperCase(pinTable.parts[static_cast<size_t>(k)].handle)] = k;
 
     // --- what the drawing holds ---------------------------------------------
     for (int i = kWorksheetFrameElements + 1; i <= schematic.upperBound(); ++i) {
@@ -274,8 +61,16 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
             const int partIndex = static_cast<int>(c.parts.size()) - 1;
             part.element = i;
             part.handle = e.text;
-            part.libraryPart = findPart(library, e.text);
-            part.info = pinTable.find(e.text);
+            const std::string key = upperCase(e.text);
+            const auto found = partByHandle.find(key);
+            part.libraryPart = found == partByHandle.end() ? 0 : found->second;
+            const auto entry = pinsByHandle.find(key);
+            const PartPins* info = nullptr;
+            if (entry != pinsByHandle.end()) {
+                part.pinsEntry = entry->second;
+                info = &pinTable.parts[static_cast<size_t>(entry->second)];
+                part.supplyNet = info->net;
+            }
             if (part.libraryPart == 0) {
                 c.findings.push_back(Finding{e.x1, e.y1, withName(kMissingPart, e.text), i});
                 continue;
@@ -283,16 +78,24 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
             if (e.param < 1 || e.param > 8) continue;
             const LibraryPart& lp = library[part.libraryPart];
             auto [it, fresh] = leadCache.try_emplace(part.libraryPart);
-            if (fresh) it->second = leadEnds(lp);
-            int number = 0;
-            for (const LeadEnd& lead : it->second) {
-                ++number;
+            Leads& leads = it->second;
+            if (fresh) {
+                // A lead is named by the first pin line at its end, else
+                // numbered from 1 in lead order.
+                leads.ends = leadEnds(lp);
+                std::unordered_map<PointKey, const std::string*, PointHash> named;
+                if (info)
+                    for (const PinName& n : info->pins) named.try_emplace(PointKey{n.x, n.y}, &n.name);
+                for (size_t k = 0; k < leads.ends.size(); ++k) {
+                    const auto at = named.find(PointKey{leads.ends[k].x, leads.ends[k].y});
+                    leads.names.push_back(at == named.end() ? std::to_string(k + 1) : *at->second);
+                }
+            }
+            for (size_t k = 0; k < leads.ends.size(); ++k) {
+                const LeadEnd& lead = leads.ends[k];
                 Pin pin;
                 pin.part = partIndex;
-                pin.name = std::to_string(number);
-                if (part.info)
-                    for (const PinName& n : part.info->pins)
-                        if (n.x == lead.x && n.y == lead.y) pin.name = n.name;
+                pin.name = leads.names[k];
                 pin.x = int64_t{e.x1} + orientX(lead.x, lead.y, e.param, lp.width, lp.height);
                 pin.y = int64_t{e.y1} + orientY(lead.x, lead.y, e.param, lp.width, lp.height);
                 part.pins.push_back(static_cast<int>(c.pins.size()));
@@ -310,7 +113,6 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
     struct PointInfo {
         int64_t x, y;
         int ends = 0;      // wire ends and lead ends
-        int leads = 0;     // of them, lead ends
         int through = 0;   // wires passing through
         int dot = 0;       // the element of a dot on it
         int firstNode = -1;
@@ -337,7 +139,6 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
         const int p = pointAt(c.pins[k].x, c.pins[k].y);
         pinPoint[k] = p;
         ++points[static_cast<size_t>(p)].ends;
-        ++points[static_cast<size_t>(p)].leads;
         members.emplace_back(p, pinNode(static_cast<int>(k)));
     }
     for (int d : dots) {
@@ -418,114 +219,9 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
         return !hasPin[r] && !hasFreeEnd[r];
     };
 
-    // --- references and values --------------------------------------------------
-    auto isSupply = [](const PlacedPart& p) { return p.info && !p.info->net.empty(); };
-    std::vector<Box> partBoxes;
-    BoxGrid partGrid;
-    for (size_t k = 0; k < c.parts.size(); ++k) {
-        const Element& e = schematic[c.parts[k].element];
-        partBoxes.push_back(normalisedBox(e.x1, e.y1, e.x2, e.y2));
-        partGrid.add(static_cast<int>(k), partBoxes.back());
-    }
-    struct Candidate {
-        int64_t d2;
-        int text;
-        int part;
-    };
-    // Pairs each chosen text with its nearest chosen part, nearest pairs
-    // first, one text to a part.
-    auto match = [&](auto wantText, auto wantPart, auto take) {
-        std::vector<Candidate> candidates;
-        for (size_t t = 0; t < texts.size(); ++t) {
-            if (texts[t].used || !wantText(texts[t])) continue;
-            int lastPart = -1;
-            partGrid.near(texts[t].box, [&](int k) {
-                if (k == lastPart || !wantPart(c.parts[static_cast<size_t>(k)])) return;
-                lastPart = k;
-                const int64_t d2 = distance2(texts[t].box, partBoxes[static_cast<size_t>(k)]);
-                if (d2 <= kNear * kNear) candidates.push_back({d2, static_cast<int>(t), k});
-            });
-        }
-        std::sort(candidates.begin(), candidates.end(), [](const Candidate& p, const Candidate& q) {
-            if (p.d2 != q.d2) return p.d2 < q.d2;
-            if (p.text != q.text) return p.text < q.text;
-            return p.part < q.part;
-        });
-        std::vector<char> partDone(c.parts.size(), 0);
-        for (const Candidate& cand : candidates) {
-            TextRef& text = texts[static_cast<size_t>(cand.text)];
-            if (text.used || partDone[static_cast<size_t>(cand.part)]) continue;
-            text.used = true;
-            partDone[static_cast<size_t>(cand.part)] = 1;
-            take(c.parts[static_cast<size_t>(cand.part)], text);
-        }
-    };
-    // The text just below another: the nearest one starting within 8 units
-    // of its left edge and at most 24 units lower.
-    std::unordered_map<PointKey, std::vector<int>, PointHash> byCell;
-    for (size_t t = 0; t < texts.size(); ++t)
-        byCell[PointKey{schematic[texts[t].element].x1 >> 4, schematic[texts[t].element].y1 >> 4}].push_back(
-            static_cast<int>(t));
-    auto justBelow = [&](int element) {
-        const Element& ref = schematic[element];
-        int best = -1;
-        int64_t bestDy = 0;
-        for (int64_t cy = (ref.y1 >> 4); cy <= (int64_t{ref.y1} + 24) >> 4; ++cy)
-            for (int64_t cx = (int64_t{ref.x1} - 8) >> 4; cx <= (int64_t{ref.x1} + 8) >> 4; ++cx) {
-                const auto it = byCell.find(PointKey{cx, cy});
-                if (it == byCell.end()) continue;
-                for (int t : it->second) {
-                    const Element& e = schematic[texts[static_cast<size_t>(t)].element];
-                    const int64_t dx = int64_t{e.x1} - ref.x1, dy = int64_t{e.y1} - ref.y1;
-                    if (texts[static_cast<size_t>(t)].used || dx < -8 || dx > 8 || dy <= 0 || dy > 24) continue;
-                    if (best < 0 || dy < bestDy) best = t, bestDy = dy;
-                }
-            }
-        return best;
-    };
-    auto isLoneReference = [&](const TextRef& t) {
-        const std::vector<std::string> w = splitWords(schematic[t.element].text);
-        return w.size() == 1 && looksLikeReference(w[0]);
-    };
-    // A text just below a lone reference is its value, even when it looks
-    // like a reference itself (BC547 below Q1).
-    for (const TextRef& t : texts)
-        if (isLoneReference(t))
-            if (const int below = justBelow(t.element); below >= 0) texts[static_cast<size_t>(below)].belowReference = true;
-    match(
-        [&](const TextRef& t) {
-            const std::vector<std::string> w = splitWords(schematic[t.element].text);
-            return !t.belowReference && !w.empty() && looksLikeReference(w[0]);
-        },
-        [&](const PlacedPart& p) { return !isSupply(p) && p.libraryPart != 0; },
-        [&](PlacedPart& p, TextRef& t) {
-            const std::string& s = schematic[t.element].text;
-            p.reference = splitWords(s)[0];
-            p.referenceText = t.element;
-            p.value = afterFirstWord(s);
-        });
-    // The value of a reference that has none in its own text: the text just
-    // below it.
-    for (PlacedPart& p : c.parts) {
-        if (p.referenceText == 0 || !p.value.empty()) continue;
-        if (const int best = justBelow(p.referenceText); best >= 0) {
-            TextRef& t = texts[static_cast<size_t>(best)];
-            t.used = true;
-            p.value = trimmed(schematic[t.element].text);
-            p.valueText = t.element;
-        }
-    }
-    // Supply symbols named by the text beside them.
-    std::vector<std::string> supplyName(c.parts.size());
-    for (size_t k = 0; k < c.parts.size(); ++k)
-        if (isSupply(c.parts[k]) && c.parts[k].info->net != "*") supplyName[k] = c.parts[k].info->net;
-    match([](const TextRef&) { return true; },
-          [&](const PlacedPart& p) { return isSupply(p) && p.info->net == "*"; },
-          [&](PlacedPart& p, TextRef& t) {
-              supplyName[static_cast<size_t>(&p - c.parts.data())] = trimmed(schematic[t.element].text);
-              p.value = supplyName[static_cast<size_t>(&p - c.parts.data())];
-              p.valueText = t.element;
-          });
+    // --- references, values and supply names ---------------------------------
+    auto isSupply = [](const PlacedPart& p) { return !p.supplyNet.empty(); };
+    const std::vector<std::string> supplyName = readPartTexts(schematic, c.parts, texts);
 
     // --- net names ----------------------------------------------------------------
     // Priority: ground, a supply's name, a label; the lowest element first.
@@ -558,10 +254,15 @@ Circuit connect(const Schematic& schematic, const Library& library, const PinTab
                                                   c.wires[static_cast<size_t>(found)].element))
                 found = w;
         };
+        // Horizontal lines are keyed by -y, vertical ones by x.
         if (horizontal)
-            for (int64_t y = b.y1; y <= b.y2; ++y) horizontal->forEachMeeting(-Wide{y}, b.x1, b.x2, false, consider);
+            horizontal->forEachLineBetween(-Wide{b.y2}, -Wide{b.y1}, [&](Wide line) {
+                horizontal->forEachMeeting(line, b.x1, b.x2, false, consider);
+            });
         if (vertical)
-            for (int64_t x = b.x1; x <= b.x2; ++x) vertical->forEachMeeting(Wide{x}, b.y1, b.y2, false, consider);
+            vertical->forEachLineBetween(Wide{b.x1}, Wide{b.x2}, [&](Wide line) {
+                vertical->forEachMeeting(line, b.y1, b.y2, false, consider);
+            });
         if (found >= 0) offer(found, name, 2);
     }
     // Nets of the same name are one.

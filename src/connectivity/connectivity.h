@@ -55,7 +55,8 @@ struct PlacedPart {
     std::string value;
     int referenceText = 0;  // the texts they came from (0: none)
     int valueText = 0;
-    const PartPins* info = nullptr;  // the pins file's entry, if any
+    int pinsEntry = -1;     // its entry in the pins table's parts, -1 for none
+    std::string supplyNet;  // a supply symbol's net ("*": named by a text), else ""
     std::vector<int> pins;           // indices into Circuit::pins
 };
 

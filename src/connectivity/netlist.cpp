@@ -10,7 +10,7 @@ namespace skorvin {
 
 namespace {
 
-bool isSupply(const PlacedPart& p) { return p.info && !p.info->net.empty(); }
+bool isSupply(const PlacedPart& p) { return !p.supplyNet.empty(); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -45,11 +45,13 @@ std::string replaceSpaces(std::string s) {
     return s;
 }
 
+// A name SPICE takes: letters, digits and _ kept, + and - written as P and
+// N (+5V gives P5V), any other byte as _.
 std::string spiceWord(const std::string& s) {
     std::string out;
     for (char ch : s) {
         const bool keep = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || isDigit(ch) || ch == '_';
-        out += keep ? ch : '_';
+        out += keep ? ch : ch == '+' ? 'P' : ch == '-' ? 'N' : '_';
     }
     return out.empty() ? "_" : out;
 }
@@ -105,14 +107,26 @@ std::string spiceNetlist(const Circuit& circuit, const PinTable& pins, const std
     }
     std::string out = "* " + title + "\n";
     std::string comments;
+    std::set<std::string> supplyLines;
     for (const PlacedPart& part : circuit.parts) {
-        if (isSupply(part) || part.libraryPart == 0) continue;
-        const std::string ref = part.reference.empty() ? "X" + std::to_string(part.element) : part.reference;
-        if (!part.info || part.info->spice.empty()) {
+        if (part.libraryPart == 0) continue;
+        // A supply symbol with a template (its source) is written once per
+        // net, {ref} being the net's node name.
+        const bool supply = isSupply(part);
+        const std::string* spice = part.pinsEntry >= 0 && static_cast<size_t>(part.pinsEntry) < pins.parts.size()
+                                       ? &pins.parts[static_cast<size_t>(part.pinsEntry)].spice
+                                       : nullptr;
+        if (supply && (!spice || spice->empty() || part.pins.empty() ||
+                       circuit.pins[static_cast<size_t>(part.pins[0])].net < 0))
+            continue;
+        const std::string ref =
+            supply ? node[static_cast<size_t>(circuit.pins[static_cast<size_t>(part.pins[0])].net)]
+                   : part.reference.empty() ? "X" + std::to_string(part.element) : part.reference;
+        if (!spice || spice->empty()) {
             if (!part.pins.empty()) comments += "* no template: " + ref + " (" + part.handle + ")\n";
             continue;
         }
-        const std::string& t = part.info->spice;
+        const std::string& t = *spice;
         std::string line;
         std::string problem;
         for (size_t i = 0; i < t.size(); ++i) {
@@ -149,7 +163,7 @@ std::string spiceNetlist(const Circuit& circuit, const PinTable& pins, const std
         }
         if (!problem.empty())
             comments += "* " + ref + " (" + part.handle + "): its template has " + problem + "\n";
-        else
+        else if (!supply || supplyLines.insert(line).second)
             out += line + "\n";
     }
     out += comments;

@@ -18,8 +18,10 @@ std::string plainNetlist(const Circuit& circuit);
 
 // A SPICE deck: a title line, each part by its template ({ref}, {value} and
 // {PIN} for the net of the pin named PIN), a comment for each part without
-// one, the pins file's SPICE lines, and .end. Net names keep letters,
-// digits and _ (any other byte becomes _); ground is 0.
+// one, the pins file's SPICE lines, and .end. A supply symbol's template
+// (its source) is written once per net, with {ref} the net's node name. Net names keep letters,
+// digits and _, + and - become P and N, any other byte _; ground is 0.
+// `pins` is the table the circuit was read with.
 std::string spiceNetlist(const Circuit& circuit, const PinTable& pins, const std::string& title);
 
 // The parts list as CSV (RFC 4180, CR LF): Reference,Value,Part,Count, one

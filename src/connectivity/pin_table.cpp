@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <sstream>
+#include <unordered_set>
 
 #include "model/model.h"
 
@@ -44,6 +45,7 @@ bool parsePinTable(const std::string& text, PinTable& table, std::string& error)
     std::istringstream in(text);
     int number = 0;
     PartPins* part = nullptr;
+    std::unordered_set<std::string> handles;
     auto fail = [&](const std::string& reason) {
         error = "line " + std::to_string(number) + ": " + reason;
         return false;
@@ -59,7 +61,7 @@ bool parsePinTable(const std::string& text, PinTable& table, std::string& error)
         }
         if (w[0] == "part") {
             if (w.size() != 2) return fail("part needs one handle");
-            if (table.find(w[1])) return fail("part " + w[1] + " is named twice");
+            if (!handles.insert(upperCase(w[1])).second) return fail("part " + w[1] + " is named twice");
             part = &table.parts.emplace_back();
             part->handle = w[1];
             continue;

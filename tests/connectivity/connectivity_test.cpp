@@ -336,5 +336,25 @@ TEST(DamagedDrawing, HugeAndOddElementsGiveAnswersWithoutTrouble) {
     EXPECT_EQ(circuit.parts.size(), 2u);
 }
 
+// Thousands of wires, parts and texts piled on one spot: each look-up visits
+// a bounded number of them, so the reading stays about linear.
+TEST(DamagedDrawing, PilesOfEqualElementsAreReadWithoutTrouble) {
+    std::vector<Element> elements;
+    for (int i = 0; i < 10000; ++i) {
+        elements.push_back(element("l", 0, 64, 1600, 64));
+        elements.push_back(element("j", 16 * (i % 100), 64));
+        elements.push_back(part("R", 64, 64, 1, kLib));
+        elements.push_back(text(70, 44, "R1"));
+    }
+    const Circuit circuit = connect(drawing(elements), kLib, tinyPins());
+    EXPECT_EQ(circuit.parts.size(), 10000u);
+    size_t named = 0;
+    for (const PlacedPart& p : circuit.parts) named += p.reference == "R1";
+    EXPECT_GT(named, 0u);
+    // The wires end on one another only: a figure. The leads are two nets.
+    EXPECT_EQ(describeNets(circuit).size(), 2u);
+    EXPECT_TRUE(circuit.wires[0].net < 0);
+}
+
 }  // namespace
 }  // namespace skorvin

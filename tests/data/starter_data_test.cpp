@@ -103,12 +103,13 @@ TEST(StarterLibrary, HandlesAreShortAndUniqueIgnoringCase) {
 
 TEST(StarterLibrary, HoldsTheCommonSymbolsInTheirGroups) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
-        {"Passive", {"R", "RV", "POT", "C", "CP", "L", "T", "F", "XTAL"}},
-        {"Semiconductor", {"D", "ZD", "SD", "LED", "PD", "NPN", "PNP", "NMOS", "PMOS", "JFET", "OPAMP", "COMP", "REG"}},
-        {"Source", {"BAT", "VDC", "VAC", "IDC", "GND", "CGND", "VCC"}},
+        {"Passive", {"R", "RV", "POT", "C", "CP", "L", "T", "F", "XTAL", "LDR", "NTC"}},
+        {"Semiconductor", {"D", "ZD", "SD", "LED", "PD", "NPN", "PNP", "NMOS", "PMOS", "JFET", "OPAMP", "COMP", "REG",
+                           "NE555", "IC8", "IC14", "OPAS", "BR", "OPTO", "TRIAC"}},
+        {"Source", {"BAT", "VDC", "VAC", "IDC", "GND", "CGND", "VCC", "+5V", "+12V", "-12V"}},
         {"Logic", {"AND", "OR", "NAND", "NOR", "XOR", "NOT"}},
-        {"Connector", {"HDR2", "TP"}},
-        {"Electromechanical", {"SW", "PB", "RLY", "LAMP", "SPK", "MIC", "M"}},
+        {"Connector", {"HDR2", "TP", "LABEL"}},
+        {"Electromechanical", {"SW", "PB", "RLY", "LAMP", "SPK", "MIC", "M", "SPDT", "BUZ"}},
         {"Misc", {"ANT"}},
     };
     const Library& library = committedLibrary();
@@ -146,6 +147,49 @@ TEST(StarterPins, AreWhatTheGeneratorWritesAndNameEveryLeadOfEveryPart) {
         for (const PinName& p : entry->pins) named.push_back(LeadEnd{p.x, p.y});
         EXPECT_EQ(named, leadEnds(part));
     }
+}
+
+// The supply symbols and net labels of the starter library name their nets:
+// a resistor from +5V to a label OUT, and a second one from another label
+// OUT to ground, are two nets.
+TEST(StarterPins, SupplySymbolsAndLabelsNameTheirNets) {
+    PinTable pins;
+    std::string error;
+    ASSERT_TRUE(parsePinTable(readFile(kData / "skorvinlib.pins"), pins, error)) << error;
+    const Library& library = committedLibrary();
+    auto place = [&](const char* handle, int32_t x, int32_t y) {
+        const LibraryPart& p = library[findPart(library, handle)];
+        Element e{ElementKind::Part, x, y, x + p.width, y + p.height, 0, 0, 1, handle};
+        return e;
+    };
+    auto text = [](int32_t x, int32_t y, const std::string& s) {
+        return Element{ElementKind::Text, x, y, x + 7 * static_cast<int32_t>(s.size()), y + 13, 0, 0, 0, s};
+    };
+    Schematic s;
+    s.resize(8);
+    // +5V's lead (32, 48) on R1's left lead at (96, 112); R1's right lead
+    // (160, 112) on the label's lead.
+    s.append(place("+5V", 64, 64));
+    s.append(place("R", 96, 96));
+    s.append(text(100, 76, "R1 1k"));
+    s.append(place("LABEL", 160, 96));
+    s.append(text(180, 100, "OUT"));
+    s.append(place("LABEL", 160, 288));
+    s.append(text(180, 292, "OUT"));
+    s.append(Element{ElementKind::Line, 160, 304, 240, 304, 0, 0, 0, ""});
+    s.append(place("R", 240, 288));
+    s.append(text(244, 268, "R2 2k"));
+    s.append(place("GND", 288, 304));
+    const Circuit c = connect(s, library, pins);
+    std::vector<std::string> nets;
+    for (const Net& n : c.nets) {
+        std::string line = n.name;
+        for (int p : n.pins) line += " " + pinLabel(c, c.pins[static_cast<size_t>(p)]);
+        nets.push_back(line);
+    }
+    EXPECT_EQ(nets, (std::vector<std::string>{"+5V R1.1", "OUT R1.2 R2.1", "0 R2.2"}));
+    EXPECT_TRUE(c.findings.empty()) << c.findings.front().x << "," << c.findings.front().y << " "
+                                    << c.findings.front().reason;
 }
 
 TEST(StarterLibrary, LeadsEndOnGridPoints) {

@@ -169,7 +169,7 @@ TEST_F(ConnectCli, TheDemoChecksCleanAndGivesItsNetlistAndPartsList) {
               "R2 R3,56k,R,2\r\n");
     EXPECT_EQ(run(demoArgs("--netlist", {"spice"})), 0) << err_.str();
     const std::string deck = out_.str();
-    for (const char* line : {"VB1 _9_V 0 DC 9V\n", "RR1 _9_V N1 470\n", "DLED1 N1 N2 red\n", "QQ1 N2 N5 0 BC547\n",
+    for (const char* line : {"VB1 P9_V 0 DC 9V\n", "RR1 P9_V N1 470\n", "DLED1 N1 N2 red\n", "QQ1 N2 N5 0 BC547\n",
                              "QQ2 N4 N6 0 BC547\n", "CC1 N2 N6 10u\n", "CC2 N4 N5 10u\n", "\n.end\n"})
         EXPECT_NE(deck.find(line), std::string::npos) << line;
     EXPECT_NE(deck.find("\n.model BC547 NPN("), std::string::npos);
@@ -182,9 +182,8 @@ TEST_F(ConnectCli, TheDemoBlinksInNgspiceAtAboutOneAndAHalfHertz) {
     if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "ngspice is not installed";
     ASSERT_EQ(run(demoArgs("--netlist", {"spice", "-o", "demo.cir"})), 0) << err_.str();
     std::string deck = testing::readFile("demo.cir");
-    ASSERT_GE(deck.size(), 5u);
-    deck.erase(deck.rfind(".end\n"));
-    deck += ".save @rr1[i] @rr4[i]\n.tran 1m 6\n.control\nrun\nwrdata currents.txt @rr1[i] @rr4[i]\nquit\n.endc\n.end\n";
+    ASSERT_FALSE(deck.empty());
+    deck += ".save @rr1[i] @rr4[i]\n.tran 1m 6\n.control\nrun\nwrdata currents.txt @rr1[i] @rr4[i]\nquit\n.endc\n";
     testing::writeFile("run.cir", deck);
     ASSERT_EQ(std::system("ngspice -b run.cir >ngspice.log 2>&1"), 0) << testing::readFile("ngspice.log");
     const std::string log = testing::readFile("ngspice.log");

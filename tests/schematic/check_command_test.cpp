@@ -22,7 +22,13 @@ TEST(CheckCommand, ACleanDrawingSaysSo) {
 TEST(CheckCommand, EnterStepsThroughTheFindingsWithTheCursorOnEachAndOtherKeysWait) {
     FileCommandRig rig;
     rig.editor.schematic.append(element("l", 32, 64, 160, 64));
+    // While a finding is shown, the wire it is about is highlighted.
+    std::vector<uint8_t> wireColours;
+    rig.watch.onWait = [&](const Image& frame) { wireColours.push_back(frame.at(96, 64)); };
     rig.run(checkSchematic, {key('a'), key(keys::Enter), key(keys::Enter)});
+    ASSERT_FALSE(wireColours.empty());
+    EXPECT_EQ(wireColours.front(), kMoving);
+    EXPECT_EQ(rig.pixel(96, 64), kInk);
     EXPECT_TRUE(rig.watch.sawInOrder({"1/2: wire end touches nothing. Enter: next, Escape: end. ",
                                       "1/2: wire end touches nothing. Enter: next, Escape: end. ",
                                       "2/2: wire end touches nothing. Enter: next, Escape: end. "}));

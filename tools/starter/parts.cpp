@@ -122,6 +122,38 @@ void bubbleOutput(Drawing& d) {
     d.line(76, 32, 80, 32);
 }
 
+// A generic IC: a box with `pins` / 2 leads on each side, numbered as a
+// DIP package is, down the left side from pin 1 and up the right side, and
+// a notch of pin 1 at the top.
+void icBox(Drawing& d, int pins) {
+    const int32_t side = pins / 2;
+    const int32_t bottom = 16 * side + 16;
+    d.rectangle(16, 4, 80, bottom - 4);
+    d.arc(48, 4, 6, 180, 360);
+    for (int32_t i = 1; i <= side; ++i) d.line(0, 16 * i, 16, 16 * i);
+    for (int32_t i = side; i >= 1; --i) d.line(80, 16 * i, 96, 16 * i);
+}
+
+// A small diode on the line from (ax, ay) to (kx, ky) around its middle:
+// an open triangle pointing at the cathode end and its bar.
+void smallDiode(Drawing& d, int32_t ax, int32_t ay, int32_t kx, int32_t ky) {
+    const double len = std::hypot(kx - ax, ky - ay);
+    const double ux = (kx - ax) / len, uy = (ky - ay) / len, nx = -uy, ny = ux;
+    const double mx = (ax + kx) / 2.0, my = (ay + ky) / 2.0;
+    auto at = [](double v) { return static_cast<int32_t>(std::lround(v)); };
+    const double bx = mx - 4 * ux, by = my - 4 * uy, tx = mx + 4 * ux, ty = my + 4 * uy;
+    d.polygon(at(bx + 5 * nx), at(by + 5 * ny), at(bx - 5 * nx), at(by - 5 * ny), at(tx), at(ty));
+    d.line(at(tx + 5 * nx), at(ty + 5 * ny), at(tx - 5 * nx), at(ty - 5 * ny));
+}
+
+// A supply rail with its voltage written above the bar; the lead at the
+// bottom. The box is wider than the bar, so that the text fits in it.
+void supplyUp(Drawing& d, const char* text) {
+    d.text(8, 0, text);
+    d.line(18, 20, 46, 20);
+    d.line(32, 20, 32, 48);
+}
+
 // Pin header of `pins` pins at (0, 16), (0, 32), ...
 void header(Drawing& d, int pins) {
     d.rectangle(16, 4, 32, 16 * pins + 12);
@@ -481,6 +513,124 @@ std::vector<Symbol> symbols() {
          [](Drawing& d) {
              d.line(12, 12, 20, 20);
              d.line(12, 20, 20, 12);
+         }},
+
+        // Added for hobby circuits.
+        {"Passive", "LDR", "Light-dependent resistor",
+         [](Drawing& d) {
+             d.line(0, 16, 16, 16);
+             zigzag(d, 16, 16);
+             d.line(48, 16, 64, 16);
+             d.line(18, 1, 24, 7);
+             barbs(d, 24, 7, 19, 7, 24, 2);
+             d.line(28, 1, 34, 7);
+             barbs(d, 34, 7, 29, 7, 34, 2);
+         }},
+        {"Passive", "NTC", "Thermistor (NTC)",
+         [](Drawing& d) {
+             d.line(0, 16, 16, 16);
+             zigzag(d, 16, 16);
+             d.line(48, 16, 64, 16);
+             d.path(12, 28, 18, 28, 46, 4);
+         }},
+        {"Semiconductor", "NE555", "555 timer",
+         [](Drawing& d) {
+             d.rectangle(16, 16, 112, 112);
+             d.line(64, 112, 64, 128);  // 1 GND
+             d.line(0, 48, 16, 48);     // 2 TRIG
+             d.line(112, 48, 128, 48);  // 3 OUT
+             d.line(80, 0, 80, 16);     // 4 RESET
+             d.line(112, 80, 128, 80);  // 5 CTRL
+             d.line(0, 64, 16, 64);     // 6 THR
+             d.line(0, 80, 16, 80);     // 7 DIS
+             d.line(48, 0, 48, 16);     // 8 VCC
+             d.text(20, 42, "TR");
+             d.text(20, 58, "TH");
+             d.text(20, 74, "DIS");
+             d.text(84, 42, "OUT");
+             d.text(84, 74, "CV");
+             d.text(42, 20, "V+");
+             d.text(76, 20, "R");
+             d.text(54, 94, "GND");
+             d.text(50, 58, "555");
+         }},
+        {"Semiconductor", "IC8", "Integrated circuit, 8 pins", [](Drawing& d) { icBox(d, 8); }},
+        {"Semiconductor", "IC14", "Integrated circuit, 14 pins", [](Drawing& d) { icBox(d, 14); }},
+        {"Semiconductor", "OPAS", "Operational amplifier with supply pins",
+         [](Drawing& d) {
+             amplifierBody(d);
+             d.line(32, 11, 32, 0);
+             d.line(32, 53, 32, 64);
+         }},
+        {"Semiconductor", "BR", "Bridge rectifier (+ right, - left)",
+         [](Drawing& d) {
+             d.polygon(16, 48, 48, 16, 80, 48, 48, 80);
+             d.line(80, 48, 96, 48);  // +
+             d.line(0, 48, 16, 48);   // -
+             d.line(48, 0, 48, 16);   // AC
+             d.line(48, 80, 48, 96);  // AC
+             smallDiode(d, 16, 48, 48, 16);
+             smallDiode(d, 16, 48, 48, 80);
+             smallDiode(d, 48, 16, 80, 48);
+             smallDiode(d, 48, 80, 80, 48);
+         }},
+        {"Semiconductor", "OPTO", "Optocoupler (LED left, transistor right)",
+         [](Drawing& d) {
+             d.line(16, 0, 16, 22);
+             solidTriangle(d, 6, 22, 26, 22, 16, 38, 16, 27);
+             d.line(6, 38, 26, 38);
+             d.line(16, 38, 16, 64);
+             d.line(30, 27, 42, 27);
+             barbs(d, 42, 27, 37, 24, 37, 30);
+             d.line(30, 37, 42, 37);
+             barbs(d, 42, 37, 37, 34, 37, 40);
+             d.bus(52, 20, 52, 44);
+             d.path(52, 26, 80, 12, 80, 0);
+             d.line(52, 38, 68, 46);
+             solidTriangle(d, 74, 49, 69, 43, 66, 49, 70, 47);
+             d.path(74, 49, 80, 52, 80, 64);
+         }},
+        {"Semiconductor", "TRIAC", "TRIAC (MT2 top, gate right)",
+         [](Drawing& d) {
+             d.line(16, 0, 16, 16);
+             d.line(2, 16, 30, 16);
+             d.polygon(2, 16, 16, 16, 9, 40);
+             d.polygon(16, 40, 30, 40, 23, 16);
+             d.line(2, 40, 30, 40);
+             d.line(16, 40, 16, 64);
+             d.path(26, 40, 34, 48, 48, 48);
+         }},
+        {"Source", "+5V", "+5 V supply", [](Drawing& d) { supplyUp(d, "+5V"); }},
+        {"Source", "+12V", "+12 V supply", [](Drawing& d) { supplyUp(d, "+12V"); }},
+        {"Source", "-12V", "-12 V supply (lead at the top)",
+         [](Drawing& d) {
+             d.line(32, 0, 32, 28);
+             d.line(18, 28, 46, 28);
+             d.text(8, 31, "-12V");
+         }},
+        {"Connector", "LABEL", "Net label (named by the text beside it)",
+         [](Drawing& d) {
+             d.line(0, 16, 8, 16);
+             d.polygon(8, 16, 16, 8, 56, 8, 56, 24, 16, 24);
+         }},
+        {"Electromechanical", "SPDT", "Changeover switch (common left)",
+         [](Drawing& d) {
+             d.line(0, 32, 16, 32);
+             d.circle(18, 32, 2);
+             d.line(20, 31, 44, 19);
+             d.circle(46, 16, 2);
+             d.line(48, 16, 64, 16);
+             d.circle(46, 48, 2);
+             d.line(48, 48, 64, 48);
+         }},
+        {"Electromechanical", "BUZ", "Buzzer (+ left)",
+         [](Drawing& d) {
+             d.arc(24, 28, 16, 0, 180);
+             d.line(8, 28, 40, 28);
+             d.line(16, 28, 16, 48);
+             d.line(32, 28, 32, 48);
+             d.line(4, 38, 10, 38);  // plus
+             d.line(7, 35, 7, 41);
          }},
     };
 }

@@ -44,7 +44,9 @@ const std::vector<PartPinsSource>& sources() {
         {"NMOS", {"G", "D", "S"}, "M{ref} {D} {G} {S} {S} {value}", ""},
         {"PMOS", {"G", "S", "D"}, "M{ref} {D} {G} {S} {S} {value}", ""},
         {"JFET", {"G", "D", "S"}, "J{ref} {D} {G} {S} {value}", ""},
-        {"OPAMP", {"IN-", "IN+", "OUT"}, "", ""},
+        // The op-amps as ideal amplifiers: a gain of 100,000 from the inputs
+        // to the output, without the limits of the supplies.
+        {"OPAMP", {"IN-", "IN+", "OUT"}, "E{ref} {OUT} 0 {IN+} {IN-} 100k", ""},
         {"COMP", {"IN-", "IN+", "OUT"}, "", ""},
         {"REG", {"IN", "OUT", "GND"}, "", ""},
         // Source
@@ -80,6 +82,22 @@ const std::vector<PartPinsSource>& sources() {
         // Misc
         {"ANT", {"1"}, "", ""},
         {"NC", {}, "", ""},
+        // Added for hobby circuits.
+        {"LDR", {"1", "2"}, "R{ref} {1} {2} {value}", ""},
+        {"NTC", {"1", "2"}, "R{ref} {1} {2} {value}", ""},
+        {"NE555", {"GND", "TRIG", "OUT", "RESET", "CTRL", "THR", "DIS", "VCC"}, "", ""},
+        {"IC8", {"1", "2", "3", "4", "5", "6", "7", "8"}, "", ""},
+        {"IC14", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}, "", ""},
+        {"OPAS", {"IN-", "IN+", "OUT", "V+", "V-"}, "E{ref} {OUT} 0 {IN+} {IN-} 100k", ""},
+        {"BR", {"+", "-", "AC1", "AC2"}, "", ""},
+        {"OPTO", {"A", "K", "C", "E"}, "", ""},
+        {"TRIAC", {"MT2", "MT1", "G"}, "", ""},
+        {"+5V", {"1"}, "V{ref} {1} 0 DC 5", "+5V"},
+        {"+12V", {"1"}, "V{ref} {1} 0 DC 12", "+12V"},
+        {"-12V", {"1"}, "V{ref} {1} 0 DC -12", "-12V"},
+        {"LABEL", {"1"}, "", "*"},
+        {"SPDT", {"COM", "A", "B"}, "", ""},
+        {"BUZ", {"+", "-"}, "", ""},
     };
     return table;
 }
