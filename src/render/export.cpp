@@ -205,9 +205,16 @@ PngWrite renderAndSavePng(const Schematic& schematic, const Library& library, in
         reports.push_back(m);
     };
     RowGate gate;
+#ifdef SKORVIN_SINGLE_THREADED
+    // Without threads (the browser build) every row is drawn before the
+    // first is written; the bytes are the same.
+    drawSchematicByRows(scene, drawing, *image, gate);
+    const bool written = savePng(*image, file, report, &gate);
+#else
     std::thread drawer([&] { drawSchematicByRows(scene, drawing, *image, gate); });
     const bool written = savePng(*image, file, report, &gate);
     drawer.join();
+#endif
     if (env.report)
         for (const std::string& m : reports) env.report(m);
     return written ? PngWrite::Written : PngWrite::NotWritten;
