@@ -21,6 +21,7 @@ namespace skorvin {
 
 namespace {
 
+#if defined(__SSE2__)
 // Bit-reversed bytes: the mask of "pixel is ink" comes with the leftmost
 // pixel in the lowest bit, the PNG row wants it in the highest.
 constexpr std::array<uint8_t, 256> makeReversed() {
@@ -34,6 +35,7 @@ constexpr std::array<uint8_t, 256> makeReversed() {
     return t;
 }
 constexpr std::array<uint8_t, 256> kReversed = makeReversed();
+#endif
 
 // One image row as PNG samples: bit set (white) for every pixel that is not
 // ink; the last byte's unused bits stay 0.
