@@ -10,7 +10,7 @@
 #include "model/editor.h"
 #include "platform/web_platform.h"
 
-EM_JS(void, skorvin_ended, (int status), { Module.skorvinPage.ended(status); });
+EM_JS(void, skorvin_ended, (int status), { Module.skorvinPage.finish(status); });
 
 int main() {
     skorvin::WebPlatform platform;

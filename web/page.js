@@ -8,7 +8,6 @@
   var dataDir = '/skorvin-data';
   var dataFiles = ['arial14.bmp', 'arial28.bmp', 'arial62.bmp', 'arial139.bmp', 'skorvinlib.skl', 'testcircuit.sks'];
   var starterFiles = ['skorvinlib.skl', 'testcircuit.sks'];
-  var started = performance.now();
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d');
@@ -24,7 +23,7 @@
     ended: false,
     exitStatus: null,
     errors: [],
-    firstFrameMs: null,
+    firstFrameMs: null,  // from the start of the page's navigation to its first frame
     downloads: 0
   };
   window.skorvin = page;
@@ -99,7 +98,7 @@
         say('could not write to the browser storage: ' + err);
       } else {
         page.syncs++;
-        say('saved in this browser');
+        say(endMessage || 'saved in this browser');
       }
       listFiles();
       if (page.dirty) sync();
@@ -162,15 +161,18 @@
   page.put = function (pixels, width, height, x, y, w, h) {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     context.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
-    if (page.firstFrameMs === null) page.firstFrameMs = performance.now() - started;
+    if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   };
   page.scale = function () { return scale; };
   page.idle = function () { sync(); };
-  page.ended = function (status) {
+  var endMessage = null;
+  page.finish = function (status) {
     page.ended = true;
     page.exitStatus = status;
+    endMessage = 'SKORVIN has ended' + (status ? ' (not every file could be saved)' : '') +
+      ': reload the page to start again';
+    say(endMessage);
     sync();
-    say('SKORVIN has ended' + (status ? ' (not every file could be saved)' : '') + ': reload the page to start again');
   };
 
   Module.preRun = Module.preRun || [];
