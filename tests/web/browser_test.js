@@ -13,7 +13,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { serve } = require('./serve.js');
+const { serve } = require('../../web/serve.js');
 
 const dist = path.resolve(process.argv[2] || 'build-web/dist');
 const desktop = path.resolve(process.argv[3] || 'build/skorvin');

@@ -1,5 +1,5 @@
 // A static file server for the site in build-web/dist/, on 127.0.0.1 only:
-//   node tests/web/serve.js DIR [PORT]
+//   node web/serve.js DIR [PORT]
 // prints the address and serves until it is stopped. The browser test uses
 // it as a module (serve(dir, port) resolves to the server).
 'use strict';
