@@ -24,7 +24,12 @@
     exitStatus: null,
     errors: [],
     firstFrameMs: null,  // from the start of the page's navigation to its first frame
-    downloads: 0
+    downloads: 0,
+    // Keyboard and mouse events the program was handed, and how many of them
+    // it had read when it last waited with nothing unread: equal once the
+    // program has acted on everything (the browser test waits for that).
+    events: 0,
+    settled: 0
   };
   window.skorvin = page;
   Module.skorvinPage = page;
@@ -164,7 +169,10 @@
     if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   };
   page.scale = function () { return scale; };
-  page.idle = function () { sync(); };
+  page.idle = function (unread) {
+    if (unread === 0) page.settled = page.events;
+    sync();
+  };
   var endMessage = null;
   page.finish = function (status) {
     page.ended = true;

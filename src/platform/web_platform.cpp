@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -49,7 +50,10 @@ EM_JS(void, skorvin_title, (const char* utf8), { document.title = UTF8ToString(u
 EM_JS(int, skorvin_screen_width, (), { return window.screen.width | 0; });
 EM_JS(int, skorvin_screen_height, (), { return window.screen.height | 0; });
 EM_JS(double, skorvin_canvas_scale, (), { return Module.skorvinPage.scale(); });
-EM_JS(void, skorvin_idle, (), { Module.skorvinPage.idle(); });
+EM_JS(double, skorvin_canvas_left, (), { return Module.canvas.getBoundingClientRect().left; });
+EM_JS(double, skorvin_canvas_top, (), { return Module.canvas.getBoundingClientRect().top; });
+EM_JS(void, skorvin_idle, (int unread), { Module.skorvinPage.idle(unread); });
+EM_JS(void, skorvin_event_seen, (), { Module.skorvinPage.events++; });
 // Sleeps until the timeout or until an input event calls the wake-up (which
 // resumes from the browser's event loop, never inside a handler).
 EM_JS(void, skorvin_wait, (int milliseconds), {
@@ -90,8 +94,11 @@ struct WebPlatform::Impl {
     Palette shownPalette{};
     bool shownValid = false;
 
+    // Every keyboard and mouse event ends the wait, as the desktop's do,
+    // and is counted for the page (which tells when all were read).
     void arrived() {
         eventArrived = true;
+        skorvin_event_seen();
         skorvin_wake();
     }
 
@@ -104,10 +111,8 @@ struct WebPlatform::Impl {
     void pointerAt(const EmscriptenMouseEvent& e) {
         double scale = skorvin_canvas_scale();
         if (scale <= 0) scale = 1;
-        x = static_cast<int32_t>(e.targetX / scale);
-        y = static_cast<int32_t>(e.targetY / scale);
-        if (e.targetX < 0) x = -1;
-        if (e.targetY < 0) y = -1;
+        x = static_cast<int32_t>(std::floor(e.targetX / scale));
+        y = static_cast<int32_t>(std::floor(e.targetY / scale));
     }
 
     void present(const Screen& s) {
@@ -170,7 +175,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* data) {
     key.alt = e->altKey;
     key.meta = e->metaKey;
     const bool taken = pushDomKeyDown(key, im->keys);
-    if (taken) im->arrived();
+    im->arrived();
     return taken ? EM_TRUE : EM_FALSE;  // true: the browser's own action is prevented
 }
 
@@ -181,7 +186,10 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
         case EMSCRIPTEN_EVENT_MOUSEUP: {
             const int32_t bit = e->button == 0 ? 1 : e->button == 2 ? 2 : e->button == 1 ? 4 : 0;
-            if (bit == 0) return EM_FALSE;
+            if (bit == 0) {
+                im->arrived();
+                return EM_FALSE;
+            }
             if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
                 im->buttons |= bit;
                 im->inside = true;
@@ -208,14 +216,21 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
 }
 
 // A release or a move outside the canvas while a button is held still
-// belongs to the window, as on the desktop.
+// belongs to the window, as on the desktop (outside it, the pointer is
+// reported as outside).
 EM_BOOL onDocumentMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto* im = static_cast<WebPlatform::Impl*>(data);
     if (im->inside || im->buttons == 0) return EM_FALSE;
+    double scale = skorvin_canvas_scale();
+    if (scale <= 0) scale = 1;
+    im->x = static_cast<int32_t>(std::floor((e->clientX - skorvin_canvas_left()) / scale));
+    im->y = static_cast<int32_t>(std::floor((e->clientY - skorvin_canvas_top()) / scale));
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
         const int32_t bit = e->button == 0 ? 1 : e->button == 2 ? 2 : e->button == 1 ? 4 : 0;
         im->buttons &= ~bit;
         im->recordMouse(true);
+    } else {
+        im->recordMouse(false);
     }
     return EM_FALSE;
 }
@@ -231,6 +246,7 @@ WebPlatform::WebPlatform() : impl_(std::make_shared<Impl>()) {
     emscripten_set_mouseenter_callback(kCanvas, im, EM_FALSE, onMouse);
     emscripten_set_mouseleave_callback(kCanvas, im, EM_FALSE, onMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, im, EM_FALSE, onDocumentMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, im, EM_FALSE, onDocumentMouse);
 }
 
 WebPlatform::~WebPlatform() {
@@ -281,7 +297,7 @@ MouseState WebPlatform::mouse() { return impl_->mouse.poll(); }
 void WebPlatform::waitForEvent(int milliseconds) {
     Impl& im = *impl_;
     im.mouse.beginWait();
-    skorvin_idle();
+    skorvin_idle(static_cast<int>(im.keys.size() + im.mouse.pending()));
     if (im.eventArrived) {
         im.eventArrived = false;
         // Still give the browser its turn, so that a stream of events never

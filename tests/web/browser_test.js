@@ -59,13 +59,21 @@ async function load(page, url) {
   return page.evaluate(() => window.skorvin.firstFrameMs);
 }
 
+// Runs one user action and waits until the program has read every event it
+// gave and is waiting again (events and settled are the page's counters).
+async function act(page, action) {
+  const before = await page.evaluate(() => window.skorvin.events);
+  await action();
+  await page.waitForFunction((n) => window.skorvin.events > n && window.skorvin.settled === window.skorvin.events,
+    before, { timeout: 30000 });
+}
+
 async function press(page, key, times = 1) {
-  for (let i = 0; i < times; ++i) await page.keyboard.press(key, { delay: 5 });
+  for (let i = 0; i < times; ++i) await act(page, () => page.keyboard.press(key));
 }
 
 // Waits until every save has reached the browser's storage.
 async function settled(page) {
-  await page.waitForTimeout(100);
   await page.waitForFunction(() => !window.skorvin.dirty && !window.skorvin.syncing, null, { timeout: 15000 });
 }
 
@@ -88,18 +96,16 @@ async function scale(page) {
   return page.evaluate(() => document.getElementById('screen').clientWidth / document.getElementById('screen').width);
 }
 
-// A click as a person makes it: the pointer comes to rest first, and the
-// button is held for a moment (the program reads a press that arrives in the
-// same poll as the move to it as the start of a drag, on the desktop too).
+// A click as a person makes it: the pointer comes to rest, then the button
+// goes down and up, each seen by the program before the next (it reads a
+// press that arrives in the same poll as the move to it as the start of a
+// drag, on the desktop too).
 async function clickAt(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
   const s = await scale(page);
-  await page.mouse.move(box.x + (x + 0.5) * s, box.y + (y + 0.5) * s);
-  await page.waitForTimeout(60);
-  await page.mouse.down();
-  await page.waitForTimeout(60);
-  await page.mouse.up();
-  await page.waitForTimeout(60);
+  await act(page, () => page.mouse.move(box.x + (x + 0.5) * s, box.y + (y + 0.5) * s));
+  await act(page, () => page.mouse.down());
+  await act(page, () => page.mouse.up());
 }
 
 async function readStored(page, name) {
@@ -165,7 +171,7 @@ async function step(name, body) {
       await press(page, 'Enter');
       await press(page, 'Escape');
       await press(page, 'g');
-      await page.keyboard.type('R', { delay: 5 });
+      await press(page, 'R');
       await press(page, 'Enter');
       await press(page, 'ArrowLeft', 2);
       await press(page, 'ArrowUp', 14);
@@ -248,7 +254,8 @@ async function step(name, body) {
     }
 
     await step('q saves and ends, and the page says so', async () => {
-      await press(page, 'q');
+      // The program ends here, so it does not wait for events again.
+      await page.keyboard.press('q');
       await page.waitForFunction(() => window.skorvin.ended === true, null, { timeout: 15000 });
       await settled(page);
       assert.strictEqual(await page.evaluate(() => window.skorvin.exitStatus), 0);
