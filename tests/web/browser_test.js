@@ -3,8 +3,9 @@
 // Draws a line with keys, places a part, picks and moves it, saves, reloads
 // the page and restarts the browser and finds the drawing again, exports at
 // L and H with X and holds each downloaded PNG byte for byte against the
-// desktop program's --export of the same files, and fails on any script
-// error of the page.
+// desktop program's --export of the same files, uploads a schematic and
+// opens it, downloads it back, ends with Q, and fails on any script error of
+// the page.
 //   node tests/web/browser_test.js DIST DESKTOP_SKORVIN
 'use strict';
 const assert = require('assert');
@@ -253,6 +254,30 @@ async function step(name, body) {
       });
     }
 
+    await step('an uploaded schematic opens with O, and its link downloads it back', async () => {
+      const mine = Buffer.from(fs.readFileSync(path.join(dist, 'testcircuit.sks'), 'latin1')
+        .replace('Astable multivibrator', 'Uploaded by the test'), 'latin1');
+      const shown = await screen(page);
+      await page.setInputFiles('#upload', { name: 'mine.sks', mimeType: 'application/octet-stream', buffer: mine });
+      await page.waitForFunction(() => Array.from(document.querySelectorAll('#files a')).some((a) => a.textContent === 'mine.sks'),
+        null, { timeout: 15000 });
+      await press(page, 'o');
+      for (const c of 'mine') await press(page, c);
+      await press(page, 'Enter');
+      assert.match(await page.evaluate(() => document.title), /mine\.sks/i);
+      const now = await screen(page);
+      let differ = 0;
+      for (let i = 0; i < now.sums.length; ++i) if (now.sums[i] !== shown.sums[i]) ++differ;
+      assert(differ > 100, 'the uploaded schematic is shown');
+      const download = page.waitForEvent('download', { timeout: 15000 });
+      await page.locator('#files a', { hasText: 'mine.sks' }).click();
+      const d = await download;
+      const file = path.join(scratch, 'mine.sks');
+      await d.saveAs(file);
+      assert.strictEqual(d.suggestedFilename(), 'mine.sks');
+      assert(fs.readFileSync(file).equals(mine), 'the download is the uploaded file');
+    });
+
     await step('q saves and ends, and the page says so', async () => {
       // The program ends here, so it does not wait for events again.
       await page.keyboard.press('q');
@@ -276,5 +301,5 @@ async function step(name, body) {
   }
   const failed = results.filter((r) => !r.ok).length;
   console.log(`web: ${results.length - failed} passed, ${failed} failed`);
-  process.exit(failed === 0 && results.length === 8 ? 0 : 1);
+  process.exit(failed === 0 && results.length === 9 ? 0 : 1);
 })();
