@@ -194,6 +194,12 @@ async function step(name, body) {
       const text = saved.toString('latin1');
       const original = fs.readFileSync(path.join(dist, 'testcircuit.sks'), 'latin1');
       assert.notStrictEqual(text, original, 'the saved schematic changed');
+      // The demo's records come back as the desktop wrote them (its arcs'
+      // angles are read and written through the browser's own number
+      // conversions), followed by the new ones.
+      const kept = original.split('\r\n').slice(1, -1);
+      const rows = text.split('\r\n');
+      assert.deepStrictEqual(rows.slice(1, 1 + kept.length), kept);
       const added = text.split('\r\n').filter((r) => !original.includes(r + '\r\n'));
       assert.deepStrictEqual(added.slice(1), ['"l",400,240,736,240,0,0,0,""', '"l",736,240,736,320,0,0,0,""',
         '"p",704,144,768,176,0,0,1,"R"'], 'the line, and the part moved down by three steps');
