@@ -1,4 +1,5 @@
 #include "files/items.h"
+#include "files/decimal_text.h"
 #include "model/numbers.h"
 
 #include <algorithm>
@@ -178,8 +179,7 @@ int32_t nearestInteger(const std::string& number) {
 float decimalToSingle(const std::string& number) {
     if (number.empty()) return 0.0f;
     float v = 0.0f;
-    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
+    if (readSingle(number, v) == DecimalRead::OutOfRange) {
         bool negative = number[0] == '-';
         if (!overflows(number)) return negative ? -0.0f : 0.0f;
         return negative ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
@@ -243,12 +243,10 @@ std::string formatSingle(float value) {
     double v = value;
     if (std::isnan(v)) return "0";
     if (std::isinf(v)) v = v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
-    // to_chars with a precision is printf's "%.7g" in the C locale: rounded
-    // to 7 significant digits, trailing zeros dropped, exponent form when the
-    // exponent is below -4 or at least 7.
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-    std::string s(buf, r.ptr);
+    // printf's "%.7g" in the C locale: rounded to 7 significant digits,
+    // trailing zeros dropped, exponent form when the exponent is below -4 or
+    // at least 7.
+    std::string s = generalDecimal7(v);
     // The exponent gets at least three digits: 1e-05 becomes 1e-005.
     std::size_t e = s.find('e');
     if (e != std::string::npos) {

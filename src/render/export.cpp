@@ -21,6 +21,7 @@ namespace skorvin {
 
 namespace {
 
+#if defined(__SSE2__)
 // Bit-reversed bytes: the mask of "pixel is ink" comes with the leftmost
 // pixel in the lowest bit, the PNG row wants it in the highest.
 constexpr std::array<uint8_t, 256> makeReversed() {
@@ -34,6 +35,7 @@ constexpr std::array<uint8_t, 256> makeReversed() {
     return t;
 }
 constexpr std::array<uint8_t, 256> kReversed = makeReversed();
+#endif
 
 // One image row as PNG samples: bit set (white) for every pixel that is not
 // ink; the last byte's unused bits stay 0.
@@ -235,9 +237,16 @@ PngWrite renderAndSavePng(const Schematic& schematic, const Library& library, in
         reports.push_back(m);
     };
     RowGate gate;
+#ifdef SKORVIN_SINGLE_THREADED
+    // Without threads (the browser build) every row is drawn before the
+    // first is written; the bytes are the same.
+    drawSchematicByRows(scene, drawing, *image, gate);
+    const bool written = savePng(*image, file, report, &gate);
+#else
     std::thread drawer([&] { drawSchematicByRows(scene, drawing, *image, gate); });
     const bool written = savePng(*image, file, report, &gate);
     drawer.join();
+#endif
     if (env.report)
         for (const std::string& m : reports) env.report(m);
     return written ? PngWrite::Written : PngWrite::NotWritten;

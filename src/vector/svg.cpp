@@ -1,8 +1,8 @@
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
 
+#include "files/decimal_text.h"
 #include "vector/vector.h"
 
 namespace skorvin {
@@ -20,9 +20,7 @@ std::string num(double v) {
     if (!std::isfinite(v)) return "0";
     double r = std::round(v * 1000.0) / 1000.0;
     if (r == 0) r = 0;  // -0 prints as 0
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 3);
-    std::string s(buf, res.ptr);
+    std::string s = fixedDecimal3(r);
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s.empty() || s == "-" ? "0" : s;
