@@ -4,6 +4,7 @@
 #include "app/quit.h"
 #include "files/files.h"
 #include "files/items.h"
+#include "files/locks.h"
 #include "model/file_names.h"
 #include "model/frame.h"
 #include "shell/command_loop.h"
@@ -58,6 +59,11 @@ public:
 
     int run() {
         if (!argumentProblem(options_.schematicArgument).empty()) return kExitBadArgument;
+        // The locks go with the run, however it ends.
+        struct LocksReleased {
+            Editor& editor;
+            ~LocksReleased() { releaseAllLocks(editor); }
+        } locks{editor_};
         if (!startUp()) return 0;
         try {
             if (terminateAfterStartUp_) throw TerminationRequest();
@@ -130,12 +136,24 @@ private:
                 terminateAfterStartUp_ = true;
             }
         }
+        // The locks of the library and the schematic: another editor that
+        // holds one is told below the hint.
+        std::vector<std::string> lockNotices;
+        for (const std::string& file : {editor_.libraryFile, editor_.schematicFile}) {
+            const LockResult lock = takeLock(editor_, file);
+            if (lock.heldElsewhere) lockNotices.push_back(lockedElsewhereMessage(file, lock.holder));
+        }
         // The schematic, the hint and the cursor.
         drawWholeSchematic(shell_);
         showStatus(shell_, kStartHint);
+        int row = 2;
         if (!libraryWritable) {
-            locateText(shell_, 2, 1);
+            locateText(shell_, row++, 1);
             printText(shell_, kLibraryUnreadableMessage, TextEnding::LineEnd);
+        }
+        for (const std::string& notice : lockNotices) {
+            locateText(shell_, row++, 1);
+            printText(shell_, notice, TextEnding::LineEnd);
         }
         centreCursor(shell_);
         drawCursor(shell_, editor_.cursorX, editor_.cursorY);
