@@ -394,5 +394,33 @@ TEST(Open, ASchematicOpenInAnotherEditorIsTold) {
     ::waitpid(other, nullptr, 0);
 }
 
+// N, C and O write the configuration, which names the schematic the next
+// start opens: a configuration that cannot be written is told, with the
+// reason, over what the command left.
+struct ConfigFailCase {
+    const char* name;
+    void (*command)(Shell&);
+    std::vector<ScriptItem> answers;
+};
+void PrintTo(const ConfigFailCase& c, std::ostream* os) { *os << c.name; }
+class AConfigurationThatCannotBeWritten : public ::testing::TestWithParam<ConfigFailCase> {};
+
+TEST_P(AConfigurationThatCannotBeWritten, IsToldWithTheReason) {
+    FileCommandRig rig;
+    rig.put("other.sks", kFrame1920x1200);
+    std::filesystem::create_directory(rig.dir.path() / "skorvin.cfg");
+    rig.run(GetParam().command, GetParam().answers);
+    EXPECT_TRUE(rig.statusShows("The configuration could not be written to skorvin.cfg (Is a directory)! "))
+        << testing::textAt(*rig.platform.frame(), 1, 1, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AConfigurationThatCannotBeWritten,
+                         ::testing::Values(ConfigFailCase{"New", newSchematic, answer("fresh")},
+                                           ConfigFailCase{"Copy", copySchematic, answer("fresh")},
+                                           ConfigFailCase{"Open", openSchematic, answer("other")}),
+                         [](const ::testing::TestParamInfo<ConfigFailCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace skorvin
