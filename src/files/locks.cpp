@@ -91,7 +91,7 @@ void releaseAllLocks(Editor& editor) {
 
 std::string lockedElsewhereMessage(const std::string& path, const LockHolder& holder) {
     return path + " is open in another editor (process " + std::to_string(holder.pid) + " on " + holder.host +
-           ")! Saves ask before writing over its changes. ";
+           ")! Saves ask first. ";
 }
 
 FileStamp stampOf(const std::string& path) {

@@ -41,8 +41,8 @@ void releaseLock(Editor& editor, const std::string& path);
 // Removes every lock this run holds (at the end of the run).
 void releaseAllLocks(Editor& editor);
 
-// "NAME is open in another editor (process PID on HOST)! Saves ask before
-// writing over its changes. "
+// "NAME is open in another editor (process PID on HOST)! Saves ask first. "
+// (every save checks the file on disk and asks before writing over it)
 std::string lockedElsewhereMessage(const std::string& path, const LockHolder& holder);
 
 // The file's stamp now (exists false when it is not there).

@@ -575,6 +575,84 @@ TEST_P(EndToEndWithoutADisplay, RefusesToStartAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Displays, EndToEndWithoutADisplay, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "ARefusedConnection" : "NoDisplaySet"); });
 
+// Text row `row` (1 = the status line) as the text overlay draws it.
+bool rowShows(const Shot& s, int row, const std::string& text) {
+    const int top = (row - 1) * 16;
+    if (s.width < static_cast<int>(text.size()) * 8 || s.height < top + 16) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char* glyph = kTextFont[static_cast<unsigned char>(text[i])];
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool ink = (glyph[y] >> (7 - x)) & 1;
+                if (s.at(static_cast<int>(i) * 8 + x, top + y) != (ink ? kBlack : kWhite)) return false;
+            }
+    }
+    return true;
+}
+
+// Two editors on one folder: the second is told at start that the first
+// holds the schematic, and when the first has saved, the second's Q asks
+// before writing over it; told no, it leaves the first's save as it is.
+TEST_F(EndToEnd, TwoEditorsOnOneFolderDoNotLoseTheFirstsSave) {
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
+    const std::string hint = kStartHint;
+    ASSERT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); }), hint));
+    RunningEditor first;
+    first.pid = editor.pid;
+    editor.pid = -1;
+    const std::string firstWindow = window;
+
+    // The second editor, its window told apart from the first's by its id.
+    start("circuit");
+    window.clear();
+    for (int i = 0; i < 100 && window.empty() && !editor.ended(); ++i) {
+        std::string out;
+        runProgram({"xdotool", "search", "--name", "^SKORVIN: circuit.sks$"}, &out, xdotoolDisplay);
+        std::istringstream ids(out);
+        for (std::string id; std::getline(ids, id);)
+            if (!id.empty() && id != firstWindow) window = id;
+        if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(window.empty()) << "no second window";
+    const std::string held = "circuit.sks is open in another editor (process " + std::to_string(first.pid);
+    Shot second = waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && rowShows(s, 3, held); });
+    EXPECT_TRUE(rowShows(second, 3, held));  // below the library's
+
+    // The first draws a junction and saves.
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", firstWindow}), 0);
+    key("j");
+    key("Return");
+    key("Escape");
+    key("s");
+    std::string saved;
+    for (int i = 0; i < 100 && (saved = readFile(dir / "circuit.sks")) == kFrameSchematic; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NE(saved, kFrameSchematic) << "the first editor did not save";
+
+    // The second quits: asked, it keeps the first's save; Q again ends it.
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    key("q");
+    EXPECT_TRUE(statusBecomes("The file has changed on disk since it was read (another editor?). Write over it?"));
+    key("n");
+    EXPECT_TRUE(statusBecomes("Could not write circuit.sks (changed on disk since it was read, not confirmed)!"));
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 1);
+    EXPECT_EQ(readFile(dir / "circuit.sks"), saved);
+    // The first still holds its lock. The second wrote the library at its
+    // Q, so the first is asked about that file in turn; it writes over it
+    // and ends cleanly.
+    EXPECT_TRUE(fs::exists(dir / ".circuit.sks.lock"));
+    window = firstWindow;
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", firstWindow}), 0);
+    key("q");
+    EXPECT_TRUE(statusBecomes("The file has changed on disk since it was read (another editor?). Write over it?"));
+    key("y");
+    EXPECT_EQ(first.wait(std::chrono::seconds(15)), 0);
+    EXPECT_FALSE(fs::exists(dir / ".circuit.sks.lock"));
+    EXPECT_FALSE(fs::exists(dir / "circuit.sks.autosave"));
+}
+
 // Ctrl+C in the terminal the program was started from saves as Q does.
 TEST_F(EndToEnd, CtrlCInTheTerminalSavesAllThreeFilesAndEnds) {
     writeFile(dir / "circuit.sks", kFrameSchematic);

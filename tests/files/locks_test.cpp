@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Locks, ALockFound,
 
 TEST(Locks, TheMessageNamesTheOtherEditor) {
     EXPECT_EQ(lockedElsewhereMessage("a.sks", LockHolder{42, "box"}),
-              "a.sks is open in another editor (process 42 on box)! Saves ask before writing over its changes. ");
+              "a.sks is open in another editor (process 42 on box)! Saves ask first. ");
 }
 
 // Another editor writes the file after this one read it: the save refuses
