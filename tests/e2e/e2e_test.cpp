@@ -180,7 +180,9 @@ protected:
         // In a sanitizer build, the X libraries that SDL loads and unloads at
         // run time leave small allocations behind that no suppression can
         // name; the scripted journeys check our own code for leaks.
-        env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+        env.emplace_back(std::string("ASAN_OPTIONS=detect_leaks=0") +
+                         (extraEnv.empty() ? "" : ":verify_asan_link_order=0"));
+        for (const std::string& e : extraEnv) env.push_back(e);
         std::vector<char*> envp;
         for (auto& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
@@ -302,6 +304,9 @@ protected:
     fs::path dir;
     RunningEditor editor;
     std::string window;
+    // More of the environment the editor starts with (the failing-call
+    // shim and its rules).
+    std::vector<std::string> extraEnv;
     // The display xdotool and the screenshots talk to ("" for DISPLAY).
     std::string xdotoolDisplay;
 };
@@ -651,6 +656,33 @@ TEST_F(EndToEnd, TwoEditorsOnOneFolderDoNotLoseTheFirstsSave) {
     EXPECT_EQ(first.wait(std::chrono::seconds(15)), 0);
     EXPECT_FALSE(fs::exists(dir / ".circuit.sks.lock"));
     EXPECT_FALSE(fs::exists(dir / "circuit.sks.autosave"));
+}
+
+// In a folder whose permissions refuse a temporary file (the failing-call
+// shim plays that folder: root's permissions refuse nothing), S writes the
+// schematic in place, the one way to save it there, and says so below its
+// message.
+TEST_F(EndToEnd, ASaveWrittenInPlaceSaysSoOnTheStatusLine) {
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    writeFile(dir / "circuit.sks.bak", "an earlier previous version");  // written in place too
+    extraEnv = {std::string("LD_PRELOAD=") + SKORVIN_FAIL_SHIM, "SKORVIN_FAIL=open:.skorvin-save-:1+:EACCES"};
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
+    ASSERT_TRUE(statusBecomes(kStartHint));
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    key("j");
+    key("Return");
+    key("Escape");
+    key("s");
+    const std::string note = "circuit.sks was written in place: its folder takes no temporary file.";
+    Shot shot = waitForScreen([&](const Shot& s) {
+        return statusLineShows(s, "The schematic diagram has been saved to circuit.sks.") && rowShows(s, 2, note);
+    });
+    EXPECT_TRUE(statusLineShows(shot, "The schematic diagram has been saved to circuit.sks."));
+    EXPECT_TRUE(rowShows(shot, 2, note));
+    EXPECT_NE(readFile(dir / "circuit.sks"), kFrameSchematic);
+    EXPECT_EQ(readFile(dir / "circuit.sks.bak"), kFrameSchematic);
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
 }
 
 // Ctrl+C in the terminal the program was started from saves as Q does.
