@@ -1,9 +1,11 @@
 #include "app/app.h"
 
+#include "app/autosave.h"
 #include "app/commands.h"
 #include "app/quit.h"
 #include "files/files.h"
 #include "files/items.h"
+#include "files/locks.h"
 #include "model/file_names.h"
 #include "model/frame.h"
 #include "shell/command_loop.h"
@@ -58,14 +60,25 @@ public:
 
     int run() {
         if (!argumentProblem(options_.schematicArgument).empty()) return kExitBadArgument;
+        // The locks go with the run, however it ends.
+        struct LocksReleased {
+            Editor& editor;
+            ~LocksReleased() { releaseAllLocks(editor); }
+        } locks{editor_};
         if (!startUp()) return 0;
+        // While there are unsaved changes, they are kept beside the files.
+        shell_.onIdle = [this](Shell& shell) { autosave_.tick(shell); };
+        int status = 0;
         try {
             if (terminateAfterStartUp_) throw TerminationRequest();
             runCommandLoop(shell_, mode_);
-            return quit_->exitStatus();
+            status = quit_->exitStatus();
         } catch (const TerminationRequest&) {
-            return quit_->saveAndEnd(shell_);
+            status = quit_->saveAndEnd(shell_);
         }
+        shell_.onIdle = nullptr;
+        autosave_.end(editor_);
+        return status;
     }
 
 private:
@@ -113,6 +126,7 @@ private:
         // The library; a file that exists but cannot be read is kept.
         const bool libraryWritable = readLibrary(editor_) != LibraryRead::Unreadable;
         quit_->setLibraryWritable(libraryWritable);
+        autosave_.setLibraryWritable(libraryWritable);
         // The schematic, or the previous one when it holds no worksheet.
         const int32_t count = loadSchematic(shell_);
         if (count < kWorksheetFrameElements) {
@@ -130,12 +144,38 @@ private:
                 terminateAfterStartUp_ = true;
             }
         }
+        // Unsaved work of a run that did not end cleanly, newer than its
+        // file, is offered over the drawing. Unanswered (a termination
+        // request), it is left for the next start.
+        std::string recovered;
+        try {
+            recovered = autosave_.offerRecovery(shell_);
+        } catch (const TerminationRequest&) {
+            autosave_.keep();
+            terminateAfterStartUp_ = true;
+        }
+        // The locks of the library and the schematic: another editor that
+        // holds one is told below the hint.
+        std::vector<std::string> lockNotices;
+        for (const std::string& file : {editor_.libraryFile, editor_.schematicFile}) {
+            const LockResult lock = takeLock(editor_, file);
+            if (lock.heldElsewhere) lockNotices.push_back(lockedElsewhereMessage(file, lock.holder));
+        }
         // The schematic, the hint and the cursor.
         drawWholeSchematic(shell_);
         showStatus(shell_, kStartHint);
+        int row = 2;
         if (!libraryWritable) {
-            locateText(shell_, 2, 1);
+            locateText(shell_, row++, 1);
             printText(shell_, kLibraryUnreadableMessage, TextEnding::LineEnd);
+        }
+        for (const std::string& notice : lockNotices) {
+            locateText(shell_, row++, 1);
+            printText(shell_, notice, TextEnding::LineEnd);
+        }
+        if (!recovered.empty()) {
+            locateText(shell_, row, 1);
+            printText(shell_, recoveredMessage(recovered), TextEnding::LineEnd);
         }
         centreCursor(shell_);
         drawCursor(shell_, editor_.cursorX, editor_.cursorY);
@@ -147,6 +187,7 @@ private:
     Shell shell_;
     const AppOptions& options_;
     std::shared_ptr<Quit> quit_;
+    Autosave autosave_;
     const Mode mode_;
     bool terminateAfterStartUp_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "files/files.h"
+#include "storage/atomic_file.h"
 #include "shell/confirm.h"
 #include "shell/screen.h"
 #include "shell/text.h"
@@ -62,6 +63,8 @@ int Quit::saveAndEnd(Shell& shell) {
 // failure).
 std::vector<std::string> Quit::saveAll(Shell& shell, int* written) {
     Editor& editor = shell.editor;
+    // The files are written as one save: a second Ctrl+C waits for all.
+    const SaveInProgress saving;
     std::vector<std::string> failed;
     int done = 0;
     // A failed file is named with the reason.

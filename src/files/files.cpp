@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "files/items.h"
+#include "files/locks.h"
 #include "model/frame.h"
 #include "storage/atomic_file.h"
 
@@ -246,10 +247,14 @@ bool startsWithSchematicHeader(const std::string& bytes) {
 
 int32_t readSchematic(Editor& editor, bool* opened, bool onlySchematics) {
     std::string bytes;
-    bool ok = readFileBytes(editor.schematicFile, bytes) == FileRead::Ok;
+    const FileRead read = readFileBytes(editor.schematicFile, bytes);
+    // A file not there yet is noted too: another editor may make it.
+    if (read == FileRead::Missing) noteStamp(editor, editor.schematicFile);
+    bool ok = read == FileRead::Ok;
     if (ok && onlySchematics && !startsWithSchematicHeader(bytes)) ok = false;
     if (opened) *opened = ok;
     if (!ok) return 0;
+    noteStamp(editor, editor.schematicFile);
     bool whole = true;
     const int32_t count = decodeSchematic(std::move(bytes), editor, &whole);
     // Whatever its size, a file is unread when writing what was read would
@@ -267,7 +272,7 @@ namespace {
 bool replaceReporting(const std::string& path, const std::string& bytes, InPlace inPlace, SaveReport* report) {
     ReplaceReport replaced;
     const bool ok = replaceFile(path, bytes, inPlace, &replaced);
-    if (report) *report = SaveReport{replaced.error, replaced.inPlace, false};
+    if (report) *report = SaveReport{replaced.error, replaced.inPlace, false, false};
     return ok;
 }
 bool writeOwnFile(const std::string& path, const std::string& bytes, SaveReport* report) {
@@ -277,6 +282,7 @@ bool writeOwnFile(const std::string& path, const std::string& bytes, SaveReport*
 
 std::string saveFailureReason(const SaveReport& report) {
     if (report.unconfirmed) return kUnconfirmedReason;
+    if (report.changed) return kChangedOnDiskReason;
     return std::strerror(report.error != 0 ? report.error : EIO);
 }
 
@@ -295,7 +301,9 @@ bool writeSchematic(const Editor& editor) {
 
 LibraryRead readLibrary(Editor& editor) {
     std::string bytes;
-    switch (readFileBytes(editor.libraryFile, bytes)) {
+    const FileRead read = readFileBytes(editor.libraryFile, bytes);
+    if (read != FileRead::Unreadable) noteStamp(editor, editor.libraryFile);
+    switch (read) {
         case FileRead::Ok: {
             bool whole = true;
             editor.library = decodeLibrary(std::move(bytes), &whole);
@@ -415,12 +423,12 @@ bool keepPreviousVersion(const std::string& path, SaveReport& report) {
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return true;
     std::string bytes;
     if (readFileBytes(path, bytes) != FileRead::Ok) {
-        report = SaveReport{EACCES, false, false};
+        report = SaveReport{EACCES, false, false, false};
         return false;
     }
     const std::string name = previousVersionName(path);
     if (name == path) {
-        report = SaveReport{ENAMETOOLONG, false, false};
+        report = SaveReport{ENAMETOOLONG, false, false, false};
         return false;
     }
     // The copy replaces an earlier previous version, but never through a
@@ -428,7 +436,7 @@ bool keepPreviousVersion(const std::string& path, SaveReport& report) {
     // anything that is not a plain file.
     struct stat old {};
     if (::lstat(name.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
-        report = SaveReport{S_ISLNK(old.st_mode) ? ELOOP : EISDIR, false, false};
+        report = SaveReport{S_ISLNK(old.st_mode) ? ELOOP : EISDIR, false, false, false};
         return false;
     }
     // Written as the file itself would be: in place too where the folder's
@@ -499,7 +507,11 @@ bool saveFile(Editor& editor, const std::string& path, const std::string& bytes,
               SaveReport* report) {
     const auto& unconfirmed = editor.unconfirmedFiles;
     if (std::find(unconfirmed.begin(), unconfirmed.end(), path) != unconfirmed.end()) {
-        if (report) *report = SaveReport{0, false, true};
+        if (report) *report = SaveReport{0, false, true, false};
+        return false;
+    }
+    if (changedOnDisk(editor, path)) {
+        if (report) *report = SaveReport{0, false, false, true};
         return false;
     }
     auto& files = editor.unreadFiles;
@@ -507,7 +519,7 @@ bool saveFile(Editor& editor, const std::string& path, const std::string& bytes,
         const KeptCopy copy = keepUnreadFile(path);
         if (notice) *notice = keptCopyMessage(path, copy);
         if (copy.result == KeptCopy::Failed) {
-            if (report) *report = SaveReport{EIO, false, false};
+            if (report) *report = SaveReport{EIO, false, false, false};
             return false;
         }
         markUnread(editor, path, false);
@@ -523,7 +535,9 @@ bool saveFile(Editor& editor, const std::string& path, const std::string& bytes,
         }
         kept.push_back(path);
     }
-    return writeOwnFile(path, bytes, report);
+    if (!writeOwnFile(path, bytes, report)) return false;
+    noteStamp(editor, path);
+    return true;
 }
 
 bool saveSchematicFile(Editor& editor, std::string* notice, SaveReport* report) {

@@ -55,10 +55,15 @@ struct SaveReport {
     int error = 0;
     bool inPlace = false;
     bool unconfirmed = false;  // one of editor.unconfirmedFiles: not written
+    bool changed = false;      // changed on disk since this run read or wrote it: not written
 };
 // The reason of a save refused because the user did not confirm a name
 // outside the working folder.
 inline constexpr const char* kUnconfirmedReason = "outside the working folder, not confirmed";
+// The reason of a save refused because the file changed on disk since it
+// was read (another editor wrote it) and the user did not say to write
+// over it.
+inline constexpr const char* kChangedOnDiskReason = "changed on disk since it was read, not confirmed";
 // The reason of a failed save for a message, as strerror gives it, or
 // kUnconfirmedReason.
 std::string saveFailureReason(const SaveReport& report);
@@ -214,7 +219,10 @@ std::string previousVersionFailedMessage(const std::string& path, const std::str
 // kept, the file is no longer among the unread ones. Where the folder's
 // permissions refuse a temporary file the file is written in place, which
 // *report (if given) tells, as it tells why a save failed. A path among
-// editor.unconfirmedFiles is not written at all (report->unconfirmed).
+// editor.unconfirmedFiles is not written at all (report->unconfirmed), nor
+// is one that changed on disk since this run read or wrote it
+// (changedOnDisk in files/locks.h; report->changed). Once written, its
+// stamp is noted.
 // Before the first write over a path in the editor's run, its bytes are
 // kept as its previous version (keepPreviousVersion); when they cannot be,
 // `notice` gets previousVersionFailedMessage and nothing is written.

@@ -3,12 +3,24 @@
 // the open Schematic and the Library. Operations take it by reference.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/kinds.h"
 #include "model/model.h"
 
 namespace skorvin {
+
+// What a file on disk was when the program last read or wrote it, to tell
+// whether someone else has written it since.
+struct FileStamp {
+    bool exists = false;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;  // modification time, in nanoseconds
+    uint64_t inode = 0;
+    uint64_t device = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 struct Editor {
     std::string schematicFile;
@@ -40,6 +52,12 @@ struct Editor {
     // Files whose previous version has been kept beside them in this run
     // (NAME.bak, before the first write over them).
     std::vector<std::string> previousVersionsKept;
+    // The schematic and library files as they were when last read or
+    // written (path and stamp): a save first checks that the file on disk
+    // is still that one.
+    std::vector<std::pair<std::string, FileStamp>> diskStamps;
+    // The lock files this run holds beside its schematic and library.
+    std::vector<std::string> heldLocks;
 
     Schematic schematic;
     // Until the library file is read the Library holds one empty part.

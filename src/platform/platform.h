@@ -3,6 +3,7 @@
 // sets the title, and hands over key codes and the mouse state. Nothing above
 // this layer sees a toolkit type. Key codes: characters 1-255 (code page 437
 // bytes), other keys as PC scan code * 256 + 255.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -107,6 +108,15 @@ public:
     // True once the connection to the window system has been lost: the
     // program then saves and ends without tearing the window down.
     virtual bool windowSystemLost() const { return false; }
+
+    // Milliseconds since some fixed moment, never going back: how the
+    // program tells that time has passed (the autosave's delay). The
+    // scripted platform counts the time its waits were asked to take.
+    virtual int64_t elapsedMilliseconds() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 };
 
 }  // namespace skorvin

@@ -140,6 +140,9 @@ public:
     int waitCount() const { return waitCount_; }
     // The milliseconds the program asked to wait, summed.
     int64_t waitedMilliseconds() const { return waitedMs_; }
+    // The scripted clock: the waits' milliseconds, summed, so that a script
+    // of idle waits lets time pass without a test taking it.
+    int64_t elapsedMilliseconds() const override { return waitedMs_; }
 
 private:
     void countPoll();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl_module.h"
+#include "storage/atomic_file.h"
 
 #ifndef SKORVIN_MODULE_DIR
 #define SKORVIN_MODULE_DIR "/usr/local/lib/skorvin"
@@ -50,6 +51,10 @@ LoadedPlatform loadSdlPlatform(const std::vector<std::string>& moduleDirs) {
         result.error = std::string("no ") + kSdlPlatformFactory + " in the window module";
         return result;
     }
+    // The module's signal handlers learn of the program's saves, so that a
+    // second Ctrl+C waits for a file being written.
+    if (auto connect = reinterpret_cast<SdlSaveConnector>(::dlsym(module, kSdlSaveConnector)))
+        setSaveEndedHook(connect(saveInProgress));
     result.error.clear();
     std::string error;
     Platform* platform = create(&error);

@@ -3,6 +3,12 @@
 #include "platform/sdl_module.h"
 
 #include "platform/sdl_platform.h"
+#include "platform/termination.h"
+
+extern "C" __attribute__((visibility("default"))) void (*skorvin_connect_sdl_saves(bool (*probe)()))() {
+    skorvin::setSaveProbe(probe);
+    return skorvin::endIfAskedDuringSave;
+}
 
 extern "C" __attribute__((visibility("default"))) skorvin::Platform* skorvin_create_sdl_platform(
     std::string* error) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "files/files.h"
+#include "files/locks.h"
 #include "model/file_names.h"
 #include "model/frame.h"
 #include "shell/confirm.h"
@@ -52,11 +53,21 @@ void showOnClearedWindow(Shell& shell, const std::string& text) {
     showStatus(shell, text);
 }
 
+// The open schematic is now `name`: its lock goes with it, and another
+// editor that holds the new one is told on the status line.
+std::string moveLock(Editor& editor, const std::string& previous, const std::string& name) {
+    if (previous == name) return "";
+    if (previous != editor.libraryFile) releaseLock(editor, previous);
+    const LockResult lock = takeLock(editor, name);
+    return lock.heldElsewhere ? lockedElsewhereMessage(name, lock.holder) : "";
+}
+
 // The end of N and C: the configuration names the (possibly new) schematic,
 // the title too, and the window is redrawn.
-void finishNaming(Shell& shell) {
+void finishNaming(Shell& shell, const std::string& lockNotice = "") {
     setTitle(shell);
     redraw(shell);
+    if (!lockNotice.empty()) showStatus(shell, lockNotice);
     writeConfigOrSay(shell);
 }
 
@@ -141,16 +152,19 @@ void newSchematic(Shell& shell) {
     if (!saveFirst(shell)) return;
     showOnClearedWindow(shell, kNewFileQuestion);
     const std::string name = askNewFileName(shell);
+    std::string lockNotice;
     if (!name.empty()) {
+        lockNotice = moveLock(e, e.schematicFile, name);
         e.schematicFile = name;
         nameChosen(e, name);
+        noteStamp(e, name);  // not there yet: another editor may make it
         e.schematic.clear();
         // The frame of the current worksheet size, which N keeps.
         buildWorksheetFrame(e);
         // A new schematic starts a history of its own.
         shell.schematicHistory.clear();
     }
-    finishNaming(shell);
+    finishNaming(shell, lockNotice);
 }
 
 void copySchematic(Shell& shell) {
@@ -174,11 +188,14 @@ void copySchematic(Shell& shell) {
         printText(shell, kCopyFileQuestion);
     }
     const std::string name = askNewFileName(shell);
+    std::string lockNotice;
     if (!name.empty()) {
+        lockNotice = moveLock(e, e.schematicFile, name);
         e.schematicFile = name;  // the drawing is kept as it is
         nameChosen(e, name);
+        noteStamp(e, name);
     }
-    finishNaming(shell);
+    finishNaming(shell, lockNotice);
 }
 
 void openSchematic(Shell& shell) {
@@ -209,7 +226,9 @@ void openSchematic(Shell& shell) {
         return;
     }
     shell.schematicHistory.clear();
+    const std::string lockNotice = moveLock(e, previous, name);
     redraw(shell);  // the view origin is kept
+    if (!lockNotice.empty()) showStatus(shell, lockNotice);
     writeConfigOrSay(shell);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/files.h"
+#include "files/locks.h"
 #include "shell/input.h"
 #include "shell/text.h"
 
@@ -20,9 +21,14 @@ bool askYesNo(Shell& shell, const std::string& question, const std::string& deta
 
 bool confirmWrite(Shell& shell, const std::string& path) {
     auto& files = shell.editor.unconfirmedFiles;
-    if (std::find(files.begin(), files.end(), path) == files.end()) return true;
-    if (!askYesNo(shell, kOutsideWriteQuestion, path)) return false;
-    nameChosen(shell.editor, path);
+    if (std::find(files.begin(), files.end(), path) != files.end()) {
+        if (!askYesNo(shell, kOutsideWriteQuestion, path)) return false;
+        nameChosen(shell.editor, path);
+    }
+    if (changedOnDisk(shell.editor, path)) {
+        if (!askYesNo(shell, kChangedOnDiskQuestion, path)) return false;
+        noteStamp(shell.editor, path);
+    }
     return true;
 }
 

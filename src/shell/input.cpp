@@ -133,12 +133,22 @@ int32_t pollInput(Shell& shell) {
     return k;
 }
 
+namespace {
+void whileIdle(Shell& shell) {
+    if (shell.onIdle) shell.onIdle(shell);
+}
+}  // namespace
+
 int32_t readInput(Shell& shell) {
     for (;;) {
         const PointerState before = shell.pointer;
         const int32_t k = pollInput(shell);
-        if (k != 0) return k;
+        if (k != 0) {
+            ++shell.inputsRead;
+            return k;
+        }
         checkTermination(shell);
+        whileIdle(shell);
         const PointerState& now = shell.pointer;
         const bool mouseChanged = now.mouseX != before.mouseX || now.mouseY != before.mouseY ||
                                   now.mouseButtons != before.mouseButtons;
@@ -150,8 +160,12 @@ int32_t readKeyWaiting(Shell& shell) {
     for (;;) {
         const int32_t k = shell.platform.takeKey();
         if (isWheelKey(k)) continue;  // the mouse, not a key
-        if (k != 0) return k;
+        if (k != 0) {
+            ++shell.inputsRead;
+            return k;
+        }
         checkTermination(shell);
+        whileIdle(shell);
         shell.platform.waitForEvent(kIdleWaitMs);
     }
 }
@@ -160,6 +174,7 @@ void waitForKey(Shell& shell) {
     for (;;) {
         if (shell.platform.keyWaiting()) return;
         checkTermination(shell);
+        whileIdle(shell);
         shell.platform.waitForEvent(kIdleWaitMs);
     }
 }

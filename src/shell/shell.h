@@ -10,6 +10,7 @@
 //   prompt.h  the item prompt and the line prompt
 //   screen.h  opening the window, redraw, the title, the resize step
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -102,6 +103,11 @@ struct Shell {
     // (change.h): the schematic's changes and the library's.
     SchematicHistory schematicHistory;
     LibraryHistory libraryHistory;
+    // Keys and clicks that the waits of input.h have handed over so far.
+    uint64_t inputsRead = 0;
+    // Called by every wait of input.h before it blocks (the autosave); it
+    // must not wait for input itself.
+    std::function<void(Shell&)> onIdle;
 };
 
 // What the renderer needs to draw into this program's window: the font

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -97,7 +98,24 @@ void syncFolder(const std::string& directory) {
     ::close(fd);
 }
 
+// Process-wide by nature, as signals are: how many saves are in progress,
+// and what to do once none is. Lock-free, so a signal handler may read them.
+std::atomic<int> gSavesInProgress{0};
+std::atomic<void (*)()> gSaveEndedHook{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<void (*)()>::is_always_lock_free);
+
 }  // namespace
+
+SaveInProgress::SaveInProgress() { gSavesInProgress.fetch_add(1); }
+
+SaveInProgress::~SaveInProgress() {
+    if (gSavesInProgress.fetch_sub(1) == 1)
+        if (void (*hook)() = gSaveEndedHook.load()) hook();
+}
+
+bool saveInProgress() { return gSavesInProgress.load() > 0; }
+
+void setSaveEndedHook(void (*hook)()) { gSaveEndedHook.store(hook); }
 
 AtomicFile::AtomicFile(const std::string& path, InPlace inPlace) {
     if (path.empty()) {

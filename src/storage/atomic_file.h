@@ -31,6 +31,22 @@ namespace skorvin {
 inline constexpr const char* kSaveTempPrefix = ".skorvin-save-";
 inline constexpr const char* kSaveTempSuffix = ".tmp";
 
+// Saves in progress. A save is in progress while an AtomicFile exists and
+// while a SaveInProgress lives (a caller's scope around several files, as
+// the save of all files at the end of the program). Signal handlers may ask
+// saveInProgress(); when the last save in progress ends, the hook set by
+// setSaveEndedHook is called (a request that had to wait for it, such as a
+// second Ctrl+C, is carried out then).
+class SaveInProgress {
+public:
+    SaveInProgress();
+    ~SaveInProgress();
+    SaveInProgress(const SaveInProgress&) = delete;
+    SaveInProgress& operator=(const SaveInProgress&) = delete;
+};
+bool saveInProgress();
+void setSaveEndedHook(void (*hook)());
+
 // Whether a file may be written in place when its folder refuses a
 // temporary file.
 enum class InPlace { Never, WhenFolderDenies };
@@ -83,6 +99,7 @@ private:
     std::string oldBytes_;  // in place: what to put back after a failure
     bool restorable_ = false;
     int64_t written_ = 0;
+    SaveInProgress inProgress_;
 };
 
 // What a replaceFile did besides succeeding or failing.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -117,18 +118,49 @@ private:
     // The raster stamps a disc where the distance walked along the longer
     // axis, in units, lies within 4 of a multiple of 16: dashes of 8 units
     // centred on every 16th unit from the first point, the first one half.
+    // Only the dashes that can show are made: the line is clipped to the
+    // worksheet (widened by a margin for the stroke), and the dashes that
+    // meet that stretch keep their places counted from the first point, so
+    // a line with far-away ends costs what its visible part costs.
     void dashed(double x1, double y1, double x2, double y2, double width) {
         const double length = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
         if (length == 0) {
             dot(x1, y1, width / 2);
             return;
         }
-        for (int64_t n = 0; 16.0 * static_cast<double>(n) - 4 <= length; ++n) {
-            const double a = std::max(0.0, 16.0 * static_cast<double>(n) - 4);
-            const double b = std::min(length, 16.0 * static_cast<double>(n) + 4);
+        double from = 0, to = 1;
+        if (!clipToPage(x1, y1, x2, y2, width + 8, from, to)) return;
+        const double first = std::max(0.0, std::ceil((from * length - 4) / 16));
+        const double last = std::min(std::floor((to * length + 4) / 16), std::floor((length + 4) / 16));
+        for (double n = first; n <= last; ++n) {
+            const double a = std::max(0.0, 16.0 * n - 4);
+            const double b = std::min(length, 16.0 * n + 4);
             const double ta = a / length, tb = b / length;
             stroke(x1 + (x2 - x1) * ta, y1 + (y2 - y1) * ta, x1 + (x2 - x1) * tb, y1 + (y2 - y1) * tb, width);
         }
+    }
+
+    // The stretch [from, to] of the segment's parameter (0 at its first
+    // point, 1 at its second) that lies in the worksheet widened by
+    // `margin` on every side (Liang and Barsky's clipping); false when none
+    // does.
+    bool clipToPage(double x1, double y1, double x2, double y2, double margin, double& from, double& to) const {
+        const double dx = x2 - x1, dy = y2 - y1;
+        const double lowX = -margin, highX = static_cast<double>(d_.width) + margin;
+        const double lowY = -margin, highY = static_cast<double>(d_.height) + margin;
+        // Each side as p * t <= q.
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {x1 - lowX, highX - x1, y1 - lowY, highY - y1};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return false;  // parallel to this side, outside it
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0) from = std::max(from, t);
+            else to = std::min(to, t);
+        }
+        return from <= to;
     }
 
     VectorDrawing& d_;

@@ -180,7 +180,9 @@ protected:
         // In a sanitizer build, the X libraries that SDL loads and unloads at
         // run time leave small allocations behind that no suppression can
         // name; the scripted journeys check our own code for leaks.
-        env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+        env.emplace_back(std::string("ASAN_OPTIONS=detect_leaks=0") +
+                         (extraEnv.empty() ? "" : ":verify_asan_link_order=0"));
+        for (const std::string& e : extraEnv) env.push_back(e);
         std::vector<char*> envp;
         for (auto& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
@@ -316,6 +318,9 @@ protected:
     fs::path dir;
     RunningEditor editor;
     std::string window;
+    // More of the environment the editor starts with (the failing-call
+    // shim and its rules).
+    std::vector<std::string> extraEnv;
     // The display xdotool and the screenshots talk to ("" for DISPLAY).
     std::string xdotoolDisplay;
 };
@@ -620,6 +625,111 @@ TEST_P(EndToEndWithoutADisplay, RefusesToStartAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Displays, EndToEndWithoutADisplay, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "ARefusedConnection" : "NoDisplaySet"); });
+
+// Text row `row` (1 = the status line) as the text overlay draws it.
+bool rowShows(const Shot& s, int row, const std::string& text) {
+    const int top = (row - 1) * 16;
+    if (s.width < static_cast<int>(text.size()) * 8 || s.height < top + 16) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char* glyph = kTextFont[static_cast<unsigned char>(text[i])];
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool ink = (glyph[y] >> (7 - x)) & 1;
+                if (s.at(static_cast<int>(i) * 8 + x, top + y) != (ink ? kBlack : kWhite)) return false;
+            }
+    }
+    return true;
+}
+
+// Two editors on one folder: the second is told at start that the first
+// holds the schematic, and when the first has saved, the second's Q asks
+// before writing over it; told no, it leaves the first's save as it is.
+TEST_F(EndToEnd, TwoEditorsOnOneFolderDoNotLoseTheFirstsSave) {
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
+    const std::string hint = kStartHint;
+    ASSERT_TRUE(statusLineShows(waitForScreen([&](const Shot& s) { return statusLineShows(s, hint); }), hint));
+    RunningEditor first;
+    first.pid = editor.pid;
+    editor.pid = -1;
+    const std::string firstWindow = window;
+
+    // The second editor, its window told apart from the first's by its id.
+    start("circuit");
+    window.clear();
+    for (int i = 0; i < 100 && window.empty() && !editor.ended(); ++i) {
+        std::string out;
+        runProgram({"xdotool", "search", "--name", "^SKORVIN: circuit.sks$"}, &out, xdotoolDisplay);
+        std::istringstream ids(out);
+        for (std::string id; std::getline(ids, id);)
+            if (!id.empty() && id != firstWindow) window = id;
+        if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(window.empty()) << "no second window";
+    const std::string held = "circuit.sks is open in another editor (process " + std::to_string(first.pid);
+    Shot second = waitForScreen([&](const Shot& s) { return statusLineShows(s, hint) && rowShows(s, 3, held); });
+    EXPECT_TRUE(rowShows(second, 3, held));  // below the library's
+
+    // The first draws a junction and saves.
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", firstWindow}), 0);
+    key("j");
+    key("Return");
+    key("Escape");
+    key("s");
+    std::string saved;
+    for (int i = 0; i < 100 && (saved = readFile(dir / "circuit.sks")) == kFrameSchematic; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NE(saved, kFrameSchematic) << "the first editor did not save";
+
+    // The second quits: asked, it keeps the first's save; Q again ends it.
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    key("q");
+    EXPECT_TRUE(statusBecomes("The file has changed on disk since it was read (another editor?). Write over it?"));
+    key("n");
+    EXPECT_TRUE(statusBecomes("Could not write circuit.sks (changed on disk since it was read, not confirmed)!"));
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 1);
+    EXPECT_EQ(readFile(dir / "circuit.sks"), saved);
+    // The first still holds its lock. The second wrote the library at its
+    // Q, so the first is asked about that file in turn; it writes over it
+    // and ends cleanly.
+    EXPECT_TRUE(fs::exists(dir / ".circuit.sks.lock"));
+    window = firstWindow;
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", firstWindow}), 0);
+    key("q");
+    EXPECT_TRUE(statusBecomes("The file has changed on disk since it was read (another editor?). Write over it?"));
+    key("y");
+    EXPECT_EQ(first.wait(std::chrono::seconds(15)), 0);
+    EXPECT_FALSE(fs::exists(dir / ".circuit.sks.lock"));
+    EXPECT_FALSE(fs::exists(dir / "circuit.sks.autosave"));
+}
+
+// In a folder whose permissions refuse a temporary file (the failing-call
+// shim plays that folder: root's permissions refuse nothing), S writes the
+// schematic in place, the one way to save it there, and says so below its
+// message.
+TEST_F(EndToEnd, ASaveWrittenInPlaceSaysSoOnTheStatusLine) {
+    writeFile(dir / "circuit.sks", kFrameSchematic);
+    writeFile(dir / "circuit.sks.bak", "an earlier previous version");  // written in place too
+    extraEnv = {std::string("LD_PRELOAD=") + SKORVIN_FAIL_SHIM, "SKORVIN_FAIL=open:.skorvin-save-:1+:EACCES"};
+    ASSERT_NO_FATAL_FAILURE(startAndFindWindow("circuit"));
+    ASSERT_TRUE(statusBecomes(kStartHint));
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", window}), 0);
+    key("j");
+    key("Return");
+    key("Escape");
+    key("s");
+    const std::string note = "circuit.sks was written in place: its folder takes no temporary file.";
+    Shot shot = waitForScreen([&](const Shot& s) {
+        return statusLineShows(s, "The schematic diagram has been saved to circuit.sks.") && rowShows(s, 2, note);
+    });
+    EXPECT_TRUE(statusLineShows(shot, "The schematic diagram has been saved to circuit.sks."));
+    EXPECT_TRUE(rowShows(shot, 2, note));
+    EXPECT_NE(readFile(dir / "circuit.sks"), kFrameSchematic);
+    EXPECT_EQ(readFile(dir / "circuit.sks.bak"), kFrameSchematic);
+    key("q");
+    EXPECT_EQ(editor.wait(std::chrono::seconds(15)), 0);
+}
 
 // Ctrl+C in the terminal the program was started from saves as Q does.
 TEST_F(EndToEnd, CtrlCInTheTerminalSavesAllThreeFilesAndEnds) {

@@ -8,7 +8,9 @@
  * the rule to paths that contain it (for write, fsync and close: the path of
  * the file descriptor). NTH counts the calls the rule applies to from 1: "3"
  * fails the third call only, "3+" the third and every later one. ERRNO is a
- * name (ENOSPC, EIO, EACCES, EROFS, EXDEV, EPERM) or a number. The standard
+ * name (ENOSPC, EIO, EACCES, EROFS, EXDEV, EPERM) or a number, or KILL: the
+ * process is killed (SIGKILL) at that call, before it is made, as a power
+ * cut or the out-of-memory killer would end it. The standard
  * streams (descriptors 0 to 2) never fail.
  *
  *   SKORVIN_CALL_LOG=FILE
@@ -19,6 +21,7 @@
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -39,7 +42,10 @@ struct rule {
 static struct rule rules[8];
 static int ruleCount = -1;
 
+#define KILL_AT_CALL (-1)
+
 static int errnoNamed(const char* s) {
+    if (strcmp(s, "KILL") == 0) return KILL_AT_CALL;
     static const struct { const char* name; int value; } names[] = {
         {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}, {"EROFS", EROFS},
         {"EXDEV", EXDEV}, {"EPERM", EPERM}, {"EDQUOT", EDQUOT}};
@@ -99,6 +105,7 @@ static int mustFail(const char* call, const char* path, int fd) {
         }
         ++x->count;
         if (x->count == x->nth || (x->onwards && x->count > x->nth)) {
+            if (x->err == KILL_AT_CALL) kill(getpid(), SIGKILL);
             errno = x->err;
             return 1;
         }

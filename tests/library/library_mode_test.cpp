@@ -1,6 +1,8 @@
 // Entering library edit mode, its command loop, and leaving it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 
 #include "library_rig.h"
@@ -114,6 +116,20 @@ TEST(EditLibrary, EntersWithoutACurrentPart) {
     editLibrary(rig.shell);
     // K had no part to kill: the key y after it redrew like any letter.
     EXPECT_EQ(rig.editor.library[1].handle, "R1");
+}
+
+// A schematic that cannot be saved on the way into the mode is told on its
+// first screen, with the reason; the drawing stays in memory.
+TEST(EditLibrary, AFailedSaveOfTheSchematicIsToldOnTheFirstScreen) {
+    LibraryRig rig;
+    TempWorkDir dir;
+    rig.editor.schematic.append(lineEl(0, 0, 10, 0));
+    std::filesystem::create_directory(dir.path() / "plan.sks");  // cannot be replaced by a file
+    rig.type({idle(), key('q')});
+    editLibrary(rig.shell);
+    EXPECT_TRUE(rig.sawStatus("The schematic diagram could not be saved to plan.sks (Is a directory)! "))
+        << ::testing::PrintToString(rig.watch.statuses);
+    EXPECT_EQ(rig.editor.schematic.upperBound(), 1);
 }
 
 }  // namespace

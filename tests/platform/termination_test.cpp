@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "storage/atomic_file.h"
 
 namespace skorvin {
 namespace {
@@ -46,6 +55,32 @@ TEST(TerminationSignalDeathTest, ASecondCtrlCEndsAtOnce) {
             std::raise(SIGINT);
         },
         ::testing::KilledBySignal(SIGINT), "");
+}
+
+// A second Ctrl+C while a file is being written waits for the save to end,
+// then ends the program: the file is whole, never cut short.
+TEST(TerminationSignalDeathTest, ASecondCtrlCDuringASaveWaitsForTheSaveToEnd) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("skorvin-ctrl-c-" + std::to_string(::getpid()) + ".sks")).string();
+    std::filesystem::remove(path);
+    EXPECT_EXIT(
+        {
+            setSaveProbe(saveInProgress);
+            setSaveEndedHook(endIfAskedDuringSave);
+            installTerminationHandlers();
+            {
+                AtomicFile file(path);
+                std::raise(SIGINT);
+                std::raise(SIGINT);  // during the save: it waits
+                file.write("written whole", 13);
+                file.commit();
+            }  // the save ends here, and so does the program
+            std::_Exit(3);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "written whole");
+    std::filesystem::remove(path);
 }
 
 }  // namespace

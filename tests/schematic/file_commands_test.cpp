@@ -2,11 +2,15 @@
 // and what happens when the first save fails.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "files/files.h"
+#include "files/locks.h"
 #include "model/file_names.h"
 #include "schematic/command_rig.h"
 #include "schematic/file_commands.h"
@@ -95,8 +99,8 @@ TEST(Save, AFileOpenedButNotReadWholeIsCopiedAsideFirst) {
     // previous version is kept too, under its own name.
     rig.run(saveSchematic);
     EXPECT_EQ(rig.file("notes.sks.bak"), damaged);
-    EXPECT_EQ(rig.names(),
-              (std::vector<std::string>{"circuit.sks", "notes.sks", "notes.sks.bak", "notes.sks~", "skorvin.cfg"}));
+    EXPECT_EQ(rig.names(), (std::vector<std::string>{".notes.sks.lock", "circuit.sks", "notes.sks", "notes.sks.bak",
+                                                      "notes.sks~", "skorvin.cfg"}));
 }
 
 // O of a file that is no schematic at all is refused as one that cannot be
@@ -194,7 +198,8 @@ TEST(New, NamesUnderWhichNoFileCanBeMadeAreAskedAgain) {
         EXPECT_TRUE(rig.watch.sawStatus(fileCannotBeMadeMessage("nowhere/x.sks", "No such file or directory")));
         EXPECT_TRUE(rig.watch.sawStatus(fileCannotBeMadeMessage("plain/x.sks", "Not a directory")));
         EXPECT_EQ(rig.editor.schematicFile, "good.sks");
-        EXPECT_EQ(rig.names(), (std::vector<std::string>{"circuit.sks", "plain", "skorvin.cfg"}));
+        // The lock of the schematic now open is held beside it.
+        EXPECT_EQ(rig.names(), (std::vector<std::string>{".good.sks.lock", "circuit.sks", "plain", "skorvin.cfg"}));
         EXPECT_TRUE(rig.platform.scriptDone());
     }
 }
@@ -365,6 +370,57 @@ INSTANTIATE_TEST_SUITE_P(
                       PipeCase{"Copy", copySchematic, steps({answer("pipe"), answer("")}),
                                fileExistsMessage("pipe.sks")}),
     [](const ::testing::TestParamInfo<PipeCase>& info) { return std::string(info.param.name); });
+
+// O of a schematic that another editor holds open tells so over the opened
+// drawing; the lock of the schematic left goes, the other's stays.
+TEST(Open, ASchematicOpenInAnotherEditorIsTold) {
+    FileCommandRig rig;
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    rig.put("theirs.sks", kFrame1920x1200);
+    rig.put(".theirs.sks.lock", std::to_string(other) + " " + host + "\n");
+    takeLock(rig.editor, "circuit.sks");
+    rig.run(openSchematic, answer("theirs"));
+    EXPECT_TRUE(rig.statusShows(lockedElsewhereMessage("theirs.sks", LockHolder{other, host}).substr(0, 100)));
+    EXPECT_EQ(rig.editor.schematicFile, "theirs.sks");
+    EXPECT_FALSE(rig.exists(".circuit.sks.lock"));
+    EXPECT_EQ(rig.file(".theirs.sks.lock"), std::to_string(other) + " " + host + "\n");
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+}
+
+// N, C and O write the configuration, which names the schematic the next
+// start opens: a configuration that cannot be written is told, with the
+// reason, over what the command left.
+struct ConfigFailCase {
+    const char* name;
+    void (*command)(Shell&);
+    std::vector<ScriptItem> answers;
+};
+void PrintTo(const ConfigFailCase& c, std::ostream* os) { *os << c.name; }
+class AConfigurationThatCannotBeWritten : public ::testing::TestWithParam<ConfigFailCase> {};
+
+TEST_P(AConfigurationThatCannotBeWritten, IsToldWithTheReason) {
+    FileCommandRig rig;
+    rig.put("other.sks", kFrame1920x1200);
+    std::filesystem::create_directory(rig.dir.path() / "skorvin.cfg");
+    rig.run(GetParam().command, GetParam().answers);
+    EXPECT_TRUE(rig.statusShows("The configuration could not be written to skorvin.cfg (Is a directory)! "))
+        << testing::textAt(*rig.platform.frame(), 1, 1, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AConfigurationThatCannotBeWritten,
+                         ::testing::Values(ConfigFailCase{"New", newSchematic, answer("fresh")},
+                                           ConfigFailCase{"Copy", copySchematic, answer("fresh")},
+                                           ConfigFailCase{"Open", openSchematic, answer("other")}),
+                         [](const ::testing::TestParamInfo<ConfigFailCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace skorvin

@@ -53,6 +53,7 @@ public:
     }
     bool terminationRequested() override { return inner_.terminationRequested(); }
     WindowSize largestWindow() const override { return inner_.largestWindow(); }
+    int64_t elapsedMilliseconds() const override { return inner_.elapsedMilliseconds(); }
 
     // Notes what rows 1 and 2 show now (a test calls it once a command has
     // returned, for the message it left).

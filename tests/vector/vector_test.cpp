@@ -2,6 +2,7 @@
 // agreement with the high-resolution PNG export.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "model/editor.h"
 #include "render/fonts.h"
 #include "support/elements.h"
+#include "support/fault.h"
 #include "support/files.h"
 #include "support/png_read.h"
 #include "vector/vector.h"
@@ -80,6 +82,91 @@ TEST(VectorDrawing, DashesOfASlantedLineFollowItsLongerAxis) {
     EXPECT_DOUBLE_EQ(d.lines[1].y1, 12);
     EXPECT_DOUBLE_EQ(d.lines[1].x1, 3);
     EXPECT_DOUBLE_EQ(d.lines[2].y2, 36);
+}
+
+// Dashed lines with far-away ends: only the dashes that can show on the
+// page are made, in the places the whole line gives them, so the work is
+// bounded by the page, not by the line's length.
+struct FarDashCase {
+    const char* name;
+    int32_t x1, y1, x2, y2;
+};
+void PrintTo(const FarDashCase& c, std::ostream* os) { *os << c.name; }
+class FarAwayDashes : public ::testing::TestWithParam<FarDashCase> {};
+
+// The dashes of the whole line, by the raster's rule, that meet the page
+// widened by a margin: what the drawing must hold.
+std::vector<VectorLine> visibleDashes(const FarDashCase& c, double width, double pageW, double pageH) {
+    std::vector<VectorLine> out;
+    const double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+    const double length = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
+    const double margin = width + 8;
+    // Dashes are 8 units long: one meets the widened page when a point of it
+    // does, which a few samples along it tell for these straight cases.
+    auto inPage = [&](double x, double y) {
+        return x >= -margin && x <= pageW + margin && y >= -margin && y <= pageH + margin;
+    };
+    for (double n = 0; 16.0 * n - 4 <= length; ++n) {
+        const double a = std::max(0.0, 16.0 * n - 4), b = std::min(length, 16.0 * n + 4);
+        bool meets = false;
+        for (int k = 0; k <= 64 && !meets; ++k) {
+            const double t = (a + (b - a) * k / 64) / length;
+            meets = inPage(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+        }
+        if (meets)
+            out.push_back({x1 + (x2 - x1) * (a / length), y1 + (y2 - y1) * (a / length),
+                           x1 + (x2 - x1) * (b / length), y1 + (y2 - y1) * (b / length), width});
+    }
+    return out;
+}
+
+TEST_P(FarAwayDashes, AreMadeOnlyWhereTheyCanShow) {
+    const FarDashCase& c = GetParam();
+    Schematic s;
+    s.append(element("d", c.x1, c.y1, c.x2, c.y2));
+    const VectorDrawing d = buildVectorDrawing(s, Library(), 100, 60, 1.0f);
+    const std::vector<VectorLine> expected = visibleDashes(c, 1.0, 100, 60);
+    ASSERT_EQ(d.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(d.lines[i].x1, expected[i].x1, 1e-6 * std::fabs(expected[i].x1) + 1e-9) << i;
+        EXPECT_NEAR(d.lines[i].y1, expected[i].y1, 1e-6 * std::fabs(expected[i].y1) + 1e-9) << i;
+        EXPECT_NEAR(d.lines[i].x2, expected[i].x2, 1e-6 * std::fabs(expected[i].x2) + 1e-9) << i;
+        EXPECT_NEAR(d.lines[i].y2, expected[i].y2, 1e-6 * std::fabs(expected[i].y2) + 1e-9) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vector, FarAwayDashes,
+    ::testing::Values(FarDashCase{"StartingFarLeft", -5000, 30, 50, 30}, FarDashCase{"EndingFarRight", 10, 20, 7000, 20},
+                      FarDashCase{"CrossingTheWholePage", -3001, 10, 4003, 50},
+                      FarDashCase{"Steep", 40, -6000, 60, 6000}, FarDashCase{"PassingBesideThePage", -5000, -100, 5000, -100},
+                      FarDashCase{"Inside", 0, 0, 90, 50}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One dashed line of 45 bytes whose ends are at the ends of the number
+// range: the SVG and the PDF are made within a memory bound (without the
+// clipping the dashes of the whole line took all memory) and stay small.
+TEST(VectorDrawing, AFarAwayDashedLineIsExportedWithinAMemoryBound) {
+    testing::TempWorkDir dir;
+    dir.linkFiles(testing::buildDirectory(), kFontFiles);
+    const std::string file = "1920,1200,1\r\n\"d\",-2147483648,5,2147483647,9,0,0,0,\"\"\r\n";
+    testing::writeFile("far.sks", file);
+    for (const char* format : {"svg", "pdf"}) {
+        EXPECT_TRUE(testing::endsInChild(
+            [&] {
+#if !defined(__SANITIZE_ADDRESS__)
+                // 1 GiB of address space, far below what the unclipped dashes
+                // take (the sanitizers reserve more than that themselves).
+                const rlimit bound{rlim_t{1} << 30, rlim_t{1} << 30};
+                if (::setrlimit(RLIMIT_AS, &bound) != 0) return false;
+#endif
+                std::ostringstream out, err;
+                if (exportVectorFromCommandLine(format, "far.sks", "", false, out, err) != 0) return false;
+                return fs::file_size(std::string("far.") + format) < 200000;
+            },
+            120))
+            << format;
+    }
 }
 
 TEST(VectorDrawing, ArcsRunCounterClockwiseThroughZero) {
