@@ -6,8 +6,9 @@
   'use strict';
   var workDir = '/skorvin';
   var dataDir = '/skorvin-data';
-  var dataFiles = ['arial14.bmp', 'arial28.bmp', 'arial62.bmp', 'arial139.bmp', 'skorvinlib.skl', 'testcircuit.sks'];
-  var starterFiles = ['skorvinlib.skl', 'testcircuit.sks'];
+  var dataFiles = ['arial14.bmp', 'arial28.bmp', 'arial62.bmp', 'arial139.bmp', 'skorvinlib.skl', 'skorvinlib.pins',
+                   'testcircuit.sks'];
+  var starterFiles = ['skorvinlib.skl', 'skorvinlib.pins', 'testcircuit.sks'];
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d');
@@ -29,7 +30,10 @@
     // it had read when it last waited with nothing unread: equal once the
     // program has acted on everything (the browser test waits for that).
     events: 0,
-    settled: 0
+    settled: 0,
+    // How often the program has waited for input: once it has, start-up has
+    // drawn its first screen.
+    waits: 0
   };
   window.skorvin = page;
   Module.skorvinPage = page;
@@ -71,7 +75,9 @@
     var names;
     try {
       names = FS.readdir(workDir).filter(function (n) {
-        return n !== '.' && n !== '..' && !/\.tmp$/.test(n) && FS.isFile(FS.stat(workDir + '/' + n).mode);
+        // The program's own housekeeping (locks, temporary files) is not
+        // offered: it starts with a dot or ends in .tmp.
+        return n.charAt(0) !== '.' && !/\.tmp$/.test(n) && FS.isFile(FS.stat(workDir + '/' + n).mode);
       }).sort();
     } catch (e) {
       return;
@@ -170,6 +176,7 @@
   };
   page.scale = function () { return scale; };
   page.idle = function (unread) {
+    page.waits += 1;
     if (unread === 0) page.settled = page.events;
     sync();
   };

@@ -1,6 +1,7 @@
 #include "model/drawing_changes.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <string>
@@ -8,6 +9,14 @@
 namespace skorvin {
 
 namespace {
+
+// The bits of a single (std::bit_cast is missing from the browser build's
+// standard library).
+uint32_t singleBits(float f) {
+    uint32_t v = 0;
+    std::memcpy(&v, &f, sizeof v);
+    return v;
+}
 
 void appendNumber(std::string& key, uint32_t v) {
     for (int i = 0; i < 4; ++i) key.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -19,8 +28,8 @@ void appendNumber(std::string& key, uint32_t v) {
 std::string shapeKey(const Element& e) {
     std::string key;
     key.push_back(static_cast<char>(e.kind));
-    appendNumber(key, std::bit_cast<uint32_t>(e.angle1));
-    appendNumber(key, std::bit_cast<uint32_t>(e.angle2));
+    appendNumber(key, singleBits(e.angle1));
+    appendNumber(key, singleBits(e.angle2));
     appendNumber(key, static_cast<uint32_t>(e.param));
     appendNumber(key, static_cast<uint32_t>(e.x2) - static_cast<uint32_t>(e.x1));
     appendNumber(key, static_cast<uint32_t>(e.y2) - static_cast<uint32_t>(e.y1));

@@ -56,7 +56,8 @@ async function openBrowser() {
 async function load(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.skorvin && window.skorvin.firstFrameMs !== null &&
-    document.getElementById('status').textContent !== 'loading…', null, { timeout: 30000 });
+    window.skorvin.waits > 0 && document.getElementById('status').textContent !== 'loading…', null,
+  { timeout: 30000 });
   return page.evaluate(() => window.skorvin.firstFrameMs);
 }
 
