@@ -12,6 +12,7 @@
 #include "model/stretch.h"
 #include "platform/platform.h"
 #include "schematic/pending.h"
+#include "schematic/rubber_band.h"
 #include "shell/action.h"
 #include "shell/change.h"
 #include "shell/cursor.h"
@@ -80,16 +81,19 @@ void fitTextBox(Element& t) {
 class Picker {
 public:
     Picker(Shell& shell, Sheet& sheet)
-        : shell_(shell), editor_(shell.editor), sheet_(sheet), change_(shell, sheet.rules().document) {}
+        : shell_(shell), editor_(shell.editor), sheet_(sheet), areaShown_(shell, sheet),
+          change_(shell, sheet.rules().document) {}
 
     void run() {
         showStatus(shell_, kFirstCorner);
         for (bool running = true; running;) {
             const InputAction in = readAction(shell_);
+            const bool step = in.action == Action::Cursor || in.action == Action::Drag;
+            if (!step) areaShown_.hide();
             switch (in.action) {
                 case Action::Cursor:
                 case Action::Drag:
-                    if (phase_ == Phase::Picking) sheet_.stepCursor(shell_, in.key, SheetStep::Grid);
+                    if (phase_ == Phase::Picking) stepWhilePicking(in.key);
                     else followCursor(in.key);
                     break;
                 case Action::Enter:
@@ -128,6 +132,7 @@ public:
                     break;
             }
         }
+        areaShown_.hide();
         selection_.clear();
         destroyImage(ghost_);
         destroyImage(rubber_);
@@ -145,6 +150,15 @@ private:
     enum class Phase { Picking, Moving, Copying, Stretching };
 
     List<Element>& list() { return sheet_.elements(shell_); }
+
+    // A cursor step while picking; once the first corner is given, the
+    // rectangle from it to the cursor shows the area Enter would pick.
+    void stepWhilePicking(int32_t key) {
+        ScreenBatch batch(shell_.screen);
+        areaShown_.hide();
+        sheet_.stepCursor(shell_, key, SheetStep::Grid);
+        if (haveFirstCorner_) areaShown_.show(rectangleBetween(firstCorner_, sheet_.cursorToSheet(shell_)));
+    }
 
     // Enter while picking: the first corner, or the second one, which scans
     // the area and highlights the selection.
@@ -365,6 +379,8 @@ private:
     Shell& shell_;
     Editor& editor_;
     Sheet& sheet_;
+    // The area under way while the second corner is awaited.
+    RubberBand areaShown_;
     Phase phase_ = Phase::Picking;
     bool haveFirstCorner_ = false;
     SheetPoint firstCorner_;
