@@ -27,7 +27,9 @@ inline constexpr const char* kEditTextMessage = "Edit text: ";
 // offset from the picked elements; Escape ends), K, k or Delete kills it
 // (the slots stay, kind ""). While picking, R turns every picked placed
 // part to its next orientation in place and E edits the text when exactly
-// one text is picked (each one change). The selection follows the cursor as a ghost
+// one text is picked (each one change); while the second corner of an area
+// is awaited, the rectangle from the first to the cursor is shown
+// (rubber_band.h). The selection follows the cursor as a ghost
 // image put by exclusive-or, the picked elements shown in colour 48.
 // Escape ends without changing what was not yet applied. The sheet's
 // finish(SheetFinish::Pick) ends the command; the kill message is shown
