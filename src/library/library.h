@@ -90,7 +90,7 @@ inline constexpr std::array<const char*, 30> kLibraryHelp = {
     "K: Kill a part.",
     "L: Draw a LINE.",
     "N: Create a NEW part from scratch.",
-    "P: PICK some elements from the part, then MOVE, STRETCH, COPY or KILL them.",
+    "P: PICK some elements from the part, then MOVE, STRETCH, COPY, KILL, or E edit a text.",
     "Q: QUIT library edit mode, return to schematic drawing mode.",
     "R: RESIZE the working window.",
     "S: SAVE the library.",

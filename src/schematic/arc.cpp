@@ -5,6 +5,8 @@
 
 #include "schematic/drawing_commands.h"
 #include "schematic/pending.h"
+#include "schematic/rubber_band.h"
+#include "shell/screen.h"
 #include "shell/action.h"
 #include "shell/text.h"
 
@@ -38,6 +40,35 @@ int32_t radiusOf(SheetPoint centre, SheetPoint p) {
 // the renderer draws as the end of a full turn.
 float toFullTurn(float a) { return a < 0.0f ? a + kTwoPi : a; }
 
+// What Enter would make with the cursor where it is: while the radius is
+// asked, the circle through the cursor; while the end is asked, the arc
+// from the start direction to the cursor's (the circle when they agree).
+// Nothing while the cursor stands on the centre.
+List<Element> arcUnderWay(const Element& pending, SheetPoint cursor, bool radiusAsked) {
+    List<Element> shown;
+    const SheetPoint centre{pending.x1, pending.y1};
+    if (cursor == centre) return shown;
+    Element e;
+    e.x1 = centre.x;
+    e.y1 = centre.y;
+    if (radiusAsked) {
+        e.kind = ElementKind::Circle;
+        e.param = radiusOf(centre, cursor);
+    } else {
+        e.param = pending.param;
+        const float end = directionOf(centre, cursor);
+        if (end == pending.angle1) {
+            e.kind = ElementKind::Circle;
+        } else {
+            e.kind = ElementKind::Arc;
+            e.angle1 = toFullTurn(pending.angle1);
+            e.angle2 = toFullTurn(end);
+        }
+    }
+    shown.append(e);
+    return shown;
+}
+
 }  // namespace
 
 void drawArc(Shell& shell, Sheet& sheet) {
@@ -55,12 +86,17 @@ void drawArc(Shell& shell, Sheet& sheet) {
         e.y1 = centre.y;
     }
     Phase phase = Phase::Radius;
+    RubberBand band(shell, sheet);
     while (pending.pending()) {
         const InputAction in = readAction(shell);
         if (in.action == Action::Cursor) {
+            ScreenBatch batch(shell.screen);
+            band.hide();
             sheet.stepCursor(shell, in.key, SheetStep::Grid);
+            band.show(arcUnderWay(pending.get(), sheet.cursorToSheet(shell), phase == Phase::Radius));
             continue;
         }
+        if (in.action == Action::Escape || in.action == Action::Enter) band.hide();
         // Escape gives up an arc under way, as it gives up a polyline
         // segment.
         if (in.action == Action::Escape) break;
@@ -92,6 +128,7 @@ void drawArc(Shell& shell, Sheet& sheet) {
             }
         }
     }
+    band.hide();
     pending.drop();
     change.commit(made);
     sheet.finish(shell, SheetFinish::Plain);

@@ -28,12 +28,16 @@ std::string nowPlaceMessage(const std::string& text);
 // L, B, D: a polyline of segments, one element each, of `kind`: a line, a
 // bus or a dashed line (any other kind draws lines). Enter ends a segment at
 // the drawing position and starts the next there; Enter on the start of a
-// segment, or Escape, drops the segment begun and ends the command.
+// segment, or Escape, drops the segment begun and ends the command. While
+// the cursor moves, the segment under way is shown from its start to the
+// cursor (rubber_band.h).
 void drawPolyline(Shell& shell, Sheet& sheet, ElementKind kind);
 
 // A: an arc or a full circle. The first Enter sets the radius and
 // the start angle, the second the end angle (the same direction gives a
-// full circle); Enter on the centre, or Escape, gives the arc up.
+// full circle); Enter on the centre, or Escape, gives the arc up. While the
+// cursor moves, the circle through it, then the arc to its direction, is
+// shown (rubber_band.h).
 void drawArc(Shell& shell, Sheet& sheet);
 
 // F: one flood-fill seed at the drawing position on Enter, nothing on

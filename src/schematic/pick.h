@@ -17,6 +17,7 @@ inline constexpr const char* kStretchingMessage = "Stretching... ";
 inline constexpr const char* kPlaceAnotherCopy = "Place another copy, or escape. ";
 inline constexpr const char* kKilledMany = "Those poor elements have been killed!";
 inline constexpr const char* kKilledOne = "That poor element has been killed!";
+inline constexpr const char* kEditTextMessage = "Edit text: ";
 
 // Picks areas of the sheet's list with pairs of Enters (corners in any
 // order, bounds inclusive; see pickedByArea), adding what each area holds to
@@ -24,7 +25,11 @@ inline constexpr const char* kKilledOne = "That poor element has been killed!";
 // applies the move and ends), S stretches it (a move in which the wires
 // that enter the areas keep their outside ends, see planStretch), C copies it (every Enter places one more copy,
 // offset from the picked elements; Escape ends), K, k or Delete kills it
-// (the slots stay, kind ""). The selection follows the cursor as a ghost
+// (the slots stay, kind ""). While picking, R turns every picked placed
+// part to its next orientation in place and E edits the text when exactly
+// one text is picked (each one change); while the second corner of an area
+// is awaited, the rectangle from the first to the cursor is shown
+// (rubber_band.h). The selection follows the cursor as a ghost
 // image put by exclusive-or, the picked elements shown in colour 48.
 // Escape ends without changing what was not yet applied. The sheet's
 // finish(SheetFinish::Pick) ends the command; the kill message is shown

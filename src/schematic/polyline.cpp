@@ -3,6 +3,7 @@
 
 #include "schematic/drawing_commands.h"
 #include "schematic/pending.h"
+#include "schematic/rubber_band.h"
 #include "shell/action.h"
 #include "shell/cursor.h"
 #include "shell/screen.h"
@@ -40,6 +41,16 @@ void showSegmentUnderCrossHair(Shell& shell, Sheet& sheet) {
     if (!crossHairShown(shell)) drawCursor(shell, shell.editor.cursorX, shell.editor.cursorY);
 }
 
+// The segment under way, from its first point to the cursor: nothing while
+// the cursor stands on that point.
+void showSegmentUnderWay(Shell& shell, Sheet& sheet, RubberBand& band, const Element& pending, ElementKind kind) {
+    const SheetPoint from{pending.x1, pending.y1};
+    const SheetPoint to = sheet.cursorToSheet(shell);
+    List<Element> segment;
+    if (to != from) segment.append(segmentBetween(kind, from, to));
+    band.show(segment);
+}
+
 }  // namespace
 
 void drawPolyline(Shell& shell, Sheet& sheet, ElementKind elementKind) {
@@ -52,11 +63,19 @@ void drawPolyline(Shell& shell, Sheet& sheet, ElementKind elementKind) {
     int segments = 0;
     PendingElement pending(shell, sheet);
     startSegment(pending, sheet.cursorToSheet(shell));
+    RubberBand band(shell, sheet);
     for (bool drawing = true; drawing;) {
         const InputAction in = readAction(shell);
         switch (in.action) {
-            case Action::Cursor: sheet.stepCursor(shell, in.key, SheetStep::Grid); break;
+            case Action::Cursor: {
+                ScreenBatch batch(shell.screen);
+                band.hide();
+                sheet.stepCursor(shell, in.key, SheetStep::Grid);
+                showSegmentUnderWay(shell, sheet, band, pending.get(), kind.kind);
+                break;
+            }
             case Action::Enter: {
+                band.hide();
                 const SheetPoint at = sheet.cursorToSheet(shell);
                 Element& e = pending.get();
                 if (at == SheetPoint{e.x1, e.y1}) {
@@ -73,11 +92,15 @@ void drawPolyline(Shell& shell, Sheet& sheet, ElementKind elementKind) {
                 showStatus(shell, kNextSegmentMessage);
                 break;
             }
-            case Action::Escape: drawing = false; break;
+            case Action::Escape:
+                band.hide();
+                drawing = false;
+                break;
             case Action::Drag:
             case Action::Key: break;
         }
     }
+    band.hide();
     pending.drop();
     // The whole polyline is one change.
     change.commit(std::string("the ") + kind.name + " of " + countOf(static_cast<std::size_t>(segments), "segment"));

@@ -32,7 +32,7 @@ inline constexpr std::array<const char*, 32> kSchematicHelpLines = {
     "L: Draw a LINE.",
     "N: Start a NEW schematic.",
     "O: OPEN a schematic from a file.",
-    "P: PICK something from the schematic, then MOVE, STRETCH, COPY or KILL it.",
+    "P: PICK something, then MOVE, STRETCH, COPY or KILL it, R turn its parts, E edit its text.",
     "Q: QUIT the program.",
     "R: RESIZE the working window.",
     "S: SAVE the schematic.",

@@ -1,6 +1,7 @@
 #include "shell/prompt.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "shell/input.h"
 #include "shell/text.h"
@@ -19,15 +20,22 @@ constexpr uint8_t kInsertionPointXor = kTextForeground ^ kTextBackground;
 // The typed line and where its echo starts on the window.
 class LineEditor {
 public:
-    explicit LineEditor(Shell& shell)
-        : shell_(shell), startRow_(textRow(shell)), startColumn_(textColumn(shell)) {}
+    // `start` is typed already, the insertion point after it; with
+    // `escapeGivesUp` Escape ends the prompt without an answer instead of
+    // clearing the line.
+    explicit LineEditor(Shell& shell, const std::string& start = std::string(), bool escapeGivesUp = false)
+        : shell_(shell), startRow_(textRow(shell)), startColumn_(textColumn(shell)),
+          line_(start.substr(0, kMaxPromptLine)), pos_(line_.size()), escapeGivesUp_(escapeGivesUp) {}
     // A prompt cut short (a termination request) takes its mark away too.
     ~LineEditor() { hideInsertionPoint(); }
     LineEditor(const LineEditor&) = delete;
     LineEditor& operator=(const LineEditor&) = delete;
 
-    std::string run() {
+    // The line as typed; no answer when Escape gave the prompt up.
+    std::optional<std::string> run() {
+        if (!line_.empty()) echo(0, 0);
         showInsertionPoint();
+        bool givenUp = false;
         for (;;) {
             const int32_t key = readKeyWaiting(shell_);
             // One update of the window per key: the mark off, the echo, the
@@ -35,11 +43,16 @@ public:
             ScreenBatch batch(shell_.screen);
             hideInsertionPoint();
             if (key == keys::Enter || key == keys::CtrlEnter) break;
+            if (key == keys::Escape && escapeGivesUp_) {
+                givenUp = true;
+                break;
+            }
             handle(key);
             showInsertionPoint();
         }
         echo(line_.size(), 0);
         printText(shell_, "", TextEnding::LineEnd);
+        if (givenUp) return std::nullopt;
         return line_;
     }
 
@@ -173,6 +186,7 @@ private:
     int64_t startColumn_;
     std::string line_;
     std::size_t pos_ = 0;
+    bool escapeGivesUp_ = false;
     bool markShown_ = false;
     int64_t markRow_ = 0;
     int64_t markColumn_ = 0;
@@ -180,7 +194,7 @@ private:
 
 }  // namespace
 
-std::string editLine(Shell& shell) { return LineEditor(shell).run(); }
+std::string editLine(Shell& shell) { return *LineEditor(shell).run(); }
 
 ItemReader itemPrompt(Shell& shell) {
     printText(shell, kItemPromptMark, TextEnding::None);
@@ -188,5 +202,9 @@ ItemReader itemPrompt(Shell& shell) {
 }
 
 std::string linePrompt(Shell& shell) { return editLine(shell); }
+
+std::optional<std::string> linePromptEditing(Shell& shell, const std::string& start) {
+    return LineEditor(shell, start, true).run();
+}
 
 }  // namespace skorvin

@@ -17,6 +17,7 @@
 // paper swapped); when the prompt ends, or is cut short, the cell is as it
 // would be without it.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "files/items.h"
@@ -41,5 +42,11 @@ ItemReader itemPrompt(Shell& shell);
 // The line prompt: reads a line, prints a line end and returns the whole
 // line as typed. Throws TerminationRequest.
 std::string linePrompt(Shell& shell);
+
+// The line prompt over an answer already typed: `start` is echoed and the
+// insertion point stands after it, to be edited like any typed line. Enter
+// returns the line; Escape gives the prompt up (no answer) rather than
+// clearing the line. Throws TerminationRequest.
+std::optional<std::string> linePromptEditing(Shell& shell, const std::string& start);
 
 }  // namespace skorvin

@@ -326,3 +326,51 @@ TEST(LibraryPickEdge, AMovedSelectionStopsAtTheWindowEdge) {
 
 }  // namespace
 }  // namespace skorvin
+
+namespace skorvin {
+namespace {
+
+// E and R after P in a part: E edits the one picked text as on the
+// Schematic, its box fitted in part units; a part holds no placed parts,
+// so R changes nothing.
+struct InPlaceCase {
+    const char* name;
+    std::vector<ScriptItem> keys;  // after the area (-1, -1)-(11, 11)
+    std::vector<Element> expected;
+};
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+const Element kLabel = element("t", 0, 0, 14, 13, 0, 0, 0, "R1");
+
+class LibraryPickInPlace : public ::testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(LibraryPickInPlace, ChangesThePickedTextWhereItLies) {
+    const InPlaceCase& c = GetParam();
+    PickRig rig;
+    rig.editor.library[1].elements.clear();
+    rig.editor.library[1].elements.append(kLabel);
+    rig.editor.library[1].elements.append(element("l", 0, 20, 16, 20));
+    std::vector<ScriptItem> keys = {click(75, 75), click(135, 135)};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    rig.type(keys);
+    rig.pick();
+    EXPECT_TRUE(rig.platform.scriptDone());
+    EXPECT_EQ(rig.elementsOf(1), c.expected);
+    EXPECT_EQ(rig.editor.inputMode, InputMode::Library);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LibraryPickInPlace,
+    ::testing::Values(InPlaceCase{"EEditsTheText",
+                                  {key('e'), text("0"), key(keys::Enter), key(keys::Escape)},
+                                  {element("t", 0, 0, 21, 13, 0, 0, 0, "R10"), element("l", 0, 20, 16, 20)}},
+                      InPlaceCase{"EscapeAtThePromptKeepsIt",
+                                  {key('E'), text("0"), key(keys::Escape), key(keys::Escape)},
+                                  {kLabel, element("l", 0, 20, 16, 20)}},
+                      InPlaceCase{"RChangesNothing",
+                                  {key('r'), key(keys::Escape)},
+                                  {kLabel, element("l", 0, 20, 16, 20)}}),
+    [](const ::testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace skorvin

@@ -98,5 +98,23 @@ TEST(PartDrawing, WithoutACurrentPartNothingHappens) {
     EXPECT_EQ(rig.platform.stepsLeft(), 2u);
 }
 
+// The previews on the part as library edit mode shows it, enlarged.
+const std::vector<SheetKind>& zoomedPartSheets() {
+    static const std::vector<SheetKind> kinds = {
+        {"PartAtZoom5", [] { return std::make_unique<PartSheet>(); }, [](CommandRig& rig) { prepareCurrentPart(rig, 5); },
+         [](const CommandRig&, SheetPoint p) { return SheetPoint{(p.x + 16) * 5, (p.y + 16) * 5}; }},
+        {"PartAtZoom1", [] { return std::make_unique<PartSheet>(); }, [](CommandRig& rig) { prepareCurrentPart(rig, 1); },
+         [](const CommandRig&, SheetPoint p) { return SheetPoint{p.x + 16, p.y + 16}; }},
+    };
+    return kinds;
+}
+
+INSTANTIATE_TEST_SUITE_P(PartSheets, RubberBandShown,
+                         ::testing::Combine(::testing::ValuesIn(zoomedPartSheets()),
+                                            ::testing::ValuesIn(rubberBandCases())),
+                         [](const ::testing::TestParamInfo<RubberBandShown::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
 }  // namespace
 }  // namespace skorvin::testing::drawing

@@ -46,5 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
+// The preview needs a sheet that draws: the Schematic.
+INSTANTIATE_TEST_SUITE_P(Sheets, RubberBandShown,
+                         ::testing::Combine(::testing::Values(sheetKinds()[0]), ::testing::ValuesIn(rubberBandCases())),
+                         [](const ::testing::TestParamInfo<RubberBandShown::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
 }  // namespace
 }  // namespace skorvin::testing::drawing

@@ -6,6 +6,7 @@
 // TerminatedMidway with a SheetKind each).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -15,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "schematic/drawing_commands.h"
+#include "schematic/rubber_band.h"
 #include "schematic/sheet_commands.h"
 #include "schematic/sheet_rig.h"
 #include "support/elements.h"
@@ -347,5 +349,124 @@ TEST_P(TerminatedMidway, KeepsOnlyFinishedElements) {
     EXPECT_EQ(rig.editor.inputMode, mode);
 }
 
+// While L, B, D, A and P wait for the next point, what Enter would make is
+// shown from the last point to the cursor by exclusive-or in colour 39; the
+// window after the command is exactly a plain redraw.
+struct RubberBandCase {
+    const char* name;
+    char letter;
+    SheetPoint cursor;        // the list point the command starts at
+    std::vector<Step> steps;  // the points given before the cursor moves on
+    std::vector<int32_t> moves;  // arrow keys then, before the Escape
+    // What must be shown with the cursor at list point `at`.
+    std::vector<Element> (*shown)(SheetPoint at);
+};
+inline void PrintTo(const RubberBandCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::vector<Element> asVector(const List<Element>& l) {
+    std::vector<Element> v;
+    for (int i = 1; i <= l.upperBound(); ++i) v.push_back(l[i]);
+    return v;
+}
+
+inline const std::vector<RubberBandCase>& rubberBandCases() {
+    static const std::vector<RubberBandCase> cases = {
+        {"Line_from_the_last_point", 'L', {32, 32}, {clickAt(64, 32)}, {keys::Down, keys::Down, keys::Right},
+         [](SheetPoint at) { return std::vector<Element>{segmentBetween(ElementKind::Line, {64, 32}, at)}; }},
+        {"Bus_from_the_first_point", 'B', {32, 32}, {}, {keys::Right, keys::Right, keys::Down},
+         [](SheetPoint at) { return std::vector<Element>{segmentBetween(ElementKind::Bus, {32, 32}, at)}; }},
+        {"Dashed_line_from_the_last_point", 'D', {32, 32}, {clickAt(32, 64)}, {keys::Down, keys::Down, keys::Down, keys::Right},
+         [](SheetPoint at) { return std::vector<Element>{segmentBetween(ElementKind::Dashed, {32, 64}, at)}; }},
+        {"Arc_circle_through_the_cursor", 'A', {64, 64}, {}, {keys::Right, keys::Right, keys::Down},
+         [](SheetPoint at) {
+             const double dx = at.x - 64, dy = at.y - 64;
+             return std::vector<Element>{
+                 element("c", 64, 64, 0, 0, static_cast<int32_t>(std::round(std::sqrt(dx * dx + dy * dy))))};
+         }},
+        {"Arc_to_the_cursors_direction", 'A', {64, 64}, {clickAt(96, 64)}, {keys::Up, keys::Up},
+         [](SheetPoint at) {
+             float end = static_cast<float>(std::atan2(64.0 - at.y, static_cast<double>(at.x) - 64));
+             if (end < 0.0f) end += 6.28318548f;
+             return std::vector<Element>{element("a", 64, 64, 0, 0, 32, 0.0f, end)};
+         }},
+        // What was shown before a point was given is gone with it.
+        {"Line_after_a_point_given_while_shown", 'L', {32, 32}, {press(keys::Right), press(keys::Down), clickAt(64, 32)},
+         {keys::Down, keys::Down, keys::Right},
+         [](SheetPoint at) { return std::vector<Element>{segmentBetween(ElementKind::Line, {64, 32}, at)}; }},
+        {"Arc_after_its_radius_given_while_shown", 'A', {64, 64},
+         {press(keys::Right), press(keys::Down), clickAt(96, 64)}, {keys::Up, keys::Up},
+         [](SheetPoint at) {
+             float end = static_cast<float>(std::atan2(64.0 - at.y, static_cast<double>(at.x) - 64));
+             if (end < 0.0f) end += 6.28318548f;
+             return std::vector<Element>{element("a", 64, 64, 0, 0, 32, 0.0f, end)};
+         }},
+        {"Pick_area_after_an_area_given_while_shown", 'P', {32, 32},
+         {clickAt(48, 48), press(keys::Right), press(keys::Down), clickAt(96, 96), clickAt(48, 48)},
+         {keys::Right, keys::Right, keys::Down, keys::Down},
+         [](SheetPoint at) { return asVector(rectangleBetween({48, 48}, at)); }},
+        {"Pick_area_from_the_first_corner", 'P', {32, 32}, {clickAt(48, 48)},
+         {keys::Right, keys::Right, keys::Down, keys::Down},
+         [](SheetPoint at) { return asVector(rectangleBetween({48, 48}, at)); }},
+    };
+    return cases;
+}
+
+class RubberBandShown : public ::testing::TestWithParam<std::tuple<SheetKind, RubberBandCase>> {};
+
+TEST_P(RubberBandShown, WhileTheCursorMovesAndGoneAfterwards) {
+    const SheetKind& kind = std::get<0>(GetParam());
+    const RubberBandCase& c = std::get<1>(GetParam());
+    CommandRig rig;
+    kind.prepare(rig);
+    std::unique_ptr<Sheet> sheet = kind.make();
+    sheet->elements(rig.shell).append(element("l", 0, 100, 100, 100));
+    const SheetPoint cursor = kind.toWindow(rig, c.cursor);
+    rig.editor.cursorX = cursor.x;
+    rig.editor.cursorY = cursor.y;
+    DrawCase asCase{c.name, "", {}, c.steps, {}, {}};
+    rig.play(scriptFor(rig, kind, asCase));
+    for (int32_t k : c.moves) rig.play({script::key(k)});
+    rig.play({script::idle(), script::key(keys::Escape)});
+
+    // The window, the cursor's list point and the cross-hair at the last
+    // wait before the Escape.
+    std::vector<uint8_t> waiting;
+    SheetPoint at{};
+    SheetPoint drawn{};
+    Sheet* target = sheet.get();
+    rig.watch.onWait = [&rig, &waiting, &at, &drawn, target](const Image& frame) {
+        waiting.assign(frame.pixels, frame.pixels + static_cast<size_t>(frame.height) * frame.pitch);
+        at = target->cursorToSheet(rig.shell);
+        drawn = {rig.shell.cursorDrawnX, rig.shell.cursorDrawnY};
+    };
+    rig.editor.cmdKey = std::string(1, c.letter);
+    commandFor(c.letter)(rig.shell, *sheet);
+    rig.watch.onWait = nullptr;
+    EXPECT_TRUE(rig.platform.scriptDone());
+
+    const Image& window = *rig.shell.screen.raster();
+    const std::vector<uint8_t> after(window.pixels, window.pixels + static_cast<size_t>(window.height) * window.pitch);
+    ImagePtr expected = createImage(window.width, window.height);
+    List<Element> shown;
+    for (const Element& e : c.shown(at)) shown.append(e);
+    sheet->drawLooseElements(rig.shell, shown, kPreview, Target(*expected));
+    // Off the status line and the cross-hair's row and column (then and
+    // now), the window while waiting is the window afterwards with the
+    // preview put on it, and nothing else.
+    int previewPixels = 0, wrong = 0;
+    for (int32_t y = 16; y < window.height; ++y)
+        for (int32_t x = 0; x < window.width; ++x) {
+            if (x == drawn.x || y == drawn.y || x == rig.shell.cursorDrawnX || y == rig.shell.cursorDrawnY) continue;
+            const size_t i = static_cast<size_t>(y) * window.pitch + x;
+            if (expected->at(x, y) != 0) ++previewPixels;
+            if (waiting[i] != (after[i] ^ expected->at(x, y))) ++wrong;
+        }
+    EXPECT_GT(previewPixels, 0);
+    EXPECT_EQ(wrong, 0);
+    // Afterwards the window is exactly what a plain redraw shows.
+    sheet->finish(rig.shell, SheetFinish::Plain);
+    const std::vector<uint8_t> redrawn(window.pixels, window.pixels + static_cast<size_t>(window.height) * window.pitch);
+    EXPECT_TRUE(redrawn == after);
+}
 
 }  // namespace skorvin::testing::drawing
