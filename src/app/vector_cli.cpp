@@ -41,7 +41,7 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
 
 int exportVectorFromCommandLine(const std::string& format, const std::string& schematicFile,
                                 const std::string& libraryFile, const PictureOptions& options, std::ostream& out,
-                                std::ostream& err) {
+                                std::ostream& err, SharedFonts* shared) {
     const bool fat = options.fat;
     if (!isVectorFormat(format)) {
         err << "skorvin: unknown export format \"" << format << "\": use svg or pdf\n";
@@ -71,7 +71,7 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
     const bool fills = hasFills(editor.schematic, editor.library);
     if (fills || options.crop) {
         FontTable fonts;
-        if (const int failed = loadFontTable(fonts, fontSearchDirs()); failed != 0) {
+        if (const int failed = loadExportFonts(fonts, FontNeeds{}, shared); failed != 0) {
             err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
             return 1;
         }

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "vector/vector.h"
@@ -30,7 +31,11 @@ void releaseFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 // The cairo face of a TrueType file, made once and kept for the whole run:
 // cairo caches its fonts beyond the life of any one document, so the
 // FreeType library and faces under them must outlive every document.
+// Exports on several threads share the faces, so they are made under a lock
+// (cairo locks a face itself while it uses it).
 cairo_font_face_t* fontFace(const std::string& fontFile, std::string& error) {
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
     static FT_Library ft = nullptr;
     static std::map<std::string, cairo_font_face_t*> faces;
     if (auto it = faces.find(fontFile); it != faces.end()) return it->second;
