@@ -8,6 +8,7 @@
 #include "render/fonts.h"
 #include "render/picture.h"
 #include "vector/vector.h"
+#include "vector/vector_backend.h"
 
 namespace skorvin {
 
@@ -69,6 +70,15 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
     // traced into a path. Texts bound fills too, so the fonts are needed.
     // The crop's box is that of the ink the high-resolution raster draws.
     const bool fills = hasFills(editor.schematic, editor.library);
+    // The PDF and the tracing of fills are a module of their own.
+    if (pdf || fills) {
+        std::string why;
+        if (!vectorBackend(why)) {
+            err << "skorvin: the " << (pdf ? "PDF" : "SVG with fills") << " needs the vector module "
+                << kVectorModuleFile << ", which could not be loaded (" << why << ")\n";
+            return 1;
+        }
+    }
     if (fills || options.crop) {
         FontTable fonts;
         if (const int failed = loadExportFonts(fonts, FontNeeds{}, shared); failed != 0) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "vector/vector.h"
+#include "vector/vector_backend.h"
 
 #ifndef SKORVIN_VECTOR_TTF
 #define SKORVIN_VECTOR_TTF "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
@@ -63,10 +64,8 @@ cairo_font_face_t* fontFace(const std::string& fontFile, std::string& error) {
 
 }  // namespace
 
-std::string vectorFontFile() { return SKORVIN_VECTOR_TTF; }
-
-bool pdfDocument(const VectorDrawing& d, const std::string& fontFile, std::string& pdf, std::string& error,
-                 const VectorPage& page) {
+bool pdfDocumentWithCairo(const VectorDrawing& d, const std::string& fontFile, std::string& pdf,
+                          std::string& error, const VectorPage& page) {
     const bool whole = page.width <= 0 || page.height <= 0;
     const double px = whole ? 0 : page.x, py = whole ? 0 : page.y;
     const double pw = whole ? d.width : page.width, ph = whole ? d.height : page.height;
