@@ -85,7 +85,7 @@ int exportManyFromCommandLine(const std::string& mode, const std::vector<std::st
             finished.wait(lock, [&] { return outcomes[i].done; });
             outcome = std::move(outcomes[i]);
         }
-        if (progress) err << "\r\033[K" << std::flush;
+        if (progress && i > 0) err << "\r\033[K" << std::flush;  // the progress line
         out << outcome.out << std::flush;
         err << outcome.err;
         if (progress) err << "\r[" << i + 1 << "/" << count << "] " << schematicFiles[i];

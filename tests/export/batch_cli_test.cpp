@@ -113,6 +113,17 @@ TEST_F(ManyExports, TellEachFailureInOrderWithoutStoppingTheOthers) {
     EXPECT_TRUE(fs::exists("c.png"));
 }
 
+TEST_F(ManyExports, ShowHowFarTheyHaveComeOnATerminal) {
+    writeSchematic("a.sks", 1);
+    writeSchematic("b.sks", 2);
+    std::ostringstream out, err;
+    EXPECT_EQ(exportManyFromCommandLine("L", {"a.sks", "gone.sks", "b.sks"}, "parts.skl", {}, out, err, true, 2), 1);
+    EXPECT_EQ(out.str(), "File a.png has been created.\nFile b.png has been created.\n");
+    EXPECT_EQ(err.str(),
+              "\r[1/3] a.sks\r\033[Kskorvin: the schematic file gone.sks could not be read\n"
+              "\r[2/3] gone.sks\r\033[K\r[3/3] b.sks\r\033[K");
+}
+
 #ifdef SKORVIN_BINARY
 TEST_F(ManyExports, TheProgramGivesTheWorstStatus) {
     writeSchematic("a.sks", 1);
