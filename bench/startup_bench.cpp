@@ -1,97 +1,81 @@
-// Start-up of the window program to its first full frame, and its memory.
-//
-//   startup_bench LAUNCH_TIME SCHEMATIC
-//
-// LAUNCH_TIME is the wall-clock time (seconds, with a fraction: bash's
-// $EPOCHREALTIME) at which the caller started this process. The program
-// runs the editor's start-up on the real SDL window (it needs a display)
-// in the working directory; when the command loop first asks for a key the
-// worksheet has been drawn and shown, and it prints the time since launch
-// and the peak memory so far, then answers q. scripts/startup-time runs it
-// under a private Xvfb.
-#include <sys/resource.h>
+// The whole process of the program's short runs beside the floor of a
+// program that links only libpng: `skorvin --version` beside png_floor
+// started without arguments (it prints its usage and ends), and
+// `skorvin --export L` of the dense benchmark schematic beside png_floor
+// writing the same picture from its ink. Each figure is the median of --runs
+// R (default 51) whole-process runs.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "app/app.h"
-#include "platform/sdl_loader.h"
-#include "render/fonts.h"
+extern char** environ;
 
 namespace {
 
-using namespace skorvin;
+namespace fs = std::filesystem;
 
-double nowSeconds() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+// Runs the program with its output thrown away; its exit status.
+int run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The real platform, with the first question for a key taken as the end of
-// start-up and answered by q.
-class FirstFrame final : public Platform {
-public:
-    FirstFrame(Platform& real, double launch) : real_(real), launch_(launch) {}
-    bool openWindow(Screen& s, int32_t w, int32_t h) override { return real_.openWindow(s, w, h); }
-    void present(const Screen& s) override { real_.present(s); }
-    void setTitle(const std::string& t) override { real_.setTitle(t); }
-    int32_t takeKey() override {
-        mark();
-        if (!quitSent_) {
-            quitSent_ = true;
-            return 'q';
-        }
-        return real_.takeKey();
+double medianMs(int runs, const std::vector<std::string>& args) {
+    std::vector<double> t;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        run(args);
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    bool keyWaiting() override {
-        mark();
-        return !quitSent_ || real_.keyWaiting();
-    }
-    MouseState mouse() override { return real_.mouse(); }
-    void waitForEvent(int ms) override {
-        mark();
-        if (quitSent_) real_.waitForEvent(ms);
-    }
-    bool terminationRequested() override { return real_.terminationRequested(); }
-    WindowSize largestWindow() const override { return real_.largestWindow(); }
-
-private:
-    void mark() {
-        if (marked_) return;
-        marked_ = true;
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("start to first frame %.1f ms, peak memory %.1f MiB\n", (nowSeconds() - launch_) * 1000.0,
-                    static_cast<double>(usage.ru_maxrss) / 1024.0);
-        std::fflush(stdout);
-    }
-    Platform& real_;
-    double launch_;
-    bool marked_ = false;
-    bool quitSent_ = false;
-};
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: startup_bench LAUNCH_TIME SCHEMATIC\n");
-        return 2;
-    }
-    const double launch = std::strtod(argv[1], nullptr);
-    // The module and the fonts are built one folder above this program.
-    const std::filesystem::path build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-    LoadedPlatform loaded = loadSdlPlatform({build.string()});
-    if (!loaded.platform) {
-        std::fprintf(stderr, "startup_bench: %s\n", loaded.error.c_str());
+    int runs = 51;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    const std::string bin = SKORVIN_BENCH_BINARY, floor = SKORVIN_BENCH_FLOOR;
+    const fs::path dir = fs::temp_directory_path() / ("skorvin-startup-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    if (run({SKORVIN_BENCH_WRITER, "--write", dir.string()}) != 0) {
+        std::fprintf(stderr, "startup_bench: the dense schematic could not be written\n");
         return 1;
     }
-    FirstFrame platform(*loaded.platform, launch);
-    Editor editor;
-    AppOptions options;
-    options.schematicArgument = argv[2];
-    options.fontDirs = {"", build.string()};
-    return runApp(editor, platform, options);
+    fs::current_path(dir);
+    std::printf("median of %d whole-process runs\n", runs);
+    std::printf("%-28s %10s %10s %7s\n", "figure", "skorvin", "floor", "ratio");
+    const double version = medianMs(runs, {bin, "--version"});
+    const double bare = medianMs(runs, {floor});
+    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--version", version, bare, version / bare);
+    const double exportL = medianMs(runs, {bin, "--export", "L", "dense.sks"});
+    const double floorL = medianMs(runs, {floor, "dense-L.ink", "floor-L.png"});
+    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--export L, dense schematic", exportL, floorL,
+                exportL / floorL);
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(dir);
+    return 0;
 }

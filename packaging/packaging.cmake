@@ -34,7 +34,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (SDL2, libpng, cairo, potrace, the C++ runtime) as
+# The libraries the program and its modules link (libpng, the C++ runtime; SDL2
+# in the window module, cairo, FreeType and potrace in the vector module) as
 # dpkg-shlibdeps finds them; the launcher needs only the shell and coreutils,
 # which every system has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

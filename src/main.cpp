@@ -1,4 +1,6 @@
 // The program's entry: parses the command line and hands over to the app.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -6,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/batch_cli.h"
 #include "app/connect_cli.h"
 #include "app/export_cli.h"
 #include "app/picture_cli.h"
@@ -21,19 +24,19 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-// skorvin --export MODE SCHEMATIC [--library FILE] and the picture options
-// (picture_cli.h); the vector formats also take --fat.
+// skorvin --export MODE SCHEMATIC... [--library FILE] and the picture
+// options (picture_cli.h); the vector formats also take --fat. Many
+// schematics are exported at once, each as its single call would.
 int runExport(const std::vector<std::string>& args) {
-    std::string mode, schematic, library, error;
+    std::string mode, library, error;
+    std::vector<std::string> schematics;
     skorvin::PictureOptions options;
-    if (!skorvin::parseExportArguments({args.begin() + 1, args.end()}, mode, schematic, library, options, error))
+    if (!skorvin::parseExportArguments({args.begin() + 1, args.end()}, mode, schematics, library, options, error))
         return usageError(error);
-    if (skorvin::isVectorFormat(mode))
-        return skorvin::exportVectorFromCommandLine(mode, schematic, library, options, std::cout, std::cerr);
-    // Without options, the export of the X command, byte for byte.
-    if (!options.beyondPlain())
-        return skorvin::exportFromCommandLine(mode, schematic, library, std::cout, std::cerr, options.strict);
-    return skorvin::exportPictureFromCommandLine(mode, schematic, library, options, std::cout, std::cerr);
+    if (schematics.size() == 1)
+        return skorvin::exportSchematicFromCommandLine(mode, schematics[0], library, options, std::cout, std::cerr);
+    return skorvin::exportManyFromCommandLine(mode, schematics, library, options, std::cout, std::cerr,
+                                              ::isatty(STDERR_FILENO) == 1);
 }
 
 // skorvin --extract PICTURE [--force]

@@ -69,8 +69,28 @@ bool readExportInput(Editor& editor, const std::string& givenSchematic, const st
     return !(reportMissingParts(editor, err, strict) && strict);
 }
 
+int SharedFonts::load(FontTable& fonts, const FontNeeds& needs) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    auto it = loaded_.find({needs.sizes, needs.copies});
+    if (it == loaded_.end()) {
+        FontTable table;
+        const int failed = loadFontTable(table, fontSearchDirs(), needs);
+        it = loaded_.emplace(std::make_pair(needs.sizes, needs.copies), std::make_pair(failed, std::move(table))).first;
+    }
+    fonts = it->second.second;
+    // The glyph runs learn each glyph at its first use, so every export
+    // makes its own over the shared images.
+    fonts.makeRuns();
+    return it->second.first;
+}
+
+int loadExportFonts(FontTable& fonts, const FontNeeds& needs, SharedFonts* shared) {
+    return shared ? shared->load(fonts, needs) : loadFontTable(fonts, fontSearchDirs(), needs);
+}
+
 int exportFromCommandLine(const std::string& mode, const std::string& schematicFile,
-                          const std::string& libraryFile, std::ostream& out, std::ostream& err, bool strict) {
+                          const std::string& libraryFile, std::ostream& out, std::ostream& err, bool strict,
+                          SharedFonts* shared) {
     ExportMode exportMode{};
     if (mode.size() != 1 || !exportModeForKey(static_cast<unsigned char>(mode[0]), exportMode)) {
         err << "skorvin: unknown export mode \"" << mode << "\": use L, H or F\n";
@@ -83,7 +103,7 @@ int exportFromCommandLine(const std::string& mode, const std::string& schematicF
     // The export draws in ink only, at one zoom: the two sizes of that zoom,
     // without the coloured copies.
     FontTable fonts;
-    if (const int failed = loadFontTable(fonts, fontSearchDirs(), fontNeedsForInk(exportSettings(exportMode).zoom));
+    if (const int failed = loadExportFonts(fonts, fontNeedsForInk(exportSettings(exportMode).zoom), shared);
         failed != 0) {
         err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
         return 1;

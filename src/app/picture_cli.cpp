@@ -85,6 +85,19 @@ bool readFilePrefix(const std::string& path, int64_t limit, std::string& bytes, 
 
 bool parseExportArguments(const std::vector<std::string>& args, std::string& mode, std::string& schematic,
                           std::string& library, PictureOptions& options, std::string& error) {
+    std::vector<std::string> schematics;
+    if (!parseExportArguments(args, mode, schematics, library, options, error)) return false;
+    if (schematics.size() != 1) {
+        error = "--export needs MODE SCHEMATIC [--library FILE]";
+        return false;
+    }
+    schematic = schematics[0];
+    return true;
+}
+
+bool parseExportArguments(const std::vector<std::string>& args, std::string& mode,
+                          std::vector<std::string>& schematics, std::string& library, PictureOptions& options,
+                          std::string& error) {
     options = PictureOptions{};
     std::vector<std::string> positional;
     bool libraryGiven = false;
@@ -140,12 +153,12 @@ bool parseExportArguments(const std::vector<std::string>& args, std::string& mod
             positional.push_back(a);
         }
     }
-    if (positional.size() != 2) {
+    if (positional.size() < 2) {
         error = "--export needs MODE SCHEMATIC [--library FILE]";
         return false;
     }
     mode = positional[0];
-    schematic = positional[1];
+    schematics.assign(positional.begin() + 1, positional.end());
     const bool vector = isVectorFormat(mode);
     const bool pdf = upperCase(mode) == "PDF";
     if (options.fat && !vector) {
@@ -186,7 +199,7 @@ bool preparePicture(Editor& editor, const std::string& schematicFile, const Pict
 
 int exportPictureFromCommandLine(const std::string& mode, const std::string& schematicFile,
                                  const std::string& libraryFile, const PictureOptions& options, std::ostream& out,
-                                 std::ostream& err) {
+                                 std::ostream& err, SharedFonts* shared) {
     ExportMode exportMode{};
     if (mode.size() != 1 || !exportModeForKey(static_cast<unsigned char>(mode[0]), exportMode)) {
         err << "skorvin: unknown export mode \"" << mode << "\": use L, H or F\n";
@@ -207,7 +220,7 @@ int exportPictureFromCommandLine(const std::string& mode, const std::string& sch
         return options.scale != 0 ? 2 : 1;
     }
     FontTable fonts;
-    if (const int failed = loadFontTable(fonts, fontSearchDirs(), fontNeedsForInk(settings.zoom)); failed != 0) {
+    if (const int failed = loadExportFonts(fonts, fontNeedsForInk(settings.zoom), shared); failed != 0) {
         err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
         return 1;
     }

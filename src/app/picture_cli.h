@@ -36,6 +36,11 @@ inline constexpr int32_t kMaxPictureScale = 8;
 // option the format does not take.
 bool parseExportArguments(const std::vector<std::string>& args, std::string& mode, std::string& schematic,
                           std::string& library, PictureOptions& options, std::string& error);
+// The same for skorvin --export MODE SCHEMATIC... : one or more schematics
+// (the first whatever its name, the others not beginning with "--").
+bool parseExportArguments(const std::vector<std::string>& args, std::string& mode,
+                          std::vector<std::string>& schematics, std::string& library, PictureOptions& options,
+                          std::string& error);
 
 // Prepares the schematic read for a picture: the worksheet frame taken out
 // when asked (removeWorksheetFrame). When `embed`, `records` gets the text
@@ -50,9 +55,11 @@ bool preparePicture(Editor& editor, const std::string& schematicFile, const Pict
 // the scale, the frame left out, cut to the ink, the paper transparent, the
 // records in a zTXt chunk. Messages and exit codes as exportFromCommandLine
 // (2 also for a scale whose image no export could make).
+// The fonts come from `shared` when given (export_cli.h).
+class SharedFonts;
 int exportPictureFromCommandLine(const std::string& mode, const std::string& schematicFile,
                                  const std::string& libraryFile, const PictureOptions& options, std::ostream& out,
-                                 std::ostream& err);
+                                 std::ostream& err, SharedFonts* shared = nullptr);
 
 // skorvin --extract PICTURE [--force]: writes the schematic and the library
 // that a picture exported with --embed holds, NAME.sks and NAME.skl beside

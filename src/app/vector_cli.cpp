@@ -8,6 +8,7 @@
 #include "render/fonts.h"
 #include "render/picture.h"
 #include "vector/vector.h"
+#include "vector/vector_backend.h"
 
 namespace skorvin {
 
@@ -41,7 +42,7 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
 
 int exportVectorFromCommandLine(const std::string& format, const std::string& schematicFile,
                                 const std::string& libraryFile, const PictureOptions& options, std::ostream& out,
-                                std::ostream& err) {
+                                std::ostream& err, SharedFonts* shared) {
     const bool fat = options.fat;
     if (!isVectorFormat(format)) {
         err << "skorvin: unknown export format \"" << format << "\": use svg or pdf\n";
@@ -69,9 +70,18 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
     // traced into a path. Texts bound fills too, so the fonts are needed.
     // The crop's box is that of the ink the high-resolution raster draws.
     const bool fills = hasFills(editor.schematic, editor.library);
+    // The PDF and the tracing of fills are a module of their own.
+    if (pdf || fills) {
+        std::string why;
+        if (!vectorBackend(why)) {
+            err << "skorvin: the " << (pdf ? "PDF" : "SVG with fills") << " needs the vector module "
+                << kVectorModuleFile << ", which could not be loaded (" << why << ")\n";
+            return 1;
+        }
+    }
     if (fills || options.crop) {
         FontTable fonts;
-        if (const int failed = loadFontTable(fonts, fontSearchDirs()); failed != 0) {
+        if (const int failed = loadExportFonts(fonts, FontNeeds{}, shared); failed != 0) {
             err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
             return 1;
         }

@@ -21,8 +21,10 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
 // The same with the picture options (their fat for `fat`): the frame left
 // out, the page cut to the box of the ink that the high-resolution raster
 // draws plus the margin, no paper, the records in the SVG's metadata.
+// The fonts come from `shared` when given (export_cli.h).
+class SharedFonts;
 int exportVectorFromCommandLine(const std::string& format, const std::string& schematicFile,
                                 const std::string& libraryFile, const PictureOptions& options, std::ostream& out,
-                                std::ostream& err);
+                                std::ostream& err, SharedFonts* shared = nullptr);
 
 }  // namespace skorvin

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vector/vector.h"
+#include "vector/vector_backend.h"
 
 namespace skorvin {
 
@@ -21,7 +22,8 @@ struct ParamFree {
 
 }  // namespace
 
-void traceFills(VectorDrawing& drawing, const Image& withFills, const Image& withoutFills, int32_t zoom) {
+void traceFillsWithPotrace(VectorDrawing& drawing, const Image& withFills, const Image& withoutFills,
+                           int32_t zoom) {
     if (withFills.width != withoutFills.width || withFills.height != withoutFills.height) return;
     const int32_t w = withFills.width, h = withFills.height;
     if (w <= 0 || h <= 0 || zoom <= 0) return;

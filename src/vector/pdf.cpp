@@ -5,9 +5,11 @@
 #include FT_FREETYPE_H
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "vector/vector.h"
+#include "vector/vector_backend.h"
 
 #ifndef SKORVIN_VECTOR_TTF
 #define SKORVIN_VECTOR_TTF "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
@@ -30,7 +32,11 @@ void releaseFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 // The cairo face of a TrueType file, made once and kept for the whole run:
 // cairo caches its fonts beyond the life of any one document, so the
 // FreeType library and faces under them must outlive every document.
+// Exports on several threads share the faces, so they are made under a lock
+// (cairo locks a face itself while it uses it).
 cairo_font_face_t* fontFace(const std::string& fontFile, std::string& error) {
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
     static FT_Library ft = nullptr;
     static std::map<std::string, cairo_font_face_t*> faces;
     if (auto it = faces.find(fontFile); it != faces.end()) return it->second;
@@ -58,10 +64,8 @@ cairo_font_face_t* fontFace(const std::string& fontFile, std::string& error) {
 
 }  // namespace
 
-std::string vectorFontFile() { return SKORVIN_VECTOR_TTF; }
-
-bool pdfDocument(const VectorDrawing& d, const std::string& fontFile, std::string& pdf, std::string& error,
-                 const VectorPage& page) {
+bool pdfDocumentWithCairo(const VectorDrawing& d, const std::string& fontFile, std::string& pdf,
+                          std::string& error, const VectorPage& page) {
     const bool whole = page.width <= 0 || page.height <= 0;
     const double px = whole ? 0 : page.x, py = whole ? 0 : page.y;
     const double pw = whole ? d.width : page.width, ph = whole ? d.height : page.height;
