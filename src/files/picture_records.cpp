@@ -81,6 +81,9 @@ bool readLength(const std::string& text, size_t& pos, const std::string& name, s
 // Decodes the base64 lines of `length` bytes at `pos`.
 bool readBase64(const std::string& text, size_t& pos, size_t length, std::string& bytes) {
     bytes.clear();
+    // Base64 is longer than what it holds: a length beyond the text is false,
+    // and checked first so that the count of characters cannot wrap.
+    if (length > text.size()) return false;
     const size_t chars = (length + 2) / 3 * 4;
     if (chars > text.size()) return false;
     bytes.reserve(length);

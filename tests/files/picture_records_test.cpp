@@ -44,6 +44,10 @@ TEST(PictureRecords, DamagedTextsAreRefused) {
         {"a length too short", "SKORVIN records 1\nschematic 10\nODAwLDQ4MCwwDQo=\nlibrary 3\nMA0K\n"},
         {"a length that is no number", "SKORVIN records 1\nschematic x1\nODAwLDQ4MCwwDQo=\nlibrary 3\nMA0K\n"},
         {"a huge length", "SKORVIN records 1\nschematic 99999999999999999999\nlibrary 3\nMA0K\n"},
+        // The largest length there is: its count of base64 characters would
+        // wrap to nothing.
+        {"the largest length", "SKORVIN records 1\nschematic 18446744073709551615\n"},
+        {"a length just under it", "SKORVIN records 1\nschematic 18446744073709551614\nlibrary 3\nMA0K\n"},
         {"a byte that is not base64", "SKORVIN records 1\nschematic 11\nODAwLDQ4MC*wDQo=\nlibrary 3\nMA0K\n"},
         {"a length with a leading zero", "SKORVIN records 1\nschematic 011\nODAwLDQ4MCwwDQo=\nlibrary 3\nMA0K\n"},
         {"bits under the padding", "SKORVIN records 1\nschematic 11\nODAwLDQ4MCwwDQp=\nlibrary 3\nMA0K\n"},
