@@ -3,10 +3,6 @@
 // `skorvin --export MODE FILE` and by one `skorvin --export MODE FILE...`,
 // each the median of --runs R (default 3), and the ratio beside its goal of
 // 0.7 x cores.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,29 +13,14 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "spawn.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program with its output thrown away; true when it exits 0.
-bool run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// True when the program exits 0.
+bool run(const std::vector<std::string>& args) { return skorvin::bench::runQuietly(args) == 0; }
 
 template <typename F>
 double medianSeconds(int runs, F&& f) {

@@ -44,25 +44,6 @@ std::string noDisplayReason() {
 // The largest window SDL may make, whatever the desktop.
 constexpr int32_t kLargestSurface = 8192;
 
-std::string cp437ToUtf8(const std::string& bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        const char32_t cp = cp437ToUnicode(static_cast<uint8_t>(c));
-        if (cp == 0) continue;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 struct SdlPlatform::Impl {

@@ -137,6 +137,36 @@ namespace {
 void whileIdle(Shell& shell) {
     if (shell.onIdle) shell.onIdle(shell);
 }
+
+enum class ScrollSide { Left, Right, Up, Down };
+
+// The view moves `step` pixels toward `side`, stopping at the worksheet's
+// edge; nothing moves when it is there already. The Ctrl scrolls at the
+// window's edge and the wheel both go this way.
+void scrollToward(Editor& e, ScrollSide side, int64_t step) {
+    const int64_t W = e.windowWidth, H = e.windowHeight;
+    const int64_t WW = e.worksheetWidth, WH = e.worksheetHeight;
+    const int64_t vx = e.viewX, vy = e.viewY;
+    switch (side) {
+        case ScrollSide::Left:
+            if (vx <= 0) return;
+            e.viewX = saturateToInt32(vx - step < 0 ? 0 : vx - step);
+            break;
+        case ScrollSide::Right:
+            if (W + vx >= WW) return;
+            e.viewX = saturateToInt32(W + vx + step > WW ? WW - W : vx + step);
+            break;
+        case ScrollSide::Up:
+            if (vy <= 0) return;
+            e.viewY = saturateToInt32(vy - step < 0 ? 0 : vy - step);
+            break;
+        case ScrollSide::Down:
+            if (H + vy >= WH) return;
+            e.viewY = saturateToInt32(H + vy + step > WH ? WH - H : vy + step);
+            break;
+    }
+    e.scrolled = true;
+}
 }  // namespace
 
 int32_t readInput(Shell& shell) {
@@ -210,10 +240,10 @@ void moveCursorOrScroll(Shell& shell, int32_t key) {
         e.scrolled = true;
     };
     // The Ctrl scrolls stop at the worksheet's edges.
-    auto scrollLeft = [&](int64_t step) { scrollX(vx - step < 0 ? 0 : vx - step); };
-    auto scrollUp = [&](int64_t step) { scrollY(vy - step < 0 ? 0 : vy - step); };
-    auto scrollRight = [&](int64_t step) { scrollX(W + vx + step > WW ? WW - W : vx + step); };
-    auto scrollDown = [&](int64_t step) { scrollY(H + vy + step > WH ? WH - H : vy + step); };
+    auto scrollLeft = [&](int64_t step) { scrollToward(e, ScrollSide::Left, step); };
+    auto scrollUp = [&](int64_t step) { scrollToward(e, ScrollSide::Up, step); };
+    auto scrollRight = [&](int64_t step) { scrollToward(e, ScrollSide::Right, step); };
+    auto scrollDown = [&](int64_t step) { scrollToward(e, ScrollSide::Down, step); };
 
     if (isTextMoveMode(e.inputMode)) {
         // 1-pixel steps; a plain scroll moves the view by 16 and the cursor
@@ -298,35 +328,14 @@ void moveCursorOrScroll(Shell& shell, int32_t key) {
 }
 
 void scrollByWheel(Shell& shell, int32_t key) {
-    Editor& e = shell.editor;
-    const int64_t W = e.windowWidth, H = e.windowHeight;
-    const int64_t WW = e.worksheetWidth, WH = e.worksheetHeight;
-    const int64_t vx = e.viewX, vy = e.viewY;
+    // A notch scrolls as a Ctrl cursor key at the window's edge.
     constexpr int64_t kStep = 160;
-    auto scrollX = [&](int64_t v) {
-        e.viewX = saturateToInt32(v);
-        e.scrolled = true;
-    };
-    auto scrollY = [&](int64_t v) {
-        e.viewY = saturateToInt32(v);
-        e.scrolled = true;
-    };
-    // The bounds of the Ctrl scrolls of moveCursorOrScroll.
     switch (key) {
-        case keys::WheelUp:
-            if (vy > 0) scrollY(vy - kStep < 0 ? 0 : vy - kStep);
-            break;
-        case keys::WheelDown:
-            if (H + vy < WH) scrollY(H + vy + kStep > WH ? WH - H : vy + kStep);
-            break;
-        case keys::WheelLeft:
-            if (vx > 0) scrollX(vx - kStep < 0 ? 0 : vx - kStep);
-            break;
-        case keys::WheelRight:
-            if (W + vx < WW) scrollX(W + vx + kStep > WW ? WW - W : vx + kStep);
-            break;
-        default:
-            break;
+        case keys::WheelUp: scrollToward(shell.editor, ScrollSide::Up, kStep); break;
+        case keys::WheelDown: scrollToward(shell.editor, ScrollSide::Down, kStep); break;
+        case keys::WheelLeft: scrollToward(shell.editor, ScrollSide::Left, kStep); break;
+        case keys::WheelRight: scrollToward(shell.editor, ScrollSide::Right, kStep); break;
+        default: break;
     }
 }
 
