@@ -21,7 +21,7 @@ namespace skorvin {
 namespace {
 
 void writeElement(ItemWriter& w, const Element& e) {
-    w.writeString(e.kind == ElementKind::Other ? e.otherKind : std::string(elementKindCode(e.kind)), false);
+    w.writeString(e.kind == ElementKind::Other ? e.otherKind() : std::string(elementKindCode(e.kind)), false);
     w.writeInt(e.x1, false);
     w.writeInt(e.y1, false);
     w.writeInt(e.x2, false);
@@ -49,7 +49,7 @@ Element readElement(ItemReader& r, bool& whole) {
     std::string code = r.readString();
     whole = whole && itemAsWritten(r, false);
     e.kind = elementKindFromCode(code);
-    if (e.kind == ElementKind::Other) e.otherKind = std::move(code);
+    if (e.kind == ElementKind::Other) e.setOtherKind(std::move(code));
     int32_t* const ints[] = {&e.x1, &e.y1, &e.x2, &e.y2};
     for (int32_t* field : ints) {
         *field = r.readInt();
