@@ -102,7 +102,7 @@ std::string decimalPrefix(std::string_view s) {
 // For a number too large or too small for the type: true when it is large.
 // Its decimal exponent is the place of the first non-zero digit plus the
 // written exponent.
-bool overflows(const std::string& number) {
+bool overflows(std::string_view number) {
     int64_t place = 0;
     bool seenNonZero = false;
     bool afterPoint = false;
@@ -134,7 +134,7 @@ bool overflows(const std::string& number) {
 // integer, ties to even, held at the ends of the 32-bit range. Rounded from
 // the digits themselves: going through a double first would round twice, and
 // 2.50000000000000000001 would land on the tie 2.5 and go to 2.
-int32_t nearestInteger(const std::string& number) {
+int32_t nearestInteger(std::string_view number) {
     if (number.empty()) return 0;
     std::size_t i = 0;
     const bool negative = number[0] == '-';
@@ -176,7 +176,7 @@ int32_t nearestInteger(const std::string& number) {
     return saturateToInt32(v);
 }
 
-float decimalToSingle(const std::string& number) {
+float decimalToSingle(std::string_view number) {
     if (number.empty()) return 0.0f;
     float v = 0.0f;
     if (readSingle(number, v) == DecimalRead::OutOfRange) {
@@ -288,11 +288,35 @@ void ItemWriter::writeSingle(float value, bool last) {
 
 // ---------------------------------------------------------------------------
 
-ItemReader::ItemReader(std::string data) : data_(std::move(data)) {
+ItemReader::ItemReader(std::string data) : owned_(std::move(data)), data_(owned_), owns_(true) { limitData(); }
+
+ItemReader::ItemReader(std::string_view data) : data_(data) { limitData(); }
+
+ItemReader::ItemReader(const ItemReader& other)
+    : owned_(other.owned_),
+      data_(other.owns_ ? std::string_view(owned_.data(), other.data_.size()) : other.data_),
+      owns_(other.owns_),
+      scratch_(other.scratch_),
+      pos_(other.pos_),
+      lastEnding_(other.lastEnding_),
+      hiddenBytes_(other.hiddenBytes_),
+      lastWhole_(other.lastWhole_) {}
+
+ItemReader::ItemReader(ItemReader&& other) noexcept
+    : owned_(std::move(other.owned_)),
+      data_(other.owns_ ? std::string_view(owned_.data(), other.data_.size()) : other.data_),
+      owns_(other.owns_),
+      scratch_(std::move(other.scratch_)),
+      pos_(other.pos_),
+      lastEnding_(other.lastEnding_),
+      hiddenBytes_(other.hiddenBytes_),
+      lastWhole_(other.lastWhole_) {}
+
+void ItemReader::limitData() {
     std::size_t stop = data_.find(kEndOfData);
-    if (stop != std::string::npos) {
-        hiddenBytes_ = data_.find_first_not_of(" \t\r\n\x1a", stop) != std::string::npos;
-        data_.resize(stop);
+    if (stop != std::string_view::npos) {
+        hiddenBytes_ = data_.find_first_not_of(" \t\r\n\x1a", stop) != std::string_view::npos;
+        data_ = data_.substr(0, stop);
     }
 }
 
@@ -407,9 +431,90 @@ bool ItemReader::onlyBlanksLeft() const {
 
 
 
-std::string ItemReader::readString() { return readItem(true).text; }
+// What ends an item once its bytes are read, from `at` on: blanks, then a
+// comma, a line end or the end of the data, each taken; any other byte
+// starts the next item.
+void ItemReader::endItemAt(std::size_t at) {
+    const std::size_t size = data_.size();
+    while (at < size && isBlank(data_[at])) ++at;
+    lastWhole_ = true;
+    if (at >= size) {
+        pos_ = at;
+        lastEnding_ = Ending::End;
+        return;
+    }
+    const char c = data_[at];
+    if (c == ',' || c == '\n') {
+        pos_ = at + 1;
+        lastEnding_ = c == ',' ? Ending::Comma : Ending::Line;
+    } else if (c == '\r') {
+        pos_ = at + 1 < size && data_[at + 1] == '\n' ? at + 2 : at + 1;
+        lastEnding_ = Ending::Line;
+    } else {
+        pos_ = at;
+        lastEnding_ = Ending::None;
+    }
+}
+
+bool ItemReader::plainNumber(bool single, std::string_view& number) {
+    const std::size_t size = data_.size();
+    std::size_t i = pos_;
+    while (i < size && isBlank(data_[i])) ++i;
+    const std::size_t start = i;
+    if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
+    auto digitsFrom = [&](std::size_t& k) {
+        const std::size_t from = k;
+        while (k < size && data_[k] >= '0' && data_[k] <= '9') ++k;
+        return k > from;
+    };
+    bool digits = digitsFrom(i);
+    if (single) {
+        if (i < size && data_[i] == '.') {
+            ++i;
+            digits = digitsFrom(i) || digits;
+        }
+        if (digits && i < size && data_[i] == 'e') {
+            ++i;
+            if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
+            if (!digitsFrom(i)) return false;
+        }
+    }
+    if (!digits || i - start > kMaxNumberItem) return false;
+    if (i < size) {
+        const char c = data_[i];
+        if (c != ',' && c != '\n' && c != '\r' && !isBlank(c)) return false;
+    }
+    number = data_.substr(start, i - start);
+    endItemAt(i);
+    return true;
+}
+
+bool ItemReader::plainQuoted(std::string_view& text) {
+    const std::size_t size = data_.size();
+    std::size_t i = pos_;
+    while (i < size && isBlank(data_[i])) ++i;
+    if (i >= size || data_[i] != kQuote) return false;
+    const std::size_t start = i + 1;
+    std::size_t close = start;
+    while (close < size && data_[close] != kQuote && data_[close] != '\n' && data_[close] != '\r') ++close;
+    if (close >= size || data_[close] != kQuote || close - start > kMaxStringItem) return false;
+    text = data_.substr(start, close - start);
+    endItemAt(close + 1);
+    return true;
+}
+
+std::string ItemReader::readString() { return std::string(readStringView()); }
+
+std::string_view ItemReader::readStringView() {
+    std::string_view text;
+    if (plainQuoted(text)) return text;
+    scratch_ = readItem(true).text;
+    return scratch_;
+}
 
 int32_t ItemReader::readInt() {
+    std::string_view number;
+    if (plainNumber(false, number)) return decimalInteger(number);
     Item item = readItem(false);
     if (item.text.empty()) return 0;
     if (item.fraction) {
@@ -422,6 +527,8 @@ int32_t ItemReader::readInt() {
 }
 
 float ItemReader::readSingle() {
+    std::string_view number;
+    if (plainNumber(true, number)) return decimalToSingle(number[0] == '+' ? number.substr(1) : number);
     Item item = readItem(false);
     if (item.text.empty()) return 0.0f;
     std::size_t at = 0;

@@ -83,11 +83,21 @@ private:
 // past the end every string is "" and every number 0.
 class ItemReader {
 public:
+    // Reads a copy of `data` (or the string itself, moved in).
     explicit ItemReader(std::string data);
+    // Reads the bytes where they are: they must outlive the reader.
+    explicit ItemReader(std::string_view data);
+    explicit ItemReader(const char* data) : ItemReader(std::string_view(data)) {}
+    ItemReader(const ItemReader& other);
+    ItemReader(ItemReader&& other) noexcept;
+    ItemReader& operator=(const ItemReader&) = delete;
+    ItemReader& operator=(ItemReader&&) = delete;
 
     // The next item as bytes (quotes removed; an unquoted item keeps its
     // inner blanks, not its leading ones).
     std::string readString();
+    // The same item without a copy: the view holds until the next read.
+    std::string_view readStringView();
     // The next item as a 32-bit integer: decimal with optional sign, "&H",
     // "&O", "&B" (hexadecimal, octal, binary; the low 32 bits are kept), or a
     // decimal fraction ("12.5", "1e3", "1d3") rounded to the nearest integer,
@@ -127,10 +137,21 @@ private:
     };
     Item readItem(bool stringItem);
     Item readItemEnding(bool stringItem);
+    // Plain items read straight from the bytes: a decimal number as the
+    // writer gives it, a quoted string closed on its line. Each returns
+    // false, having read nothing, for any other item, which then takes the
+    // general way above with the same result.
+    bool plainNumber(bool single, std::string_view& number);
+    bool plainQuoted(std::string_view& text);
+    void endItemAt(std::size_t at);
+    void limitData();
     int get();
     void unget(int c);
 
-    std::string data_;
+    std::string owned_;       // the bytes, when the reader holds them
+    std::string_view data_;   // what is read: owned_ or the caller's bytes
+    bool owns_ = false;
+    std::string scratch_;     // the last string item, when it is not read in place
     std::size_t pos_ = 0;
     Ending lastEnding_ = Ending::End;
     bool hiddenBytes_ = false;  // other bytes after the byte 26
