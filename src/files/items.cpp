@@ -431,32 +431,7 @@ bool ItemReader::onlyBlanksLeft() const {
 
 
 
-// What ends an item once its bytes are read, from `at` on: blanks, then a
-// comma, a line end or the end of the data, each taken; any other byte
-// starts the next item.
-void ItemReader::endItemAt(std::size_t at) {
-    const std::size_t size = data_.size();
-    while (at < size && isBlank(data_[at])) ++at;
-    lastWhole_ = true;
-    if (at >= size) {
-        pos_ = at;
-        lastEnding_ = Ending::End;
-        return;
-    }
-    const char c = data_[at];
-    if (c == ',' || c == '\n') {
-        pos_ = at + 1;
-        lastEnding_ = c == ',' ? Ending::Comma : Ending::Line;
-    } else if (c == '\r') {
-        pos_ = at + 1 < size && data_[at + 1] == '\n' ? at + 2 : at + 1;
-        lastEnding_ = Ending::Line;
-    } else {
-        pos_ = at;
-        lastEnding_ = Ending::None;
-    }
-}
-
-bool ItemReader::plainNumber(bool single, std::string_view& number) {
+bool ItemReader::plainSingle(std::string_view& number) {
     const std::size_t size = data_.size();
     std::size_t i = pos_;
     while (i < size && isBlank(data_[i])) ++i;
@@ -468,16 +443,14 @@ bool ItemReader::plainNumber(bool single, std::string_view& number) {
         return k > from;
     };
     bool digits = digitsFrom(i);
-    if (single) {
-        if (i < size && data_[i] == '.') {
-            ++i;
-            digits = digitsFrom(i) || digits;
-        }
-        if (digits && i < size && data_[i] == 'e') {
-            ++i;
-            if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
-            if (!digitsFrom(i)) return false;
-        }
+    if (i < size && data_[i] == '.') {
+        ++i;
+        digits = digitsFrom(i) || digits;
+    }
+    if (digits && i < size && data_[i] == 'e') {
+        ++i;
+        if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
+        if (!digitsFrom(i)) return false;
     }
     if (!digits || i - start > kMaxNumberItem) return false;
     if (i < size) {
@@ -489,32 +462,14 @@ bool ItemReader::plainNumber(bool single, std::string_view& number) {
     return true;
 }
 
-bool ItemReader::plainQuoted(std::string_view& text) {
-    const std::size_t size = data_.size();
-    std::size_t i = pos_;
-    while (i < size && isBlank(data_[i])) ++i;
-    if (i >= size || data_[i] != kQuote) return false;
-    const std::size_t start = i + 1;
-    std::size_t close = start;
-    while (close < size && data_[close] != kQuote && data_[close] != '\n' && data_[close] != '\r') ++close;
-    if (close >= size || data_[close] != kQuote || close - start > kMaxStringItem) return false;
-    text = data_.substr(start, close - start);
-    endItemAt(close + 1);
-    return true;
-}
-
 std::string ItemReader::readString() { return std::string(readStringView()); }
 
-std::string_view ItemReader::readStringView() {
-    std::string_view text;
-    if (plainQuoted(text)) return text;
+std::string_view ItemReader::readStringItem() {
     scratch_ = readItem(true).text;
     return scratch_;
 }
 
-int32_t ItemReader::readInt() {
-    std::string_view number;
-    if (plainNumber(false, number)) return decimalInteger(number);
+int32_t ItemReader::readIntItem() {
     Item item = readItem(false);
     if (item.text.empty()) return 0;
     if (item.fraction) {
@@ -528,7 +483,7 @@ int32_t ItemReader::readInt() {
 
 float ItemReader::readSingle() {
     std::string_view number;
-    if (plainNumber(true, number)) return decimalToSingle(number[0] == '+' ? number.substr(1) : number);
+    if (plainSingle(number)) return decimalToSingle(number[0] == '+' ? number.substr(1) : number);
     Item item = readItem(false);
     if (item.text.empty()) return 0.0f;
     std::size_t at = 0;

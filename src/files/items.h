@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "model/kinds.h"
+#include "model/numbers.h"
 
 namespace skorvin {
 
@@ -97,13 +98,19 @@ public:
     // inner blanks, not its leading ones).
     std::string readString();
     // The same item without a copy: the view holds until the next read.
-    std::string_view readStringView();
+    std::string_view readStringView() {
+        std::string_view text;
+        return plainQuoted(text) ? text : readStringItem();
+    }
     // The next item as a 32-bit integer: decimal with optional sign, "&H",
     // "&O", "&B" (hexadecimal, octal, binary; the low 32 bits are kept), or a
     // decimal fraction ("12.5", "1e3", "1d3") rounded to the nearest integer,
     // ties to even. Text without digits is 0; values beyond the 32-bit range
     // are held at its ends.
-    int32_t readInt();
+    int32_t readInt() {
+        int32_t value = 0;
+        return plainInt(value) ? value : readIntItem();
+    }
     // The next item as a single-precision real, rounded to the nearest single;
     // the integer forms are accepted too. Values beyond the single range are
     // held at the largest finite single.
@@ -136,12 +143,15 @@ private:
         bool cut = false;
     };
     Item readItem(bool stringItem);
+    std::string_view readStringItem();
+    int32_t readIntItem();
     Item readItemEnding(bool stringItem);
     // Plain items read straight from the bytes: a decimal number as the
     // writer gives it, a quoted string closed on its line. Each returns
     // false, having read nothing, for any other item, which then takes the
     // general way above with the same result.
-    bool plainNumber(bool single, std::string_view& number);
+    bool plainInt(int32_t& value);
+    bool plainSingle(std::string_view& number);
     bool plainQuoted(std::string_view& text);
     void endItemAt(std::size_t at);
     void limitData();
@@ -157,6 +167,73 @@ private:
     bool hiddenBytes_ = false;  // other bytes after the byte 26
     bool lastWhole_ = true;
 };
+
+inline constexpr char kItemQuote = '"';
+inline bool isItemBlank(char c) { return c == ' ' || c == '\t'; }
+
+// What ends an item once its bytes are read, from `at` on: blanks, then a
+// comma, a line end or the end of the data, each taken; any other byte
+// starts the next item.
+inline void ItemReader::endItemAt(std::size_t at) {
+    const std::size_t size = data_.size();
+    while (at < size && isItemBlank(data_[at])) ++at;
+    lastWhole_ = true;
+    if (at >= size) {
+        pos_ = at;
+        lastEnding_ = Ending::End;
+        return;
+    }
+    const char c = data_[at];
+    if (c == ',' || c == '\n') {
+        pos_ = at + 1;
+        lastEnding_ = c == ',' ? Ending::Comma : Ending::Line;
+    } else if (c == '\r') {
+        pos_ = at + 1 < size && data_[at + 1] == '\n' ? at + 2 : at + 1;
+        lastEnding_ = Ending::Line;
+    } else {
+        pos_ = at;
+        lastEnding_ = Ending::None;
+    }
+}
+
+inline bool ItemReader::plainInt(int32_t& value) {
+    const std::size_t size = data_.size();
+    const char* const bytes = data_.data();
+    std::size_t i = pos_;
+    while (i < size && isItemBlank(bytes[i])) ++i;
+    const std::size_t start = i;
+    bool negative = false;
+    if (i < size && (bytes[i] == '-' || bytes[i] == '+')) negative = bytes[i++] == '-';
+    const std::size_t first = i;
+    // As decimalInteger: held at 2^32, far enough to saturate.
+    int64_t v = 0;
+    for (; i < size && static_cast<unsigned char>(bytes[i] - '0') <= 9; ++i) {
+        v = v * 10 + (bytes[i] - '0');
+        if (v > (int64_t{1} << 32)) v = int64_t{1} << 32;
+    }
+    if (i == first || i - start > kMaxNumberItem) return false;
+    if (i < size) {
+        const char c = bytes[i];
+        if (c != ',' && c != '\n' && c != '\r' && !isItemBlank(c)) return false;
+    }
+    value = saturateToInt32(negative ? -v : v);
+    endItemAt(i);
+    return true;
+}
+
+inline bool ItemReader::plainQuoted(std::string_view& text) {
+    const std::size_t size = data_.size();
+    std::size_t i = pos_;
+    while (i < size && isItemBlank(data_[i])) ++i;
+    if (i >= size || data_[i] != kItemQuote) return false;
+    const std::size_t start = i + 1;
+    std::size_t close = start;
+    while (close < size && data_[close] != kItemQuote && data_[close] != '\n' && data_[close] != '\r') ++close;
+    if (close >= size || data_[close] != kItemQuote || close - start > kMaxStringItem) return false;
+    text = data_.substr(start, close - start);
+    endItemAt(close + 1);
+    return true;
+}
 
 // A copy of text with every double quote (34) replaced by byte 5.
 std::string encodeQuotes(std::string_view text);
