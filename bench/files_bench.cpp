@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,9 +179,12 @@ void floorRead(std::string_view bytes, FloorSchematic& s) {
 bool floorReadFile(const std::string& path, FloorSchematic& s) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    std::string bytes;
-    char buf[1 << 16];
-    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<size_t>(got));
+    struct stat st {};
+    ::fstat(fd, &st);
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    std::size_t have = 0;
+    for (ssize_t got; have < bytes.size() && (got = ::read(fd, bytes.data() + have, bytes.size() - have)) > 0;)
+        have += static_cast<size_t>(got);
     ::close(fd);
     floorRead(bytes, s);
     return true;

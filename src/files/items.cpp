@@ -431,37 +431,6 @@ bool ItemReader::onlyBlanksLeft() const {
 
 
 
-bool ItemReader::plainSingle(std::string_view& number) {
-    const std::size_t size = data_.size();
-    std::size_t i = pos_;
-    while (i < size && isBlank(data_[i])) ++i;
-    const std::size_t start = i;
-    if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
-    auto digitsFrom = [&](std::size_t& k) {
-        const std::size_t from = k;
-        while (k < size && data_[k] >= '0' && data_[k] <= '9') ++k;
-        return k > from;
-    };
-    bool digits = digitsFrom(i);
-    if (i < size && data_[i] == '.') {
-        ++i;
-        digits = digitsFrom(i) || digits;
-    }
-    if (digits && i < size && data_[i] == 'e') {
-        ++i;
-        if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
-        if (!digitsFrom(i)) return false;
-    }
-    if (!digits || i - start > kMaxNumberItem) return false;
-    if (i < size) {
-        const char c = data_[i];
-        if (c != ',' && c != '\n' && c != '\r' && !isBlank(c)) return false;
-    }
-    number = data_.substr(start, i - start);
-    endItemAt(i);
-    return true;
-}
-
 std::string ItemReader::readString() { return std::string(readStringView()); }
 
 std::string_view ItemReader::readStringItem() {
@@ -481,9 +450,11 @@ int32_t ItemReader::readIntItem() {
     return decimalInteger(item.text);
 }
 
-float ItemReader::readSingle() {
-    std::string_view number;
-    if (plainSingle(number)) return decimalToSingle(number[0] == '+' ? number.substr(1) : number);
+float ItemReader::readSingleOf(std::string_view number) {
+    return decimalToSingle(number[0] == '+' ? number.substr(1) : number);
+}
+
+float ItemReader::readSingleItem() {
     Item item = readItem(false);
     if (item.text.empty()) return 0.0f;
     std::size_t at = 0;

@@ -114,7 +114,12 @@ public:
     // The next item as a single-precision real, rounded to the nearest single;
     // the integer forms are accepted too. Values beyond the single range are
     // held at the largest finite single.
-    float readSingle();
+    float readSingle() {
+        std::string_view number;
+        float value = 0.0f;
+        if (!plainSingle(number, value)) return readSingleItem();
+        return number.empty() ? value : readSingleOf(number);
+    }
 
     // True when no byte of data is left.
     bool atEnd() const { return pos_ >= data_.size(); }
@@ -151,7 +156,9 @@ private:
     // false, having read nothing, for any other item, which then takes the
     // general way above with the same result.
     bool plainInt(int32_t& value);
-    bool plainSingle(std::string_view& number);
+    bool plainSingle(std::string_view& number, float& value);
+    float readSingleOf(std::string_view number);
+    float readSingleItem();
     bool plainQuoted(std::string_view& text);
     void endItemAt(std::size_t at);
     void limitData();
@@ -217,6 +224,50 @@ inline bool ItemReader::plainInt(int32_t& value) {
         if (c != ',' && c != '\n' && c != '\r' && !isItemBlank(c)) return false;
     }
     value = saturateToInt32(negative ? -v : v);
+    endItemAt(i);
+    return true;
+}
+
+// A decimal number as the writer gives it. An integer of up to seven
+// digits is below 2^24, which a single holds exactly: its value is set and
+// `number` left empty. Any other number's bytes are given in `number`.
+inline bool ItemReader::plainSingle(std::string_view& number, float& value) {
+    const std::size_t size = data_.size();
+    std::size_t i = pos_;
+    while (i < size && isItemBlank(data_[i])) ++i;
+    const std::size_t start = i;
+    const bool negative = i < size && data_[i] == '-';
+    if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
+    const std::size_t first = i;
+    auto digitsFrom = [&](std::size_t& k) {
+        const std::size_t from = k;
+        while (k < size && data_[k] >= '0' && data_[k] <= '9') ++k;
+        return k > from;
+    };
+    bool digits = digitsFrom(i);
+    const std::size_t integerEnd = i;
+    if (i < size && data_[i] == '.') {
+        ++i;
+        digits = digitsFrom(i) || digits;
+    }
+    if (digits && i < size && data_[i] == 'e') {
+        ++i;
+        if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
+        if (!digitsFrom(i)) return false;
+    }
+    if (!digits || i - start > kMaxNumberItem) return false;
+    if (i < size) {
+        const char c = data_[i];
+        if (c != ',' && c != '\n' && c != '\r' && !isItemBlank(c)) return false;
+    }
+    if (i == integerEnd && i - first <= 7) {
+        int32_t v = 0;
+        for (std::size_t k = first; k < i; ++k) v = v * 10 + (data_[k] - '0');
+        value = negative ? -static_cast<float>(v) : static_cast<float>(v);
+        number = {};
+    } else {
+        number = data_.substr(start, i - start);
+    }
     endItemAt(i);
     return true;
 }
