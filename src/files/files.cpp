@@ -41,11 +41,11 @@ bool itemAsWritten(const ItemReader& r, bool lastOfRecord) {
     return r.lastWasWhole() && (lastOfRecord ? ending == Ending::Line || ending == Ending::End : ending == Ending::Comma);
 }
 
-// Reads one element record. `whole` goes false when the record does not read
-// as one (an item missing or too many on its line, a number that is none):
-// writing back what was read would lose or move what the file holds.
-Element readElement(ItemReader& r, bool& whole) {
-    Element e;
+// Reads one element record into `e`, a new element. `whole` goes false when
+// the record does not read as one (an item missing or too many on its line,
+// a number that is none): writing back what was read would lose or move what
+// the file holds.
+void readElement(ItemReader& r, bool& whole, Element& e) {
     const std::string_view code = r.readStringView();
     whole = whole && itemAsWritten(r, false);
     e.kind = elementKindFromCode(code);
@@ -64,7 +64,6 @@ Element readElement(ItemReader& r, bool& whole) {
     const std::string_view text = r.readStringView();
     if (!text.empty()) e.text = decodeQuotes(text);
     whole = whole && itemAsWritten(r, true);
-    return e;
 }
 
 // Reads up to `count` element records. A record that would start past the end
@@ -77,7 +76,7 @@ List<Element> readElements(ItemReader& r, int32_t count, bool& whole) {
     // at least its nine separators, as every record written does; a damaged
     // file's shorter records only grow the list further.
     elements.reserve(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), r.remaining() / 9 + 1)));
-    for (int32_t i = 0; i < count && !r.atEnd(); ++i) elements.append(readElement(r, whole));
+    for (int32_t i = 0; i < count && !r.atEnd(); ++i) readElement(r, whole, elements.append());
     if (elements.upperBound() < count) whole = false;
     return elements;
 }

@@ -204,27 +204,24 @@ inline void ItemReader::endItemAt(std::size_t at) {
 }
 
 inline bool ItemReader::plainInt(int32_t& value) {
-    const std::size_t size = data_.size();
-    const char* const bytes = data_.data();
-    std::size_t i = pos_;
-    while (i < size && isItemBlank(bytes[i])) ++i;
-    const std::size_t start = i;
+    const char* p = data_.data() + pos_;
+    const char* const end = data_.data() + data_.size();
+    while (p < end && isItemBlank(*p)) ++p;
     bool negative = false;
-    if (i < size && (bytes[i] == '-' || bytes[i] == '+')) negative = bytes[i++] == '-';
-    const std::size_t first = i;
-    // As decimalInteger: held at 2^32, far enough to saturate.
-    int64_t v = 0;
-    for (; i < size && static_cast<unsigned char>(bytes[i] - '0') <= 9; ++i) {
-        v = v * 10 + (bytes[i] - '0');
-        if (v > (int64_t{1} << 32)) v = int64_t{1} << 32;
-    }
-    if (i == first || i - start > kMaxNumberItem) return false;
-    if (i < size) {
-        const char c = bytes[i];
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    // Up to nine digits, which no int32_t overflows; longer numbers (and
+    // their saturation) take the general way.
+    const char* const first = p;
+    const char* const last = end - p > 9 ? p + 9 : end;
+    int32_t v = 0;
+    for (; p < last && static_cast<unsigned char>(*p - '0') <= 9; ++p) v = v * 10 + (*p - '0');
+    if (p == first) return false;
+    if (p < end) {
+        const char c = *p;
         if (c != ',' && c != '\n' && c != '\r' && !isItemBlank(c)) return false;
     }
-    value = saturateToInt32(negative ? -v : v);
-    endItemAt(i);
+    value = negative ? -v : v;
+    endItemAt(static_cast<std::size_t>(p - data_.data()));
     return true;
 }
 
