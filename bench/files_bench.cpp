@@ -214,8 +214,8 @@ template <class Ours, class Floor>
 std::pair<double, double> inTurn(int runs, Ours ours, Floor floor) {
     std::vector<double> a, b;
     for (int i = 0; i < runs; ++i) {
-        a.push_back(ours());
         b.push_back(floor());
+        a.push_back(ours());
     }
     return {median(a), median(b)};
 }
