@@ -19,7 +19,6 @@
 #include <utility>
 
 #include "model/kinds.h"
-#include "model/numbers.h"
 
 namespace skorvin {
 
@@ -175,6 +174,7 @@ private:
     bool lastWhole_ = true;
 };
 
+// The quote around a string item, and the blanks skipped around items.
 inline constexpr char kItemQuote = '"';
 inline bool isItemBlank(char c) { return c == ' ' || c == '\t'; }
 
