@@ -60,7 +60,7 @@ std::string point(int32_t x, int32_t y) { return std::to_string(x) + "," + std::
 // One element of the summary: its kind, its text or handle, where it is.
 std::string describe(const Element& e) {
     std::string s = kKindNames[static_cast<size_t>(e.kind) < kKindNames.size() ? static_cast<size_t>(e.kind) : 11];
-    if (e.kind == ElementKind::Other) s += " \"" + e.otherKind + "\"";
+    if (e.kind == ElementKind::Other) s += " \"" + e.otherKind() + "\"";
     if (isText(e.kind) || e.kind == ElementKind::Part) s += " \"" + e.text + "\"";
     if (isStraight(e.kind)) return s + " from " + point(e.x1, e.y1) + " to " + point(e.x2, e.y2);
     return s + " at " + point(e.x1, e.y1);

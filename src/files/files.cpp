@@ -21,7 +21,7 @@ namespace skorvin {
 namespace {
 
 void writeElement(ItemWriter& w, const Element& e) {
-    w.writeString(e.kind == ElementKind::Other ? e.otherKind : std::string(elementKindCode(e.kind)), false);
+    w.writeString(e.kind == ElementKind::Other ? e.otherKind() : std::string(elementKindCode(e.kind)), false);
     w.writeInt(e.x1, false);
     w.writeInt(e.y1, false);
     w.writeInt(e.x2, false);
@@ -41,15 +41,15 @@ bool itemAsWritten(const ItemReader& r, bool lastOfRecord) {
     return r.lastWasWhole() && (lastOfRecord ? ending == Ending::Line || ending == Ending::End : ending == Ending::Comma);
 }
 
-// Reads one element record. `whole` goes false when the record does not read
-// as one (an item missing or too many on its line, a number that is none):
-// writing back what was read would lose or move what the file holds.
-Element readElement(ItemReader& r, bool& whole) {
-    Element e;
-    std::string code = r.readString();
+// Reads one element record into `e`, a new element. `whole` goes false when
+// the record does not read as one (an item missing or too many on its line,
+// a number that is none): writing back what was read would lose or move what
+// the file holds.
+void readElement(ItemReader& r, bool& whole, Element& e) {
+    const std::string_view code = r.readStringView();
     whole = whole && itemAsWritten(r, false);
     e.kind = elementKindFromCode(code);
-    if (e.kind == ElementKind::Other) e.otherKind = std::move(code);
+    if (e.kind == ElementKind::Other) e.setOtherKind(std::string(code));
     int32_t* const ints[] = {&e.x1, &e.y1, &e.x2, &e.y2};
     for (int32_t* field : ints) {
         *field = r.readInt();
@@ -61,9 +61,9 @@ Element readElement(ItemReader& r, bool& whole) {
     whole = whole && itemAsWritten(r, false);
     e.param = r.readInt();
     whole = whole && itemAsWritten(r, false);
-    e.text = decodeQuotes(r.readString());
+    const std::string_view text = r.readStringView();
+    if (!text.empty()) e.text = decodeQuotes(text);
     whole = whole && itemAsWritten(r, true);
-    return e;
 }
 
 // Reads up to `count` element records. A record that would start past the end
@@ -72,7 +72,11 @@ Element readElement(ItemReader& r, bool& whole) {
 // whatever the count claims; `whole` then goes false too.
 List<Element> readElements(ItemReader& r, int32_t count, bool& whole) {
     List<Element> elements;
-    for (int32_t i = 0; i < count && !r.atEnd(); ++i) elements.append(readElement(r, whole));
+    // Room, up to the count, for the records the data holds when each takes
+    // at least its nine separators, as every record written does; a damaged
+    // file's shorter records only grow the list further.
+    elements.reserve(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), r.remaining() / 9 + 1)));
+    for (int32_t i = 0; i < count && !r.atEnd(); ++i) readElement(r, whole, elements.append());
     if (elements.upperBound() < count) whole = false;
     return elements;
 }
@@ -103,8 +107,8 @@ std::string encodeSchematic(const Editor& editor) {
     return w.take();
 }
 
-int32_t decodeSchematic(std::string bytes, Editor& editor, bool* whole) {
-    ItemReader r(std::move(bytes));
+int32_t decodeSchematic(std::string_view bytes, Editor& editor, bool* whole) {
+    ItemReader r(bytes);
     // Nothing at all is nothing to lose.
     bool asWritten = true;
     const bool blank = r.onlyBlanksLeft();
@@ -147,8 +151,8 @@ std::string encodeLibrary(const Library& library) {
     return w.take();
 }
 
-Library decodeLibrary(std::string bytes, bool* whole) {
-    ItemReader r(std::move(bytes));
+Library decodeLibrary(std::string_view bytes, bool* whole) {
+    ItemReader r(bytes);
     Library library;
     // A file of NUL bytes or of text reads as the count 0: it is damaged,
     // not empty. Nothing at all is nothing to lose.
@@ -191,8 +195,8 @@ std::string encodeConfig(const Editor& editor) {
     return w.take();
 }
 
-void decodeConfig(std::string bytes, Editor& editor, std::string& previousSchematic) {
-    ItemReader r(std::move(bytes));
+void decodeConfig(std::string_view bytes, Editor& editor, std::string& previousSchematic) {
+    ItemReader r(bytes);
     previousSchematic = r.readString();
     editor.libraryFile = r.readString();
     editor.windowWidth = r.readInt();
@@ -256,7 +260,7 @@ int32_t readSchematic(Editor& editor, bool* opened, bool onlySchematics) {
     if (!ok) return 0;
     noteStamp(editor, editor.schematicFile);
     bool whole = true;
-    const int32_t count = decodeSchematic(std::move(bytes), editor, &whole);
+    const int32_t count = decodeSchematic(bytes, editor, &whole);
     // Whatever its size, a file is unread when writing what was read would
     // lose some of it: records past the count its header declares, a record
     // that does not read as one, bytes that are no schematic at all. A file
@@ -306,7 +310,7 @@ LibraryRead readLibrary(Editor& editor) {
     switch (read) {
         case FileRead::Ok: {
             bool whole = true;
-            editor.library = decodeLibrary(std::move(bytes), &whole);
+            editor.library = decodeLibrary(bytes, &whole);
             markUnread(editor, editor.libraryFile, !whole);
             return whole ? LibraryRead::Ok : LibraryRead::Damaged;
         }
@@ -327,7 +331,7 @@ bool writeLibrary(const Editor& editor) {
 bool readConfig(Editor& editor, std::string& previousSchematic, const std::string& path) {
     std::string bytes;
     if (readFileBytes(path, bytes) != FileRead::Ok) return false;
-    decodeConfig(std::move(bytes), editor, previousSchematic);
+    decodeConfig(bytes, editor, previousSchematic);
     return true;
 }
 

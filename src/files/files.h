@@ -8,6 +8,7 @@
 // byte was written and flushed. Every write returns whether it succeeded.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/editor.h"
@@ -127,19 +128,19 @@ std::string encodeSchematic(const Editor& editor);
 // item too many or too few on its line, a number that is none, a text cut
 // to the item limit), fewer records than declared, or bytes that are no
 // schematic. Empty bytes are whole. The bytes are read once.
-int32_t decodeSchematic(std::string bytes, Editor& editor, bool* whole = nullptr);
+int32_t decodeSchematic(std::string_view bytes, Editor& editor, bool* whole = nullptr);
 
 // The library file of `library`.
 std::string encodeLibrary(const Library& library);
 // The Library that a library file's bytes hold. `whole` (if given) is set
 // false when the bytes are damaged as LibraryRead::Damaged says, or a record
 // does not read as written (as for decodeSchematic).
-Library decodeLibrary(std::string bytes, bool* whole = nullptr);
+Library decodeLibrary(std::string_view bytes, bool* whole = nullptr);
 
 // The configuration file of the editor.
 std::string encodeConfig(const Editor& editor);
 // Applies a configuration file's bytes as readConfig does.
-void decodeConfig(std::string bytes, Editor& editor, std::string& previousSchematic);
+void decodeConfig(std::string_view bytes, Editor& editor, std::string& previousSchematic);
 
 // ---------------------------------------------------------------------------
 // Plain file access.

@@ -102,7 +102,7 @@ std::string decimalPrefix(std::string_view s) {
 // For a number too large or too small for the type: true when it is large.
 // Its decimal exponent is the place of the first non-zero digit plus the
 // written exponent.
-bool overflows(const std::string& number) {
+bool overflows(std::string_view number) {
     int64_t place = 0;
     bool seenNonZero = false;
     bool afterPoint = false;
@@ -134,7 +134,7 @@ bool overflows(const std::string& number) {
 // integer, ties to even, held at the ends of the 32-bit range. Rounded from
 // the digits themselves: going through a double first would round twice, and
 // 2.50000000000000000001 would land on the tie 2.5 and go to 2.
-int32_t nearestInteger(const std::string& number) {
+int32_t nearestInteger(std::string_view number) {
     if (number.empty()) return 0;
     std::size_t i = 0;
     const bool negative = number[0] == '-';
@@ -176,7 +176,7 @@ int32_t nearestInteger(const std::string& number) {
     return saturateToInt32(v);
 }
 
-float decimalToSingle(const std::string& number) {
+float decimalToSingle(std::string_view number) {
     if (number.empty()) return 0.0f;
     float v = 0.0f;
     if (readSingle(number, v) == DecimalRead::OutOfRange) {
@@ -288,11 +288,35 @@ void ItemWriter::writeSingle(float value, bool last) {
 
 // ---------------------------------------------------------------------------
 
-ItemReader::ItemReader(std::string data) : data_(std::move(data)) {
+ItemReader::ItemReader(std::string data) : owned_(std::move(data)), data_(owned_), owns_(true) { limitData(); }
+
+ItemReader::ItemReader(std::string_view data) : data_(data) { limitData(); }
+
+ItemReader::ItemReader(const ItemReader& other)
+    : owned_(other.owned_),
+      data_(other.owns_ ? std::string_view(owned_.data(), other.data_.size()) : other.data_),
+      owns_(other.owns_),
+      scratch_(other.scratch_),
+      pos_(other.pos_),
+      lastEnding_(other.lastEnding_),
+      hiddenBytes_(other.hiddenBytes_),
+      lastWhole_(other.lastWhole_) {}
+
+ItemReader::ItemReader(ItemReader&& other) noexcept
+    : owned_(std::move(other.owned_)),
+      data_(other.owns_ ? std::string_view(owned_.data(), other.data_.size()) : other.data_),
+      owns_(other.owns_),
+      scratch_(std::move(other.scratch_)),
+      pos_(other.pos_),
+      lastEnding_(other.lastEnding_),
+      hiddenBytes_(other.hiddenBytes_),
+      lastWhole_(other.lastWhole_) {}
+
+void ItemReader::limitData() {
     std::size_t stop = data_.find(kEndOfData);
-    if (stop != std::string::npos) {
-        hiddenBytes_ = data_.find_first_not_of(" \t\r\n\x1a", stop) != std::string::npos;
-        data_.resize(stop);
+    if (stop != std::string_view::npos) {
+        hiddenBytes_ = data_.find_first_not_of(" \t\r\n\x1a", stop) != std::string_view::npos;
+        data_ = data_.substr(0, stop);
     }
 }
 
@@ -407,9 +431,14 @@ bool ItemReader::onlyBlanksLeft() const {
 
 
 
-std::string ItemReader::readString() { return readItem(true).text; }
+std::string ItemReader::readString() { return std::string(readStringView()); }
 
-int32_t ItemReader::readInt() {
+std::string_view ItemReader::readStringItem() {
+    scratch_ = readItem(true).text;
+    return scratch_;
+}
+
+int32_t ItemReader::readIntItem() {
     Item item = readItem(false);
     if (item.text.empty()) return 0;
     if (item.fraction) {
@@ -421,7 +450,11 @@ int32_t ItemReader::readInt() {
     return decimalInteger(item.text);
 }
 
-float ItemReader::readSingle() {
+float ItemReader::readSingleOf(std::string_view number) {
+    return decimalToSingle(number[0] == '+' ? number.substr(1) : number);
+}
+
+float ItemReader::readSingleItem() {
     Item item = readItem(false);
     if (item.text.empty()) return 0.0f;
     std::size_t at = 0;

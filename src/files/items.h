@@ -83,21 +83,42 @@ private:
 // past the end every string is "" and every number 0.
 class ItemReader {
 public:
+    // Reads a copy of `data` (or the string itself, moved in).
     explicit ItemReader(std::string data);
+    // Reads the bytes where they are: they must outlive the reader.
+    explicit ItemReader(std::string_view data);
+    explicit ItemReader(const char* data) : ItemReader(std::string_view(data)) {}
+    ItemReader(const ItemReader& other);
+    ItemReader(ItemReader&& other) noexcept;
+    ItemReader& operator=(const ItemReader&) = delete;
+    ItemReader& operator=(ItemReader&&) = delete;
 
     // The next item as bytes (quotes removed; an unquoted item keeps its
     // inner blanks, not its leading ones).
     std::string readString();
+    // The same item without a copy: the view holds until the next read.
+    std::string_view readStringView() {
+        std::string_view text;
+        return plainQuoted(text) ? text : readStringItem();
+    }
     // The next item as a 32-bit integer: decimal with optional sign, "&H",
     // "&O", "&B" (hexadecimal, octal, binary; the low 32 bits are kept), or a
     // decimal fraction ("12.5", "1e3", "1d3") rounded to the nearest integer,
     // ties to even. Text without digits is 0; values beyond the 32-bit range
     // are held at its ends.
-    int32_t readInt();
+    int32_t readInt() {
+        int32_t value = 0;
+        return plainInt(value) ? value : readIntItem();
+    }
     // The next item as a single-precision real, rounded to the nearest single;
     // the integer forms are accepted too. Values beyond the single range are
     // held at the largest finite single.
-    float readSingle();
+    float readSingle() {
+        std::string_view number;
+        float value = 0.0f;
+        if (!plainSingle(number, value)) return readSingleItem();
+        return number.empty() ? value : readSingleOf(number);
+    }
 
     // True when no byte of data is left.
     bool atEnd() const { return pos_ >= data_.size(); }
@@ -126,16 +147,141 @@ private:
         bool cut = false;
     };
     Item readItem(bool stringItem);
+    std::string_view readStringItem();
+    int32_t readIntItem();
     Item readItemEnding(bool stringItem);
+    // Plain items read straight from the bytes: a decimal number as the
+    // writer gives it, a quoted string closed on its line. Each returns
+    // false, having read nothing, for any other item, which then takes the
+    // general way above with the same result.
+    bool plainInt(int32_t& value);
+    bool plainSingle(std::string_view& number, float& value);
+    float readSingleOf(std::string_view number);
+    float readSingleItem();
+    bool plainQuoted(std::string_view& text);
+    void endItemAt(std::size_t at);
+    void limitData();
     int get();
     void unget(int c);
 
-    std::string data_;
+    std::string owned_;       // the bytes, when the reader holds them
+    std::string_view data_;   // what is read: owned_ or the caller's bytes
+    bool owns_ = false;
+    std::string scratch_;     // the last string item, when it is not read in place
     std::size_t pos_ = 0;
     Ending lastEnding_ = Ending::End;
     bool hiddenBytes_ = false;  // other bytes after the byte 26
     bool lastWhole_ = true;
 };
+
+// The quote around a string item, and the blanks skipped around items.
+inline constexpr char kItemQuote = '"';
+inline bool isItemBlank(char c) { return c == ' ' || c == '\t'; }
+
+// What ends an item once its bytes are read, from `at` on: blanks, then a
+// comma, a line end or the end of the data, each taken; any other byte
+// starts the next item.
+inline void ItemReader::endItemAt(std::size_t at) {
+    const std::size_t size = data_.size();
+    while (at < size && isItemBlank(data_[at])) ++at;
+    lastWhole_ = true;
+    if (at >= size) {
+        pos_ = at;
+        lastEnding_ = Ending::End;
+        return;
+    }
+    const char c = data_[at];
+    if (c == ',' || c == '\n') {
+        pos_ = at + 1;
+        lastEnding_ = c == ',' ? Ending::Comma : Ending::Line;
+    } else if (c == '\r') {
+        pos_ = at + 1 < size && data_[at + 1] == '\n' ? at + 2 : at + 1;
+        lastEnding_ = Ending::Line;
+    } else {
+        pos_ = at;
+        lastEnding_ = Ending::None;
+    }
+}
+
+inline bool ItemReader::plainInt(int32_t& value) {
+    const char* p = data_.data() + pos_;
+    const char* const end = data_.data() + data_.size();
+    while (p < end && isItemBlank(*p)) ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    // Up to nine digits, which no int32_t overflows; longer numbers (and
+    // their saturation) take the general way.
+    const char* const first = p;
+    const char* const last = end - p > 9 ? p + 9 : end;
+    int32_t v = 0;
+    for (; p < last && static_cast<unsigned char>(*p - '0') <= 9; ++p) v = v * 10 + (*p - '0');
+    if (p == first) return false;
+    if (p < end) {
+        const char c = *p;
+        if (c != ',' && c != '\n' && c != '\r' && !isItemBlank(c)) return false;
+    }
+    value = negative ? -v : v;
+    endItemAt(static_cast<std::size_t>(p - data_.data()));
+    return true;
+}
+
+// A decimal number as the writer gives it. An integer of up to seven
+// digits is below 2^24, which a single holds exactly: its value is set and
+// `number` left empty. Any other number's bytes are given in `number`.
+inline bool ItemReader::plainSingle(std::string_view& number, float& value) {
+    const std::size_t size = data_.size();
+    std::size_t i = pos_;
+    while (i < size && isItemBlank(data_[i])) ++i;
+    const std::size_t start = i;
+    const bool negative = i < size && data_[i] == '-';
+    if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
+    const std::size_t first = i;
+    auto digitsFrom = [&](std::size_t& k) {
+        const std::size_t from = k;
+        while (k < size && data_[k] >= '0' && data_[k] <= '9') ++k;
+        return k > from;
+    };
+    bool digits = digitsFrom(i);
+    const std::size_t integerEnd = i;
+    if (i < size && data_[i] == '.') {
+        ++i;
+        digits = digitsFrom(i) || digits;
+    }
+    if (digits && i < size && data_[i] == 'e') {
+        ++i;
+        if (i < size && (data_[i] == '-' || data_[i] == '+')) ++i;
+        if (!digitsFrom(i)) return false;
+    }
+    if (!digits || i - start > kMaxNumberItem) return false;
+    if (i < size) {
+        const char c = data_[i];
+        if (c != ',' && c != '\n' && c != '\r' && !isItemBlank(c)) return false;
+    }
+    if (i == integerEnd && i - first <= 7) {
+        int32_t v = 0;
+        for (std::size_t k = first; k < i; ++k) v = v * 10 + (data_[k] - '0');
+        value = negative ? -static_cast<float>(v) : static_cast<float>(v);
+        number = {};
+    } else {
+        number = data_.substr(start, i - start);
+    }
+    endItemAt(i);
+    return true;
+}
+
+inline bool ItemReader::plainQuoted(std::string_view& text) {
+    const std::size_t size = data_.size();
+    std::size_t i = pos_;
+    while (i < size && isItemBlank(data_[i])) ++i;
+    if (i >= size || data_[i] != kItemQuote) return false;
+    const std::size_t start = i + 1;
+    std::size_t close = start;
+    while (close < size && data_[close] != kItemQuote && data_[close] != '\n' && data_[close] != '\r') ++close;
+    if (close >= size || data_[close] != kItemQuote || close - start > kMaxStringItem) return false;
+    text = data_.substr(start, close - start);
+    endItemAt(close + 1);
+    return true;
+}
 
 // A copy of text with every double quote (34) replaced by byte 5.
 std::string encodeQuotes(std::string_view text);

@@ -35,7 +35,7 @@ std::string shapeKey(const Element& e) {
     appendNumber(key, static_cast<uint32_t>(e.y2) - static_cast<uint32_t>(e.y1));
     appendNumber(key, static_cast<uint32_t>(e.text.size()));
     key += e.text;
-    key += e.otherKind;
+    key += e.otherKind();
     return key;
 }
 

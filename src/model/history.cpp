@@ -9,7 +9,7 @@ std::size_t heldBytes(const std::string& s) {
     return s.capacity() > empty.capacity() ? s.capacity() + 1 : 0;
 }
 
-std::size_t heldBytes(const Element& e) { return sizeof(Element) + heldBytes(e.text) + heldBytes(e.otherKind); }
+std::size_t heldBytes(const Element& e) { return sizeof(Element) + e.text.heldBytes(); }
 
 std::size_t heldBytes(const LibraryPart& p) {
     std::size_t n = sizeof(LibraryPart) + heldBytes(p.group) + heldBytes(p.handle) + heldBytes(p.name);

@@ -3,6 +3,7 @@
 // record keeps its slot (marked empty by its own kind or handle).
 #include <cassert>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace skorvin {
@@ -27,10 +28,9 @@ public:
     }
 
     // Appends one record at the end and returns it.
-    T& append(const T& item = T()) {
-        items_.push_back(item);
-        return items_.back();
-    }
+    T& append() { return items_.emplace_back(); }
+    T& append(const T& item) { return items_.emplace_back(item); }
+    T& append(T&& item) { return items_.emplace_back(std::move(item)); }
     // Drops `count` records at the end (fewer when the list is shorter).
     void dropLast(int count = 1) {
         while (count-- > 0 && !items_.empty()) items_.pop_back();

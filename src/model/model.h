@@ -3,7 +3,9 @@
 // the library, and the eight orientations in which a part is placed.
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "model/element_text.h"
 #include "model/kinds.h"
 #include "model/list.h"
 
@@ -17,7 +19,8 @@ inline constexpr float kThreeHalfPi = 4.71238911151886f;
 
 // One drawing primitive (kinds.h: line, bus, dashed line, arc, circle, fill,
 // junction, small and large text, placed part, removed). Strings are byte
-// strings.
+// strings. A million of them are a large drawing: the numbers are kept
+// inline and the text, which most elements lack, out of line.
 struct Element {
     ElementKind kind = ElementKind::Removed;
     int32_t x1 = 0;
@@ -27,15 +30,17 @@ struct Element {
     float angle1 = 0.0f;
     float angle2 = 0.0f;
     int32_t param = 0;
-    std::string text;
+    ElementText text;
+
     // The file's code of a kind this program does not know (kind Other),
-    // empty for every other kind. Its initializer lets element tables that
-    // list the nine fields of a record leave it out.
-    std::string otherKind = {};
+    // empty for every other kind; kept beside the text.
+    const std::string& otherKind() const { return text.otherKind(); }
+    void setOtherKind(std::string code) { text.setOtherKind(std::move(code)); }
 
     bool removed() const { return kind == ElementKind::Removed; }
     bool operator==(const Element&) const = default;
 };
+static_assert(sizeof(void*) != 8 || sizeof(Element) <= 40, "an element of a large drawing takes 40 bytes");
 
 // One symbol of the parts library; its elements are in part coordinates.
 // A part whose handle is "" has been removed.

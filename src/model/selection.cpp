@@ -100,7 +100,7 @@ void killSelection(List<Element>& list, const Selection& selection) {
     for (int i : selection.indices())
         if (i >= 1 && i <= list.upperBound()) {
             list[i].kind = ElementKind::Removed;
-            list[i].otherKind.clear();
+            list[i].setOtherKind("");
         }
 }
 

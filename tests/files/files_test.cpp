@@ -160,8 +160,8 @@ TEST_F(FilesTest, EveryKindCodeReadsAndAnUnknownOneIsWrittenBackAsItWas) {
     EXPECT_EQ(decodeSchematic(bytes, back), 3);
     ASSERT_EQ(back.schematic.upperBound(), 3);
     EXPECT_EQ(back.schematic[1].kind, ElementKind::Other);
-    EXPECT_EQ(back.schematic[1].otherKind, "L");
-    EXPECT_EQ(back.schematic[2].otherKind, "tlx");
+    EXPECT_EQ(back.schematic[1].otherKind(), "L");
+    EXPECT_EQ(back.schematic[2].otherKind(), "tlx");
     EXPECT_EQ(encodeSchematic(back), bytes);
 }
 

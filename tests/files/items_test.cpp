@@ -312,6 +312,47 @@ TEST(ItemReader, NumberQuotesComeAndGo) {
 
 // --- quote and backtick helpers -----------------------------------------
 
+// A bare number is read straight from the bytes; the same number in quotes
+// takes the general way. Both must give the same value and the same ending.
+TEST(ItemReader, NumbersReadAlikeBareAndQuoted) {
+    const char* const numbers[] = {"0",          "-0",          "7",           "+5",         "123456789",
+                                   "1234567890", "2147483648",  "-2147483649", "9999999",    "16777217",
+                                   "-16777215",  "1.5",         "5.",          "1e-005",     "3.402823e+038",
+                                   "1e39",       "-1e-50",      "0.6666667",   "1.234568e+007",
+                                   "00000000000000000000000000000000000000000000000000000000000000000007"};
+    const char* const endings[] = {",", "\r\n", "\n", "\r", "", " ,", "\t\r\n", " x", "\r9"};
+    auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const char* number : numbers)
+        for (const char* ending : endings) {
+            const std::string bare = std::string(number) + ending;
+            const std::string quoted = "\"" + std::string(number) + "\"" + ending;
+            ItemReader a(bare), b(quoted);
+            EXPECT_EQ(a.readInt(), b.readInt()) << bare;
+            EXPECT_EQ(a.lastEnding(), b.lastEnding()) << bare;
+            EXPECT_EQ(a.lastWasWhole(), b.lastWasWhole()) << bare;
+            EXPECT_EQ(a.remaining(), b.remaining()) << bare;
+            ItemReader c(bare), d(quoted);
+            EXPECT_TRUE(sameBits(c.readSingle(), d.readSingle())) << bare;
+            EXPECT_EQ(c.lastEnding(), d.lastEnding()) << bare;
+            EXPECT_EQ(c.remaining(), d.remaining()) << bare;
+        }
+}
+
+// A reader that holds its bytes goes on where it was when copied or moved,
+// short (in-place) strings too.
+TEST(ItemReader, CopiedOrMovedReaderGoesOn) {
+    ItemReader first(std::string("1,\"ab\",3\x1a,9"));
+    EXPECT_EQ(first.readInt(), 1);
+    ItemReader copy(first);
+    EXPECT_EQ(copy.readString(), "ab");
+    EXPECT_EQ(first.readString(), "ab");
+    ItemReader moved(std::move(first));
+    EXPECT_EQ(moved.readInt(), 3);
+    EXPECT_TRUE(moved.atEnd());
+    EXPECT_FALSE(moved.onlyBlanksLeft());
+    EXPECT_EQ(copy.readInt(), 3);
+}
+
 TEST(QuoteHelpers, ReplaceOneByteByAnother) {
     const std::string text = "say \"hi\" `x`";
     std::string encoded = encodeQuotes(text);

@@ -51,7 +51,7 @@ inline Element element(const char* kind, int32_t x1, int32_t y1, int32_t x2 = 0,
                        float angle1 = 0, float angle2 = 0, std::string text = "") {
     Element e;
     e.kind = kindOf(kind);
-    if (e.kind == ElementKind::Other) e.otherKind = kind;
+    if (e.kind == ElementKind::Other) e.setOtherKind(kind);
     e.x1 = x1;
     e.y1 = y1;
     e.x2 = x2;
@@ -82,7 +82,7 @@ inline LibraryPart resistorPart() {
 namespace skorvin {
 // Elements read as their fields in test failures.
 inline void PrintTo(const Element& e, std::ostream* os) {
-    *os << (e.kind == ElementKind::Other ? e.otherKind : std::string(kindCode(e.kind))) << ' ' << e.x1 << ',' << e.y1 << ' ' << e.x2 << ',' << e.y2 << " angles " << e.angle1 << ','
+    *os << (e.kind == ElementKind::Other ? e.otherKind() : std::string(kindCode(e.kind))) << ' ' << e.x1 << ',' << e.y1 << ' ' << e.x2 << ',' << e.y2 << " angles " << e.angle1 << ','
         << e.angle2 << " param " << e.param << " \"" << e.text << '"';
 }
 }  // namespace skorvin
