@@ -704,7 +704,9 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         return;
     }
     groupFills(items, spread, image);
-    cover.lookEverywhere();
+    // What was drawn so far, for the cover (an image just made holds no ink
+    // before the first element, so nothing is read then).
+    if (spread > 0) cover.lookEverywhere();
     std::vector<std::pair<int64_t, size_t>> order;
     order.reserve(items.size() - spread);
     for (size_t n = spread; n < items.size(); ++n) order.emplace_back(items[n].top, n);
