@@ -470,16 +470,18 @@ FillReach fillReach(const LibraryPart& p, int index, const Placement& pl, const 
                     static_cast<size_t>(cols));
     drawElement(fill, pl, view, env, kInk, target);
     int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+    const size_t n = static_cast<size_t>(wx2 - wx1 + 1);
     for (int64_t y = wy1; y <= wy2; ++y) {
-        const uint8_t* now = window.row(static_cast<int32_t>(y));
-        const uint8_t* was = probe.before.data() + (y - fy1) * cols - fx1;
-        for (int64_t x = wx1; x <= wx2; ++x) {
-            if (now[x] == was[x]) continue;
-            x1 = std::min(x1, x);
-            x2 = std::max(x2, x);
-            y1 = std::min(y1, y);
-            y2 = y;
-        }
+        const uint8_t* now = window.row(static_cast<int32_t>(y)) + wx1;
+        const uint8_t* was = probe.before.data() + (y - fy1) * cols + (wx1 - fx1);
+        if (std::memcmp(now, was, n) == 0) continue;
+        size_t a = 0, b = n - 1;
+        while (now[a] == was[a]) ++a;
+        while (now[b] == was[b]) --b;
+        x1 = std::min<int64_t>(x1, wx1 + static_cast<int64_t>(a));
+        x2 = std::max<int64_t>(x2, wx1 + static_cast<int64_t>(b));
+        y1 = std::min(y1, y);
+        y2 = y;
     }
     if (x1 == INT64_MAX) return FillReach::Nothing;
     if ((left && x1 == wx1) || (right && x2 == wx2) || (top && y1 == wy1) || (bottom && y2 == wy2))
