@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <utility>
@@ -392,9 +393,16 @@ bool reachOf(const Box& b, int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2) {
     return true;
 }
 
-// The scratch raster of fillReach, kept for the whole drawing.
+// The scratch raster of fillReach, kept for the whole drawing: its pixels
+// are left as they come, as only the window's are ever read.
 struct FillProbe {
-    std::vector<uint8_t> pixels, before;
+    std::unique_ptr<uint8_t[]> pixels;
+    size_t size = 0;
+    std::vector<uint8_t> before;
+    struct Reach {
+        int64_t x1, y1, x2, y2;
+    };
+    std::vector<Reach> reach;  // of the part's elements before the fill
 };
 
 enum class FillReach { Unknown, Nothing, Boxed };
@@ -402,93 +410,123 @@ enum class FillReach { Unknown, Nothing, Boxed };
 // Where fill `index` of placed part `p` can paint in `image`, found without
 // drawing it there. A flood only shrinks as ink is added, so the fill is
 // flooded on a small raster holding just the part's own elements drawn
-// before it: when that flood stays inside the raster, whatever the real fill
-// paints lies inside the flood's box, and it reads nothing beyond one pixel
-// around it. The small raster is a window of the image's own coordinates
-// (its rows above the window and its columns left of it are never touched),
-// so every element is drawn by the same arithmetic as in the image; its
-// edges, where they are not the image's, are a frame of ink, so that the
-// flood cannot leave it. Nothing when the fill can paint nothing (its seed
-// outside the image or on the part's ink); Unknown when the flood reaches
-// the window's frame or the part's earlier elements are not known.
+// before it: when that flood stays inside a window of the raster, whatever
+// the real fill paints lies inside the flood's box, and it reads nothing
+// beyond one pixel around it. The raster has the image's own coordinates
+// (only the rows the elements drawn can reach are kept, and of them the
+// columns up to the window's right edge), so every element is drawn by the
+// same arithmetic as in the image; the window's edges, where they are not
+// the image's, are a frame of ink, so that the flood cannot leave it, and
+// only the elements that can reach the window are drawn. The window starts
+// small around the seed and grows while the flood reaches its frame, up to
+// everything the part draws before the fill. Nothing when the fill can
+// paint nothing (its seed outside the image or on the part's ink); Unknown
+// when the flood leaves that or the part's earlier elements are not known.
 FillReach fillReach(const LibraryPart& p, int index, const Placement& pl, const RenderView& view,
                     const RenderEnv& env, const Image& image, FillProbe& probe, Box& box) {
     const Element& fill = p.elements[index];
     const Point64 seed = pl.mapped(fill.x1, fill.y1);
     const int64_t sx = toInt(toReal(seed.x)), sy = toInt(toReal(seed.y));
     if (!image.contains(sx, sy)) return FillReach::Nothing;
+    const int64_t width = image.width, height = image.height;
     int64_t minX = sx, minY = sy, maxX = sx, maxY = sy;
+    probe.reach.clear();
     for (int k = 1; k < index; ++k) {
         const Element& e = p.elements[k];
         if (e.kind == ElementKind::Fill) return FillReach::Unknown;
         Box b;
         if (!elementBox(e, pl, view, env, kInk, b)) return FillReach::Unknown;
-        if (b.margin < 0) continue;
-        int64_t x1, y1, x2, y2;
-        if (!reachOf(b, x1, y1, x2, y2)) return FillReach::Unknown;
-        minX = std::min(minX, x1);
-        minY = std::min(minY, y1);
-        maxX = std::max(maxX, x2);
-        maxY = std::max(maxY, y2);
+        FillProbe::Reach r{0, 0, -1, -1};  // draws nothing
+        if (b.margin >= 0) {
+            if (!reachOf(b, r.x1, r.y1, r.x2, r.y2)) return FillReach::Unknown;
+            minX = std::min(minX, r.x1);
+            minY = std::min(minY, r.y1);
+            maxX = std::max(maxX, r.x2);
+            maxY = std::max(maxY, r.y2);
+        }
+        probe.reach.push_back(r);
     }
-    // Two pixels of paper around everything drawn, then the frame.
-    const int64_t width = image.width, height = image.height;
-    const int64_t wx1 = std::max<int64_t>(0, minX - 2), wy1 = std::max<int64_t>(0, minY - 2);
-    const int64_t wx2 = std::min(width - 1, maxX + 2), wy2 = std::min(height - 1, maxY + 2);
-    constexpr int64_t kMostPixels = int64_t{1} << 22;
-    if ((wx2 - wx1 + 1) * (wy2 - wy1 + 1) > kMostPixels) return FillReach::Unknown;
-    const bool left = wx1 > 0, top = wy1 > 0, right = wx2 < width - 1, bottom = wy2 < height - 1;
-    const int64_t fx1 = wx1 - left, fy1 = wy1 - top, fx2 = wx2 + right, fy2 = wy2 + bottom;
-    const int64_t pitch = fx2 + 1, rows = fy2 - fy1 + 1, cols = fx2 - fx1 + 1;
-    try {
-        if (probe.pixels.size() < static_cast<size_t>(rows * pitch)) probe.pixels.resize(static_cast<size_t>(rows * pitch));
-        probe.before.resize(static_cast<size_t>(rows * cols));
-    } catch (const std::bad_alloc&) {
-        return FillReach::Unknown;
-    }
-    Image window;
-    window.width = static_cast<int32_t>(fx2 + 1);
-    window.height = static_cast<int32_t>(fy2 + 1);
-    window.pitch = static_cast<int32_t>(pitch);
-    window.pixels = probe.pixels.data() - fy1 * pitch;
-    struct Release {
-        Image& image;
-        ~Release() { image.pixels = nullptr; }  // the pixels are the probe's
-    } release{window};
+    // Two pixels of paper around everything drawn.
+    const int64_t allX1 = std::max<int64_t>(0, minX - 2), allY1 = std::max<int64_t>(0, minY - 2);
+    const int64_t allX2 = std::min(width - 1, maxX + 2), allY2 = std::min(height - 1, maxY + 2);
     const uint8_t ink = static_cast<uint8_t>(kInk);
-    for (int64_t y = fy1; y <= fy2; ++y) {
-        uint8_t* row = window.row(static_cast<int32_t>(y));
-        std::memset(row + fx1, (top && y == fy1) || (bottom && y == fy2) ? ink : 0, static_cast<size_t>(cols));
-        if (left) row[fx1] = ink;
-        if (right) row[fx2] = ink;
+    for (int64_t half = 32;; half *= 2) {
+        const int64_t wx1 = std::max(allX1, sx - half), wy1 = std::max(allY1, sy - half);
+        const int64_t wx2 = std::min(allX2, sx + half), wy2 = std::min(allY2, sy + half);
+        const bool whole = wx1 == allX1 && wy1 == allY1 && wx2 == allX2 && wy2 == allY2;
+        const bool left = wx1 > 0, top = wy1 > 0, right = wx2 < width - 1, bottom = wy2 < height - 1;
+        const int64_t fx1 = wx1 - left, fy1 = wy1 - top, fx2 = wx2 + right, fy2 = wy2 + bottom;
+        // The rows kept: the frame's and those the elements meeting it reach.
+        int64_t ry1 = fy1, ry2 = fy2;
+        for (const FillProbe::Reach& r : probe.reach) {
+            if (r.x1 > fx2 || r.x2 < fx1 || r.y1 > fy2 || r.y2 < fy1) continue;
+            ry1 = std::min(ry1, std::max<int64_t>(r.y1, 0));
+            ry2 = std::max(ry2, std::min(r.y2, height - 1));
+        }
+        const int64_t pitch = fx2 + 1, cols = fx2 - fx1 + 1;
+        constexpr int64_t kMostBytes = int64_t{1} << 26;
+        if ((ry2 - ry1 + 1) * pitch > kMostBytes) return FillReach::Unknown;
+        const size_t bytes = static_cast<size_t>((ry2 - ry1 + 1) * pitch);
+        try {
+            if (probe.size < bytes) {
+                probe.pixels.reset(new uint8_t[bytes]);
+                probe.size = bytes;
+            }
+            probe.before.resize(static_cast<size_t>((fy2 - fy1 + 1) * cols));
+        } catch (const std::bad_alloc&) {
+            probe.pixels.reset();
+            probe.size = 0;
+            return FillReach::Unknown;
+        }
+        Image window;
+        window.width = static_cast<int32_t>(fx2 + 1);
+        window.height = static_cast<int32_t>(ry2 + 1);
+        window.pitch = static_cast<int32_t>(pitch);
+        window.pixels = probe.pixels.get() - ry1 * pitch;
+        struct Release {
+            Image& image;
+            ~Release() { image.pixels = nullptr; }  // the pixels are the probe's
+        } release{window};
+        for (int64_t y = fy1; y <= fy2; ++y) {
+            uint8_t* row = window.row(static_cast<int32_t>(y));
+            std::memset(row + fx1, (top && y == fy1) || (bottom && y == fy2) ? ink : 0, static_cast<size_t>(cols));
+            if (left) row[fx1] = ink;
+            if (right) row[fx2] = ink;
+        }
+        const Target target(window);
+        for (int k = 1; k < index; ++k) {
+            const FillProbe::Reach& r = probe.reach[static_cast<size_t>(k - 1)];
+            if (r.x1 > fx2 || r.x2 < fx1 || r.y1 > fy2 || r.y2 < fy1) continue;
+            drawElement(p.elements[k], pl, view, env, kInk, target);
+        }
+        if (window.at(static_cast<int32_t>(sx), static_cast<int32_t>(sy)) == ink) return FillReach::Nothing;
+        for (int64_t y = fy1; y <= fy2; ++y)
+            std::memcpy(probe.before.data() + (y - fy1) * cols, window.row(static_cast<int32_t>(y)) + fx1,
+                        static_cast<size_t>(cols));
+        drawElement(fill, pl, view, env, kInk, target);
+        int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+        const size_t n = static_cast<size_t>(wx2 - wx1 + 1);
+        for (int64_t y = wy1; y <= wy2; ++y) {
+            const uint8_t* now = window.row(static_cast<int32_t>(y)) + wx1;
+            const uint8_t* was = probe.before.data() + (y - fy1) * cols + (wx1 - fx1);
+            if (std::memcmp(now, was, n) == 0) continue;
+            size_t a = 0, b = n - 1;
+            while (now[a] == was[a]) ++a;
+            while (now[b] == was[b]) --b;
+            x1 = std::min<int64_t>(x1, wx1 + static_cast<int64_t>(a));
+            x2 = std::max<int64_t>(x2, wx1 + static_cast<int64_t>(b));
+            y1 = std::min(y1, y);
+            y2 = y;
+        }
+        if (x1 == INT64_MAX) return FillReach::Nothing;
+        if ((left && x1 == wx1) || (right && x2 == wx2) || (top && y1 == wy1) || (bottom && y2 == wy2)) {
+            if (whole) return FillReach::Unknown;
+            continue;  // a larger window
+        }
+        // What it paints, and one pixel around it: the pixels it reads.
+        box = {x1, y1, x2, y2, 1};
+        return FillReach::Boxed;
     }
-    const Target target(window);
-    for (int k = 1; k < index; ++k) drawElement(p.elements[k], pl, view, env, kInk, target);
-    if (window.at(static_cast<int32_t>(sx), static_cast<int32_t>(sy)) == ink) return FillReach::Nothing;
-    for (int64_t y = fy1; y <= fy2; ++y)
-        std::memcpy(probe.before.data() + (y - fy1) * cols, window.row(static_cast<int32_t>(y)) + fx1,
-                    static_cast<size_t>(cols));
-    drawElement(fill, pl, view, env, kInk, target);
-    int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
-    const size_t n = static_cast<size_t>(wx2 - wx1 + 1);
-    for (int64_t y = wy1; y <= wy2; ++y) {
-        const uint8_t* now = window.row(static_cast<int32_t>(y)) + wx1;
-        const uint8_t* was = probe.before.data() + (y - fy1) * cols + (wx1 - fx1);
-        if (std::memcmp(now, was, n) == 0) continue;
-        size_t a = 0, b = n - 1;
-        while (now[a] == was[a]) ++a;
-        while (now[b] == was[b]) --b;
-        x1 = std::min<int64_t>(x1, wx1 + static_cast<int64_t>(a));
-        x2 = std::max<int64_t>(x2, wx1 + static_cast<int64_t>(b));
-        y1 = std::min(y1, y);
-        y2 = y;
-    }
-    if (x1 == INT64_MAX) return FillReach::Nothing;
-    if ((left && x1 == wx1) || (right && x2 == wx2) || (top && y1 == wy1) || (bottom && y2 == wy2))
-        return FillReach::Unknown;
-    // What it paints, and one pixel around it: the pixels it reads.
-    box = {x1, y1, x2, y2, 1};
-    return FillReach::Boxed;
 }
 
 // Unions of the elements left to draw.

@@ -97,6 +97,23 @@ LibraryPart discPart() {
     return p;
 }
 
+// A large closed box with a fill inside and a long lead before it: the
+// fill's flood is larger than a small window around its seed.
+LibraryPart boxPart() {
+    LibraryPart p;
+    p.handle = "BOX";
+    p.width = 40;
+    p.height = 24;
+    p.elements.append(element("l", 0, 12, 40, 12));
+    p.elements.append(element("l", 4, 2, 36, 2));
+    p.elements.append(element("l", 36, 2, 36, 22));
+    p.elements.append(element("l", 36, 22, 4, 22));
+    p.elements.append(element("l", 4, 22, 4, 2));
+    p.elements.append(element("f", 20, 6));
+    p.elements.append(element("c", 20, 17, 0, 0, 3));
+    return p;
+}
+
 Element placed(const char* handle, int x, int y, int orientation) {
     Element e = element("p", x, y, 0, 0, orientation);
     e.text = handle;
@@ -146,6 +163,11 @@ const Case kCases[] = {
          ed.schematic.append(placed("dot", 14, 13, 1));
          ed.schematic.append(placed("arrow", 34, 20, 7));
          ed.schematic.append(placed("arrow", 31, 18, 8));
+     }},
+    {"a large closed box, whose flood outgrows the first windows, in every orientation",
+     [](Editor& ed) {
+         for (int o = 1; o <= 8; ++o) ed.schematic.append(placed("box", -6 + (o - 1) % 3 * 26, (o - 1) / 3 * 14 - 4, o));
+         ed.schematic.append(element("l", 0, 4, 60, 36));
      }},
     {"parts cut by each edge of the image",
      [](Editor& ed) {
@@ -203,6 +225,7 @@ TEST_P(FillRows, DrawByRowsAsInIndexOrder) {
     ed.library.append(dotPart());
     ed.library.append(ringPart());
     ed.library.append(discPart());
+    ed.library.append(boxPart());
     c.build(ed);
     const auto dir = std::filesystem::temp_directory_path() /
                      ("skorvin_fillrows_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam()));
