@@ -64,8 +64,11 @@ std::string writeFiles(Editor ed, const fs::path& dir, const std::string& name) 
 
 // The ink of an export, drawn by the program itself.
 bench::Ink exportInk(const Editor& ed, ExportMode mode) {
+    // The fonts of the build, wherever this runs (--write runs elsewhere).
+    std::vector<std::string> dirs = fontSearchDirs();
+    dirs.push_back(skorvin::testing::buildDirectory().string());
     FontTable fonts;
-    loadFontTable(fonts, fontSearchDirs());
+    loadFontTable(fonts, dirs);
     RenderEnv env;
     env.fonts = &fonts;
     ImagePtr img = renderExportImage(ed, mode, env);

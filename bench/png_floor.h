@@ -156,7 +156,15 @@ inline std::vector<uint8_t> packedRows(const Ink& ink) {
     }
     for (const InkRun& r : ink.runs) {
         uint8_t* row = rows.data() + (rowBytes + 1) * static_cast<size_t>(r.y) + 1;
-        for (int32_t x = r.x1; x <= r.x2; ++x) row[x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+        const int32_t b1 = r.x1 / 8, b2 = r.x2 / 8;
+        const uint8_t head = static_cast<uint8_t>(0xFF >> (r.x1 % 8)), tail = static_cast<uint8_t>(0xFF80 >> (r.x2 % 8));
+        if (b1 == b2) {
+            row[b1] &= static_cast<uint8_t>(~(head & tail));
+            continue;
+        }
+        row[b1] &= static_cast<uint8_t>(~head);
+        std::memset(row + b1 + 1, 0, static_cast<size_t>(b2 - b1 - 1));
+        row[b2] &= static_cast<uint8_t>(~tail);
     }
     return rows;
 }
