@@ -560,7 +560,9 @@ private:
 // of a group take its highest top: drawn by top with ties in index order,
 // a group keeps index order, and a row stays final once the rest of a group
 // comes after it.
-void groupFills(std::vector<Placed>& items, size_t first, const Image& image) {
+// False, grouping nothing, when that would cost more than drawing
+// everything left in index order (many fills among many large boxes).
+bool groupFills(std::vector<Placed>& items, size_t first, const Image& image) {
     struct Rect {
         int64_t x1, y1, x2, y2;
     };
@@ -577,11 +579,21 @@ void groupFills(std::vector<Placed>& items, size_t first, const Image& image) {
         Rect r;
         if (items[n].element->kind == ElementKind::Fill && rectOf(items[n], r)) fills.emplace_back(n, r);
     }
-    if (fills.empty()) return;
+    if (fills.empty()) return true;
     // The fills by cells of 64 x 64 pixels.
     constexpr int kCell = 6;
     const int64_t cellsWide = ((static_cast<int64_t>(image.width) - 1) >> kCell) + 1;
     const int64_t cellsHigh = ((static_cast<int64_t>(image.height) - 1) >> kCell) + 1;
+    auto cellsOf = [&](const Rect& r) {
+        return ((r.x2 >> kCell) - (r.x1 >> kCell) + 1) * ((r.y2 >> kCell) - (r.y1 >> kCell) + 1);
+    };
+    int64_t work = 0;
+    for (const auto& f : fills) work += cellsOf(f.second);
+    for (size_t n = first; n < items.size(); ++n) {
+        Rect r;
+        if (rectOf(items[n], r)) work += std::min(cellsOf(r), static_cast<int64_t>(fills.size()));
+    }
+    if (work > int64_t{64} * static_cast<int64_t>(items.size() - first) + (int64_t{1} << 22)) return false;
     std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(cellsWide * cellsHigh));
     for (size_t f = 0; f < fills.size(); ++f) {
         const Rect& r = fills[f].second;
@@ -602,8 +614,7 @@ void groupFills(std::vector<Placed>& items, size_t first, const Image& image) {
     for (size_t n = first; n < items.size(); ++n) {
         Rect r;
         if (!rectOf(items[n], r)) continue;
-        const int64_t spanned = ((r.x2 >> kCell) - (r.x1 >> kCell) + 1) * ((r.y2 >> kCell) - (r.y1 >> kCell) + 1);
-        if (spanned > static_cast<int64_t>(fills.size())) {
+        if (cellsOf(r) > static_cast<int64_t>(fills.size())) {
             for (size_t f = 0; f < fills.size(); ++f) tryFill(n, r, f);
             continue;
         }
@@ -619,6 +630,7 @@ void groupFills(std::vector<Placed>& items, size_t first, const Image& image) {
     }
     for (size_t i = 0; i < grouped.size(); ++i)
         if (grouped[i]) items[first + i].top = highest[groups.find(i)];
+    return true;
 }
 
 // About how many pixels an element sets, from its box: a band of a few
@@ -743,7 +755,15 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         gate.publish(image.height);
         return;
     }
-    groupFills(items, spread, image);
+    if (!groupFills(items, spread, image)) {
+        for (size_t n = spread; n < items.size(); ++n) {
+            const Placed& it = items[n];
+            if (it.boxKnown && knownBox(cover, it.box)) continue;
+            drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
+        }
+        gate.publish(image.height);
+        return;
+    }
     // What was drawn so far, for the cover (an image just made holds no ink
     // before the first element, so nothing is read then).
     if (spread > 0) cover.lookEverywhere();

@@ -255,3 +255,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, FillRows, ::testing::Range(0, static_cast<int>(s
 
 }  // namespace
 }  // namespace skorvin
+
+namespace skorvin {
+namespace {
+
+// Thousands of parts with fills crossed by thousands of lines over the whole
+// sheet: too many meetings to group, so what is left is drawn in index
+// order, with the same pixels.
+TEST(FillRowsMany, FillsAmongLinesAcrossTheSheetDrawAsInIndexOrder) {
+    Editor ed;
+    ed.worksheetWidth = 4000;
+    ed.worksheetHeight = 4000;
+    ed.library.append(arrowPart());
+    std::mt19937 rng(5);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    for (int i = 0; i < 5000; ++i) {
+        if (i % 5 < 2) ed.schematic.append(placed("arrow", uni(0, 3990), uni(0, 3990), uni(1, 8)));
+        else ed.schematic.append(element("l", uni(0, 100), uni(0, 100), uni(3900, 3999), uni(3900, 3999)));
+    }
+    RenderEnv env;
+    ImagePtr inOrder = renderExportImage(ed, ExportMode::Low, env);
+    ASSERT_TRUE(inOrder);
+    ImagePtr byRows = createImage(4000, 4000);
+    RowGate gate;
+    drawSchematicByRows(Scene{ed.schematic, ed.library, RenderView{1, 1.0f, 0, 0}}, env, *byRows, gate);
+    EXPECT_EQ(test::differences(*byRows, *inOrder), 0);
+}
+
+}  // namespace
+}  // namespace skorvin
