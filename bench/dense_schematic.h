@@ -20,8 +20,9 @@ inline const char* const kDenseWords[8] = {"VCC", "GND", "R12 4k7", "C3 100n", "
 
 // The ten library parts the dense schematics place, P0..P9: 64 x 32, a
 // dozen elements each (lines, an arc, a circle, a junction, a text, a
-// dashed line and a bus).
-inline void appendDenseParts(Library& library) {
+// dashed line and a bus). With `fills`, each also holds a small triangle
+// filled inside (as a transistor's arrow is), before its last elements.
+inline void appendDenseParts(Library& library, bool fills = false) {
     for (int p = 0; p < 10; ++p) {
         LibraryPart part;
         part.handle = "P" + std::to_string(p);
@@ -35,6 +36,12 @@ inline void appendDenseParts(Library& library) {
         part.elements.append(element("l", 48, 8, 48, 24));
         part.elements.append(element("a", 32, 16, 0, 0, 6, 0.0f, 3.1415927f));
         part.elements.append(element("c", 8, 16, 0, 0, 3));
+        if (fills) {
+            part.elements.append(element("l", 18, 10, 26, 10));
+            part.elements.append(element("l", 26, 10, 22, 16));
+            part.elements.append(element("l", 22, 16, 18, 10));
+            part.elements.append(element("f", 22, 12));
+        }
         part.elements.append(element("j", 0, 16));
         part.elements.append(element("t", 20, 0, 0, 0, 0, 0, 0, "R" + std::to_string(p)));
         part.elements.append(element("d", 16, 30, 48, 30));
@@ -61,13 +68,13 @@ inline void appendDenseWires(List<Element>& schematic, std::mt19937& rng) {
 
 // About 2,000 lines, 200 buses, 500 junctions, 300 texts and 200 placed
 // parts (of 10 library parts of a dozen elements each) on the default
-// 1920 x 1200 worksheet.
-inline Editor denseSchematic() {
+// 1920 x 1200 worksheet; with `fills`, parts that hold a fill.
+inline Editor denseSchematic(bool fills = false) {
     Editor ed;
     std::mt19937 rng(12345);
     auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
     auto grid = [&](int hi) { return uni(0, hi / 16) * 16; };
-    appendDenseParts(ed.library);
+    appendDenseParts(ed.library, fills);
     ed.schematic.reserve(3200);
     appendDenseWires(ed.schematic, rng);
     for (int i = 0; i < 500; ++i) ed.schematic.append(element("j", grid(1900), grid(1180)));

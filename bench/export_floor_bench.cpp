@@ -1,14 +1,19 @@
-// The whole export of a dense schematic beside its floor: the same picture
+// The whole export of a dense schematic beside its floors: the same picture
 // (exactly the export's ink) set into a raster and written with libpng's
-// defaults. Prints each figure and the ratio export / floor for L, H and F.
+// defaults, and one deflate call over the export's packed rows. Prints each
+// figure and the ratios export / floor for L, H and F, for the dense
+// schematic, the same with parts that hold a fill, and the demo.
 //
 //   export_floor_bench                 Google Benchmark runs, then the summary
 //   export_floor_bench --huge          also 1,000,000 random long lines,
 //                                      circles and texts at H (one run each)
 //   export_floor_bench --write DIR     writes dense.sks, dense.skl and the
 //                                      ink files dense-L.ink, dense-H.ink,
-//                                      dense-F.ink (for png_floor) and a
-//                                      skorvin.cfg naming the library into DIR
+//                                      dense-F.ink (for png_floor), the same
+//                                      for densefill (its parts holding a
+//                                      fill) and for demo (the demo), and a
+//                                      skorvin.cfg naming the dense library
+//                                      into DIR
 //   export_floor_bench --write-huge DIR    the same for huge.sks, huge-H.ink
 #include <benchmark/benchmark.h>
 
@@ -16,7 +21,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,26 +64,53 @@ std::string writeFiles(Editor ed, const fs::path& dir, const std::string& name) 
 
 // The ink of an export, drawn by the program itself.
 bench::Ink exportInk(const Editor& ed, ExportMode mode) {
+    // The fonts of the build, wherever this runs (--write runs elsewhere).
+    std::vector<std::string> dirs = fontSearchDirs();
+    dirs.push_back(skorvin::testing::buildDirectory().string());
     FontTable fonts;
-    loadFontTable(fonts, fontSearchDirs());
+    loadFontTable(fonts, dirs);
     RenderEnv env;
     env.fonts = &fonts;
     ImagePtr img = renderExportImage(ed, mode, env);
     return bench::inkOf(img->pixels, img->width, img->height, img->pitch);
 }
 
+// The demo and its library, as the data folder holds them.
+Editor demoSchematic() {
+    Editor demo;
+    demo.schematicFile = std::string(SKORVIN_BENCH_DATA) + "/testcircuit.sks";
+    demo.libraryFile = std::string(SKORVIN_BENCH_DATA) + "/skorvinlib.skl";
+    bool opened = false;
+    readSchematic(demo, &opened);
+    if (!opened || readLibrary(demo) != LibraryRead::Ok) {
+        std::cerr << "export_floor_bench: cannot read the demo\n";
+        std::exit(1);
+    }
+    return demo;
+}
+
+// The schematics of the summary: the dense one, the same with parts that
+// hold a fill, and the demo with its library.
+const char* const kSchematics[3] = {"dense", "densefill", "demo"};
+
 // A working directory holding the fonts and the files, removed at the end.
 struct Workspace {
     skorvin::testing::TempWorkDir work;
     fs::path dir = work.path();
     std::string dense;
-    bench::Ink ink[3];
+    std::string file[3];
+    bench::Ink ink[3][3];  // by schematic, then mode
 
     Workspace() {
         work.linkFiles(skorvin::testing::buildDirectory(), kFontFiles);
-        dense = writeFiles(bench::denseSchematic(), dir, "dense");
-        const Editor ed = bench::denseSchematic();
-        for (int m = 0; m < 3; ++m) ink[m] = exportInk(ed, modeOf(kModes[m]));
+        file[0] = dense = writeFiles(bench::denseSchematic(), dir, "dense");
+        file[1] = writeFiles(bench::denseSchematic(true), dir, "densefill");
+        // The demo beside a copy of its library of the same name.
+        const Editor demo = demoSchematic();
+        file[2] = writeFiles(demo, dir, "demo");
+        const Editor eds[3] = {bench::denseSchematic(), bench::denseSchematic(true), demo};
+        for (int s = 0; s < 3; ++s)
+            for (int m = 0; m < 3; ++m) ink[s][m] = exportInk(eds[s], modeOf(kModes[m]));
     }
 };
 Workspace& workspace() {
@@ -101,7 +135,7 @@ BENCHMARK(BM_Export)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_Floor(benchmark::State& state) {
     const std::string png = (workspace().dir / "floor.png").string();
-    for (auto _ : state) bench::writeInkPng(workspace().ink[state.range(0)], png);
+    for (auto _ : state) bench::writeInkPng(workspace().ink[0][state.range(0)], png);
     state.SetLabel(kModes[state.range(0)]);
 }
 BENCHMARK(BM_Floor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
@@ -109,16 +143,33 @@ BENCHMARK(BM_Floor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 using bench::bestOf;
 using bench::millis;
 
+std::string slurp(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void printSummary() {
     Workspace& w = workspace();
-    std::printf("\nWhole export of the dense schematic (%d elements) beside its floor "
-                "(the same ink written with libpng's defaults), best of 5:\n",
+    std::printf("\nWhole export in one process beside its floors, best of 5: the same ink written with libpng's"
+                " defaults, and the deflate-only limit (one deflate call over the export's packed rows with"
+                " libpng's settings).\n"
+                "  dense: %d elements; densefill: the same, its parts holding a fill; demo: data/testcircuit.sks\n",
                 bench::denseSchematic().schematic.upperBound());
     const std::string png = (w.dir / "floor.png").string();
-    for (int m = 0; m < 3; ++m) {
-        const double exp = bestOf(5, [&] { runExport(kModes[m], w.dense); });
-        const double floor = bestOf(5, [&] { bench::writeInkPng(w.ink[m], png); });
-        std::printf("  %s: export %.1f ms, floor %.1f ms, ratio %.2f\n", kModes[m], exp, floor, exp / floor);
+    for (int s = 0; s < 3; ++s) {
+        for (int m = 0; m < 3; ++m) {
+            const std::vector<uint8_t> rows = bench::packedRows(w.ink[s][m]);
+            std::vector<uint8_t> out;
+            size_t deflated = 0;
+            const double exp = bestOf(5, [&] { runExport(kModes[m], w.file[s]); });
+            const double floor = bestOf(5, [&] { bench::writeInkPng(w.ink[s][m], png); });
+            const double limit = bestOf(5, [&] { deflated = bench::deflateRows(rows, out); });
+            const std::string written = w.file[s].substr(0, w.file[s].size() - 4) + ".png";
+            const bool same = deflated == bench::idatLength(slurp(written));
+            std::printf("  %-9s %s: export %6.1f ms, libpng floor %6.1f ms (%.2f), deflate only %6.1f ms (%.2f)%s\n",
+                        kSchematics[s], kModes[m], exp, floor, exp / floor, limit, exp / limit,
+                        same ? "" : "  [the deflated length is not the file's]");
+        }
     }
 }
 
@@ -195,20 +246,29 @@ void printHuge() {
                 count, every, draw * every, direct * every, whole / (direct * every));
 }
 
+void writeInks(const Editor& ed, const fs::path& dir, const std::string& name, int from, int to) {
+    writeFiles(ed, dir, name);
+    for (int m = from; m < to; ++m) {
+        if (!bench::saveInk(exportInk(ed, modeOf(kModes[m])), (dir / (name + "-" + kModes[m] + ".ink")).string()))
+            std::exit(1);
+    }
+}
+
 int writeAll(const fs::path& dir, bool huge) {
     fs::create_directories(dir);
-    const Editor ed = huge ? bench::randomLongSchematic(1000000) : bench::denseSchematic();
     const std::string name = huge ? "huge" : "dense";
-    writeFiles(ed, dir, name);
+    if (huge) {
+        writeInks(bench::randomLongSchematic(1000000), dir, name, 1, 2);
+    } else {
+        writeInks(bench::denseSchematic(), dir, name, 0, 3);
+        writeInks(bench::denseSchematic(true), dir, "densefill", 0, 3);
+        writeInks(demoSchematic(), dir, "demo", 0, 3);
+    }
     // A configuration naming the library, for the window program.
     Editor cfg;
     cfg.schematicFile = name + ".sks";
     cfg.libraryFile = name + ".skl";
     if (!writeConfig(cfg, (dir / kConfigFile).string())) return 1;
-    for (int m = huge ? 1 : 0; m < (huge ? 2 : 3); ++m) {
-        if (!bench::saveInk(exportInk(ed, modeOf(kModes[m])), (dir / (name + "-" + kModes[m] + ".ink")).string()))
-            return 1;
-    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // defaults. An export costs its drawing, its fonts and its start-up on top
 // of this; the benchmarks print the ratio.
 #include <png.h>
+#include <zlib.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -140,6 +141,63 @@ inline bool writeInkPng(const Ink& ink, const std::string& file) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+
+// The rows of the ink as the PNG's image data holds them before
+// compression: each a filter byte (0, none, as libpng's defaults choose for
+// a 1-bit image) and the row packed 8 pixels to a byte, ink 0.
+inline std::vector<uint8_t> packedRows(const Ink& ink) {
+    const size_t rowBytes = (static_cast<size_t>(ink.width) + 7) / 8;
+    std::vector<uint8_t> rows((rowBytes + 1) * static_cast<size_t>(ink.height), 0xFF);
+    for (int32_t y = 0; y < ink.height; ++y) {
+        uint8_t* row = rows.data() + (rowBytes + 1) * static_cast<size_t>(y);
+        row[0] = 0;
+        if (ink.width % 8) row[rowBytes] = static_cast<uint8_t>(0xFF00 >> (ink.width % 8));
+    }
+    for (const InkRun& r : ink.runs) {
+        uint8_t* row = rows.data() + (rowBytes + 1) * static_cast<size_t>(r.y) + 1;
+        const int32_t b1 = r.x1 / 8, b2 = r.x2 / 8;
+        const uint8_t head = static_cast<uint8_t>(0xFF >> (r.x1 % 8)), tail = static_cast<uint8_t>(0xFF80 >> (r.x2 % 8));
+        if (b1 == b2) {
+            row[b1] &= static_cast<uint8_t>(~(head & tail));
+            continue;
+        }
+        row[b1] &= static_cast<uint8_t>(~head);
+        std::memset(row + b1 + 1, 0, static_cast<size_t>(b2 - b1 - 1));
+        row[b2] &= static_cast<uint8_t>(~tail);
+    }
+    return rows;
+}
+
+// The deflate-only limit of an export: one deflate call over the packed
+// rows with the settings libpng's defaults give a 1-bit image without
+// filters (level 6, a window of 32 KiB, memory level 8, the default
+// strategy). Returns the compressed length, which is that of the image data
+// of the export's file; 0 on failure.
+inline size_t deflateRows(const std::vector<uint8_t>& rows, std::vector<uint8_t>& out) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return 0;
+    out.resize(deflateBound(&z, static_cast<uLong>(rows.size())));
+    z.next_in = const_cast<Bytef*>(rows.data());
+    z.avail_in = static_cast<uInt>(rows.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    const size_t n = z.total_out;
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? n : 0;
+}
+
+// The length of the image data (all IDAT chunks) of a PNG file's bytes.
+inline size_t idatLength(const std::string& png) {
+    size_t n = 0;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const auto* b = reinterpret_cast<const unsigned char*>(png.data() + at);
+        const size_t length = size_t{b[0]} << 24 | size_t{b[1]} << 16 | size_t{b[2]} << 8 | b[3];
+        if (std::memcmp(b + 4, "IDAT", 4) == 0) n += length;
+        at += 12 + length;
+    }
+    return n;
 }
 
 }  // namespace skorvin::bench

@@ -3,7 +3,10 @@
 // started without arguments (it prints its usage and ends), and
 // `skorvin --export L` of the dense benchmark schematic beside png_floor
 // writing the same picture from its ink. Each figure is the median of --runs
-// R (default 51) whole-process runs.
+// R (default 51) whole-process runs. Then the exports at H and F of the
+// dense schematic, the same with parts holding a fill, and the demo, each
+// beside the deflate-only limit of its rows (png_floor --deflate), run in
+// turn (at most 21 runs each).
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +35,30 @@ double medianMs(int runs, const std::vector<std::string>& args) {
     return t[t.size() / 2];
 }
 
+// The medians of two commands run in turn, A B A B ..., and of the ratio
+// A / B pair by pair (the pairs share whatever load the machine has then).
+struct Pair {
+    double a, b, ratio;
+};
+Pair pairedMedians(int runs, const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::vector<double> ta, tb, r;
+    auto time = [](const std::vector<std::string>& args) {
+        const auto start = std::chrono::steady_clock::now();
+        run(args);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < runs; ++i) {
+        ta.push_back(time(a));
+        tb.push_back(time(b));
+        r.push_back(ta.back() / tb.back());
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(ta), median(tb), median(r)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +82,22 @@ int main(int argc, char** argv) {
     const double floorL = medianMs(runs, {floor, "dense-L.ink", "floor-L.png"});
     std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--export L, dense schematic", exportL, floorL,
                 exportL / floorL);
+    // The exports at H and F beside the deflate-only limit: the same rows
+    // packed from the ink file and deflated in one call.
+    const int exportRuns = std::min(runs, 21);
+    std::printf("\nmedian of %d whole-process runs in turn, beside the deflate-only limit (png_floor --deflate)\n",
+                exportRuns);
+    std::printf("%-28s %10s %10s %7s\n", "figure", "skorvin", "limit", "ratio");
+    for (const char* name : {"densefill", "dense", "demo"}) {
+        for (const char* mode : {"H", "F"}) {
+            const std::string sks = std::string(name) + ".sks", skl = std::string(name) + ".skl";
+            const std::string ink = std::string(name) + "-" + mode + ".ink";
+            const Pair p = pairedMedians(exportRuns, {bin, "--export", mode, sks, "--library", skl},
+                                         {floor, "--deflate", ink, "limit.z"});
+            const std::string figure = std::string("--export ") + mode + ", " + name;
+            std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", figure.c_str(), p.a, p.b, p.ratio);
+        }
+    }
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(dir);
     return 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -164,6 +165,10 @@ int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>
         if (!seekTo(f, start + fileRow * rowBytes)) return kMalformed;
         if (!readExactly(f, buffer.data(), needBytes)) return kMalformed;
         uint8_t* out = image.row(static_cast<int32_t>(picture));
+        if (bits == 8) {  // a byte a pixel, as stored
+            std::memcpy(out, buffer.data(), static_cast<size_t>(storeWidth));
+            continue;
+        }
         for (int64_t x = 0; x < storeWidth; ++x) {
             const int64_t bit = x * bits;
             const uint8_t byte = buffer[static_cast<size_t>(bit >> 3)];

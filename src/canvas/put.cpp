@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "canvas/canvas.h"
 #include "canvas/raster.h"
 
@@ -199,7 +203,19 @@ bool FontRuns::onlyValue(uint8_t value) const {
         const int32_t used = offset_.back();
         for (int32_t y = 1; y < font_.height && seen != -2; ++y) {
             const uint8_t* row = font_.row(y);
-            for (int32_t x = 0; x < used; ++x) {
+            int32_t x = 0;
+#if defined(__SSE2__)
+            // Sixteen at a time while they are all 0 or the value seen.
+            if (seen > 0) {
+                const __m128i zero = _mm_setzero_si128(), value = _mm_set1_epi8(static_cast<char>(seen));
+                for (; x + 16 <= used; x += 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, value))) != 0xFFFF)
+                        break;
+                }
+            }
+#endif
+            for (; x < used; ++x) {
                 if (row[x] == 0 || row[x] == seen) continue;
                 if (seen == 0) seen = row[x];
                 else {

@@ -1,7 +1,9 @@
 #include "render/export.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,14 @@ void pngWrite(png_structp png, png_bytep data, png_size_t size) {
 }
 void pngFlush(png_structp) {}
 
+// The image data libpng compresses with a window cut to its size; larger
+// data gets the whole window of 32 KiB.
+constexpr uint64_t kLibpngWindowedBytes = 16384;
+// The compressed bytes of one image data chunk: libpng's buffer.
+constexpr uInt kChunkBytes = PNG_ZBUF_SIZE;
+// About how many bytes of rows go to one compression call.
+constexpr size_t kBatchBytes = 64 * 1024;
+
 // libpng returns to the setjmp below on any error; nothing with a destructor
 // lives in this frame.
 PngResult writePng(AtomicFile& file, const Image& image, const RowGate* rows, const PngOptions* options) {
@@ -82,7 +92,14 @@ PngResult writePng(AtomicFile& file, const Image& image, const RowGate* rows, co
         return PngResult::Failed;
     }
     uint8_t* volatile row = nullptr;
+    uint8_t* volatile batch = nullptr;
+    uint8_t* volatile out = nullptr;
+    z_stream* volatile stream = nullptr;
     if (setjmp(png_jmpbuf(png))) {
+        if (stream) deflateEnd(stream);
+        std::free(stream);
+        std::free(out);
+        std::free(batch);
         std::free(row);
         png_destroy_write_struct(&png, &info);
         return PngResult::Failed;
@@ -116,12 +133,66 @@ PngResult writePng(AtomicFile& file, const Image& image, const RowGate* rows, co
         return PngResult::WrongDepth;
     }
     int64_t ready = rows ? 0 : ii.height;
+    // Image data of more than 16 KiB is compressed here as libpng would
+    // (one stream of the rows, each after its filter byte 0, with libpng's
+    // settings for an image without filters; chunks of its buffer's size),
+    // many rows to a call instead of one: the same bytes, fewer calls.
+    // libpng shrinks the window of smaller data, so that stays with it.
+    const uint64_t dataBytes = (static_cast<uint64_t>(rowBytes) + 1) * static_cast<uint64_t>(ii.height);
+    if (dataBytes <= kLibpngWindowedBytes) {
+        for (int32_t y = 0; y < ii.height; ++y) {
+            if (y >= ready) ready = rows->waitFor(y + 1);
+            packRow(ii.pixels + static_cast<size_t>(y) * static_cast<size_t>(ii.pitch), ii.width, row);
+            png_write_row(png, row);
+        }
+        png_write_end(png, nullptr);
+        std::free(row);
+        png_destroy_write_struct(&png, &info);
+        return PngResult::Ok;
+    }
+    const size_t stride = rowBytes + 1;
+    const size_t batchRows = std::max<size_t>(1, kBatchBytes / stride);
+    batch = static_cast<uint8_t*>(std::calloc(batchRows, stride));
+    out = static_cast<uint8_t*>(std::malloc(kChunkBytes));
+    stream = static_cast<z_stream*>(std::calloc(1, sizeof(z_stream)));
+    if (!batch || !out || !stream) png_error(png, "out of memory");
+    if (deflateInit2(stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        std::free(stream);
+        stream = nullptr;
+        png_error(png, "zlib");
+    }
+    stream->next_out = out;
+    stream->avail_out = kChunkBytes;
+    size_t inBatch = 0;
     for (int32_t y = 0; y < ii.height; ++y) {
         if (y >= ready) ready = rows->waitFor(y + 1);
-        packRow(ii.pixels + static_cast<size_t>(y) * static_cast<size_t>(ii.pitch), ii.width, row);
-        png_write_row(png, row);
+        uint8_t* line = batch + inBatch * stride;
+        line[0] = 0;
+        packRow(ii.pixels + static_cast<size_t>(y) * static_cast<size_t>(ii.pitch), ii.width, line + 1);
+        const bool last = y + 1 == ii.height;
+        // A full batch, the last row, or the last row ready for now.
+        if (++inBatch < batchRows && !last && y + 1 < ready) continue;
+        stream->next_in = batch;
+        stream->avail_in = static_cast<uInt>(inBatch * stride);
+        inBatch = 0;
+        for (;;) {
+            const int rc = deflate(stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) png_error(png, "zlib");
+            const bool done = rc == Z_STREAM_END;
+            if (stream->avail_out == 0 || (done && stream->avail_out < kChunkBytes)) {
+                png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), out, kChunkBytes - stream->avail_out);
+                stream->next_out = out;
+                stream->avail_out = kChunkBytes;
+            }
+            if (done || (!last && stream->avail_in == 0)) break;
+        }
     }
-    png_write_end(png, nullptr);
+    deflateEnd(stream);
+    std::free(stream);
+    stream = nullptr;
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    std::free(out);
+    std::free(batch);
     std::free(row);
     png_destroy_write_struct(&png, &info);
     return PngResult::Ok;

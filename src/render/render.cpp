@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -371,7 +374,264 @@ struct Placed {
     int64_t top;  // no pixel above this row is set
     Box box;      // everything it sets, when boxKnown
     bool boxKnown;
+    int part;     // the library part it belongs to (0 on the sheet)
+    int index;    // its index in that part
 };
+
+// The grown box of a known box in pixels, with the slack of knownBox; false
+// when its coordinates are too large to be trusted.
+bool reachOf(const Box& b, int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2) {
+    constexpr int64_t kBig = int64_t{1} << 40;
+    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
+    const int64_t extent = std::max(std::max(mag(b.x1), mag(b.x2)), std::max(mag(b.y1), mag(b.y2)));
+    if (extent >= kBig || b.margin < 0 || b.margin >= kBig) return false;
+    const int64_t m = b.margin + (extent >> 22) + 2;
+    x1 = std::min(b.x1, b.x2) - m;
+    y1 = std::min(b.y1, b.y2) - m;
+    x2 = std::max(b.x1, b.x2) + m;
+    y2 = std::max(b.y1, b.y2) + m;
+    return true;
+}
+
+// The scratch raster of fillReach, kept for the whole drawing: its pixels
+// are left as they come, as only the window's are ever read.
+struct FillProbe {
+    std::unique_ptr<uint8_t[]> pixels;
+    size_t size = 0;
+    std::vector<uint8_t> before;
+    struct Reach {
+        int64_t x1, y1, x2, y2;
+    };
+    std::vector<Reach> reach;  // of the part's elements before the fill
+};
+
+enum class FillReach { Unknown, Nothing, Boxed };
+
+// Where fill `index` of placed part `p` can paint in `image`, found without
+// drawing it there. A flood only shrinks as ink is added, so the fill is
+// flooded on a small raster holding just the part's own elements drawn
+// before it: when that flood stays inside a window of the raster, whatever
+// the real fill paints lies inside the flood's box, and it reads nothing
+// beyond one pixel around it. The raster has the image's own coordinates
+// (only the rows the elements drawn can reach are kept, and of them the
+// columns up to the window's right edge), so every element is drawn by the
+// same arithmetic as in the image; the window's edges, where they are not
+// the image's, are a frame of ink, so that the flood cannot leave it, and
+// only the elements that can reach the window are drawn. The window starts
+// small around the seed and grows while the flood reaches its frame, up to
+// everything the part draws before the fill. Nothing when the fill can
+// paint nothing (its seed outside the image or on the part's ink); Unknown
+// when the flood leaves that or the part's earlier elements are not known.
+FillReach fillReach(const LibraryPart& p, int index, const Placement& pl, const RenderView& view,
+                    const RenderEnv& env, const Image& image, FillProbe& probe, Box& box) {
+    const Element& fill = p.elements[index];
+    const Point64 seed = pl.mapped(fill.x1, fill.y1);
+    const int64_t sx = toInt(toReal(seed.x)), sy = toInt(toReal(seed.y));
+    if (!image.contains(sx, sy)) return FillReach::Nothing;
+    const int64_t width = image.width, height = image.height;
+    int64_t minX = sx, minY = sy, maxX = sx, maxY = sy;
+    probe.reach.clear();
+    for (int k = 1; k < index; ++k) {
+        const Element& e = p.elements[k];
+        if (e.kind == ElementKind::Fill) return FillReach::Unknown;
+        Box b;
+        if (!elementBox(e, pl, view, env, kInk, b)) return FillReach::Unknown;
+        FillProbe::Reach r{0, 0, -1, -1};  // draws nothing
+        if (b.margin >= 0) {
+            if (!reachOf(b, r.x1, r.y1, r.x2, r.y2)) return FillReach::Unknown;
+            minX = std::min(minX, r.x1);
+            minY = std::min(minY, r.y1);
+            maxX = std::max(maxX, r.x2);
+            maxY = std::max(maxY, r.y2);
+        }
+        probe.reach.push_back(r);
+    }
+    // Two pixels of paper around everything drawn.
+    const int64_t allX1 = std::max<int64_t>(0, minX - 2), allY1 = std::max<int64_t>(0, minY - 2);
+    const int64_t allX2 = std::min(width - 1, maxX + 2), allY2 = std::min(height - 1, maxY + 2);
+    const uint8_t ink = static_cast<uint8_t>(kInk);
+    for (int64_t half = 32;; half *= 2) {
+        const int64_t wx1 = std::max(allX1, sx - half), wy1 = std::max(allY1, sy - half);
+        const int64_t wx2 = std::min(allX2, sx + half), wy2 = std::min(allY2, sy + half);
+        const bool whole = wx1 == allX1 && wy1 == allY1 && wx2 == allX2 && wy2 == allY2;
+        const bool left = wx1 > 0, top = wy1 > 0, right = wx2 < width - 1, bottom = wy2 < height - 1;
+        const int64_t fx1 = wx1 - left, fy1 = wy1 - top, fx2 = wx2 + right, fy2 = wy2 + bottom;
+        // The rows kept: the frame's and those the elements meeting it reach.
+        int64_t ry1 = fy1, ry2 = fy2;
+        for (const FillProbe::Reach& r : probe.reach) {
+            if (r.x1 > fx2 || r.x2 < fx1 || r.y1 > fy2 || r.y2 < fy1) continue;
+            ry1 = std::min(ry1, std::max<int64_t>(r.y1, 0));
+            ry2 = std::max(ry2, std::min(r.y2, height - 1));
+        }
+        const int64_t pitch = fx2 + 1, cols = fx2 - fx1 + 1;
+        constexpr int64_t kMostBytes = int64_t{1} << 26;
+        if ((ry2 - ry1 + 1) * pitch > kMostBytes) return FillReach::Unknown;
+        const size_t bytes = static_cast<size_t>((ry2 - ry1 + 1) * pitch);
+        try {
+            if (probe.size < bytes) {
+                probe.pixels.reset(new uint8_t[bytes]);
+                probe.size = bytes;
+            }
+            probe.before.resize(static_cast<size_t>((fy2 - fy1 + 1) * cols));
+        } catch (const std::bad_alloc&) {
+            probe.pixels.reset();
+            probe.size = 0;
+            return FillReach::Unknown;
+        }
+        Image window;
+        window.width = static_cast<int32_t>(fx2 + 1);
+        window.height = static_cast<int32_t>(ry2 + 1);
+        window.pitch = static_cast<int32_t>(pitch);
+        window.pixels = probe.pixels.get() - ry1 * pitch;
+        struct Release {
+            Image& image;
+            ~Release() { image.pixels = nullptr; }  // the pixels are the probe's
+        } release{window};
+        for (int64_t y = fy1; y <= fy2; ++y) {
+            uint8_t* row = window.row(static_cast<int32_t>(y));
+            std::memset(row + fx1, (top && y == fy1) || (bottom && y == fy2) ? ink : 0, static_cast<size_t>(cols));
+            if (left) row[fx1] = ink;
+            if (right) row[fx2] = ink;
+        }
+        const Target target(window);
+        for (int k = 1; k < index; ++k) {
+            const FillProbe::Reach& r = probe.reach[static_cast<size_t>(k - 1)];
+            if (r.x1 > fx2 || r.x2 < fx1 || r.y1 > fy2 || r.y2 < fy1) continue;
+            drawElement(p.elements[k], pl, view, env, kInk, target);
+        }
+        if (window.at(static_cast<int32_t>(sx), static_cast<int32_t>(sy)) == ink) return FillReach::Nothing;
+        for (int64_t y = fy1; y <= fy2; ++y)
+            std::memcpy(probe.before.data() + (y - fy1) * cols, window.row(static_cast<int32_t>(y)) + fx1,
+                        static_cast<size_t>(cols));
+        drawElement(fill, pl, view, env, kInk, target);
+        int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+        const size_t n = static_cast<size_t>(wx2 - wx1 + 1);
+        for (int64_t y = wy1; y <= wy2; ++y) {
+            const uint8_t* now = window.row(static_cast<int32_t>(y)) + wx1;
+            const uint8_t* was = probe.before.data() + (y - fy1) * cols + (wx1 - fx1);
+            if (std::memcmp(now, was, n) == 0) continue;
+            size_t a = 0, b = n - 1;
+            while (now[a] == was[a]) ++a;
+            while (now[b] == was[b]) --b;
+            x1 = std::min<int64_t>(x1, wx1 + static_cast<int64_t>(a));
+            x2 = std::max<int64_t>(x2, wx1 + static_cast<int64_t>(b));
+            y1 = std::min(y1, y);
+            y2 = y;
+        }
+        if (x1 == INT64_MAX) return FillReach::Nothing;
+        if ((left && x1 == wx1) || (right && x2 == wx2) || (top && y1 == wy1) || (bottom && y2 == wy2)) {
+            if (whole) return FillReach::Unknown;
+            continue;  // a larger window
+        }
+        // What it paints, and one pixel around it: the pixels it reads.
+        box = {x1, y1, x2, y2, 1};
+        return FillReach::Boxed;
+    }
+}
+
+// Unions of the elements left to draw.
+class Groups {
+public:
+    explicit Groups(size_t n) : parent_(n) {
+        for (size_t i = 0; i < n; ++i) parent_[i] = static_cast<uint32_t>(i);
+    }
+    size_t find(size_t i) {
+        while (parent_[i] != i) {
+            parent_[i] = parent_[parent_[i]];
+            i = parent_[i];
+        }
+        return i;
+    }
+    void unite(size_t a, size_t b) {
+        a = find(a);
+        b = find(b);
+        if (a != b) parent_[std::max(a, b)] = static_cast<uint32_t>(std::min(a, b));
+    }
+
+private:
+    std::vector<uint32_t> parent_;
+};
+
+// A fill of a known box must keep its place in index order beside every
+// element that can reach that box, before it or after it (what is drawn
+// there changes what it floods); beside the rest it may go anywhere, as
+// they all set only ink. So each such fill and every element whose box
+// meets its box are grouped, groups that share an element are one, and all
+// of a group take its highest top: drawn by top with ties in index order,
+// a group keeps index order, and a row stays final once the rest of a group
+// comes after it.
+// False, grouping nothing, when that would cost more than drawing
+// everything left in index order (many fills among many large boxes).
+bool groupFills(std::vector<Placed>& items, size_t first, const Image& image) {
+    struct Rect {
+        int64_t x1, y1, x2, y2;
+    };
+    auto rectOf = [&](const Placed& it, Rect& r) {
+        if (!it.boxKnown || !reachOf(it.box, r.x1, r.y1, r.x2, r.y2)) return false;
+        r.x1 = std::max<int64_t>(r.x1, 0);
+        r.y1 = std::max<int64_t>(r.y1, 0);
+        r.x2 = std::min<int64_t>(r.x2, image.width - 1);
+        r.y2 = std::min<int64_t>(r.y2, image.height - 1);
+        return r.x1 <= r.x2 && r.y1 <= r.y2;
+    };
+    std::vector<std::pair<size_t, Rect>> fills;
+    for (size_t n = first; n < items.size(); ++n) {
+        Rect r;
+        if (items[n].element->kind == ElementKind::Fill && rectOf(items[n], r)) fills.emplace_back(n, r);
+    }
+    if (fills.empty()) return true;
+    // The fills by cells of 64 x 64 pixels.
+    constexpr int kCell = 6;
+    const int64_t cellsWide = ((static_cast<int64_t>(image.width) - 1) >> kCell) + 1;
+    const int64_t cellsHigh = ((static_cast<int64_t>(image.height) - 1) >> kCell) + 1;
+    auto cellsOf = [&](const Rect& r) {
+        return ((r.x2 >> kCell) - (r.x1 >> kCell) + 1) * ((r.y2 >> kCell) - (r.y1 >> kCell) + 1);
+    };
+    int64_t work = 0;
+    for (const auto& f : fills) work += cellsOf(f.second);
+    for (size_t n = first; n < items.size(); ++n) {
+        Rect r;
+        if (rectOf(items[n], r)) work += std::min(cellsOf(r), static_cast<int64_t>(fills.size()));
+    }
+    if (work > int64_t{64} * static_cast<int64_t>(items.size() - first) + (int64_t{1} << 22)) return false;
+    std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(cellsWide * cellsHigh));
+    for (size_t f = 0; f < fills.size(); ++f) {
+        const Rect& r = fills[f].second;
+        for (int64_t cy = r.y1 >> kCell; cy <= r.y2 >> kCell; ++cy)
+            for (int64_t cx = r.x1 >> kCell; cx <= r.x2 >> kCell; ++cx)
+                cells[static_cast<size_t>(cy * cellsWide + cx)].push_back(static_cast<uint32_t>(f));
+    }
+    Groups groups(items.size() - first);
+    std::vector<bool> grouped(items.size() - first, false);
+    auto meet = [](const Rect& a, const Rect& b) {
+        return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+    };
+    auto tryFill = [&](size_t n, const Rect& r, size_t f) {
+        if (fills[f].first == n || !meet(r, fills[f].second)) return;
+        groups.unite(n - first, fills[f].first - first);
+        grouped[n - first] = grouped[fills[f].first - first] = true;
+    };
+    for (size_t n = first; n < items.size(); ++n) {
+        Rect r;
+        if (!rectOf(items[n], r)) continue;
+        if (cellsOf(r) > static_cast<int64_t>(fills.size())) {
+            for (size_t f = 0; f < fills.size(); ++f) tryFill(n, r, f);
+            continue;
+        }
+        for (int64_t cy = r.y1 >> kCell; cy <= r.y2 >> kCell; ++cy)
+            for (int64_t cx = r.x1 >> kCell; cx <= r.x2 >> kCell; ++cx)
+                for (uint32_t f : cells[static_cast<size_t>(cy * cellsWide + cx)]) tryFill(n, r, f);
+    }
+    std::unordered_map<size_t, int64_t> highest;
+    for (size_t i = 0; i < grouped.size(); ++i) {
+        if (!grouped[i]) continue;
+        auto [it, fresh] = highest.try_emplace(groups.find(i), items[first + i].top);
+        if (!fresh) it->second = std::min(it->second, items[first + i].top);
+    }
+    for (size_t i = 0; i < grouped.size(); ++i)
+        if (grouped[i]) items[first + i].top = highest[groups.find(i)];
+    return true;
+}
 
 // About how many pixels an element sets, from its box: a band of a few
 // pixels along the longer side of the box, cut to the image (a guess, only
@@ -414,7 +674,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
         if (e.kind != ElementKind::Part) {
-            items.push_back({&e, sheet, 0, {}, false});
+            items.push_back({&e, sheet, 0, {}, false, 0, i});
             continue;
         }
         const int part = parts.find(e.text);
@@ -426,18 +686,30 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
         const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
         const Placement pl = partPlacement(p, v, ox, oy, e.param);
-        for (int j = 1; j <= p.elements.upperBound(); ++j) items.push_back({&p.elements[j], pl, 0, {}, false});
+        for (int j = 1; j <= p.elements.upperBound(); ++j)
+            items.push_back({&p.elements[j], pl, 0, {}, false, part, j});
     }
-    // Up to the last fill or element of unknown extent, index order; after
-    // it, texts only in fonts of ink keep the rest free of order.
+    // Up to the last element of unknown extent, index order; after it,
+    // texts only in fonts of ink keep the rest free of order. A fill in a
+    // placed part mostly has a box (fillReach); one that has none, and a
+    // fill on the sheet, floods wherever the ink lets it.
     size_t ordered = 0;
     bool inkOnly = true;
+    FillProbe probe;
     for (size_t n = 0; n < items.size(); ++n) {
         Placed& it = items[n];
-        it.boxKnown = elementBox(*it.element, it.placement, v, env, kInk, it.box);
-        it.top = boxTop(it.boxKnown, it.box);
         const ElementKind kind = it.element->kind;
-        if (kind == ElementKind::Fill || it.top == INT64_MIN) ordered = n + 1;
+        if (kind == ElementKind::Fill) {
+            const FillReach reach = it.part == 0 ? FillReach::Unknown
+                                                 : fillReach(scene.library[it.part], it.index, it.placement, v,
+                                                             env, image, probe, it.box);
+            it.boxKnown = reach != FillReach::Unknown;
+            if (reach == FillReach::Nothing) it.box = {0, 0, 0, 0, -1};  // left out
+        } else {
+            it.boxKnown = elementBox(*it.element, it.placement, v, env, kInk, it.box);
+        }
+        it.top = boxTop(it.boxKnown, it.box);
+        if (it.top == INT64_MIN) ordered = n + 1;
         if (isText(kind) && env.fonts) {
             const FontRuns* runs = selectFontRuns(*env.fonts, kind, v.zoom, kInk);
             const Image* font = selectFont(*env.fonts, kind, v.zoom, kInk);
@@ -448,6 +720,10 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     if (!inkOnly) ordered = items.size();
     for (size_t n = 0; n < ordered; ++n)
         drawElement(*items[n].element, items[n].placement, v, env, kInk, target);
+    if (ordered == items.size()) {
+        gate.publish(image.height);
+        return;
+    }
     // From here on only ink is set, so whatever is already ink may be left out.
     InkCover cover(image, static_cast<uint8_t>(kInk));
     // The rest by top, ties in index order (sorted as small keys, so that
@@ -475,7 +751,22 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         if (it.boxKnown && knownBox(cover, it.box)) continue;
         drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
     }
-    cover.lookEverywhere();
+    if (spread == items.size()) {
+        gate.publish(image.height);
+        return;
+    }
+    if (!groupFills(items, spread, image)) {
+        for (size_t n = spread; n < items.size(); ++n) {
+            const Placed& it = items[n];
+            if (it.boxKnown && knownBox(cover, it.box)) continue;
+            drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
+        }
+        gate.publish(image.height);
+        return;
+    }
+    // What was drawn so far, for the cover (an image just made holds no ink
+    // before the first element, so nothing is read then).
+    if (spread > 0) cover.lookEverywhere();
     std::vector<std::pair<int64_t, size_t>> order;
     order.reserve(items.size() - spread);
     for (size_t n = spread; n < items.size(); ++n) order.emplace_back(items[n].top, n);
