@@ -71,6 +71,11 @@ using ImagePtr = std::unique_ptr<Image>;
 // images are mapped straight from the system, whose pages come zeroed (and
 // in huge pages where it can), so no clearing pass touches them.
 ImagePtr createImage(int32_t width, int32_t height);
+// The same, mapped from the system from 1 MiB on: for a picture that is
+// drawn once and written out (an export), where the zero pages save the
+// clearing and the page faults, and the unused end of a huge page costs
+// nothing for long.
+ImagePtr createMappedImage(int32_t width, int32_t height);
 inline void destroyImage(ImagePtr& image) { image.reset(); }
 
 struct ImageInfo {
