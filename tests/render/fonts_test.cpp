@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -160,6 +161,96 @@ TEST(Fonts, AnExportLoadsOnlyTheTwoSizesOfItsZoomWithoutCopies) {
     for (int size = 1; size <= 4; ++size)
         for (auto column : {FontTable::Loaded, FontTable::Preview, FontTable::Moving})
             EXPECT_EQ(&all.runs(size, column)->font(), all.get(size, column));
+}
+
+// The same pixels, size and header row.
+bool sameImage(const Image* a, const Image* b) {
+    if (!a || !b || a->width != b->width || a->height != b->height) return false;
+    for (int32_t y = 0; y < a->height; ++y)
+        if (std::memcmp(a->row(y), b->row(y), static_cast<size_t>(a->width)) != 0) return false;
+    return true;
+}
+
+// A folder holding copies of the built fonts, removed at the end.
+struct FontFolder {
+    fs::path dir = fs::temp_directory_path() / ("skorvin-fonts-" + std::to_string(::getpid()));
+    explicit FontFolder(std::initializer_list<const char*> files) {
+        fs::create_directories(dir);
+        for (const char* f : files) fs::copy_file(builtFontDir() / f, dir / f, fs::copy_options::overwrite_existing);
+    }
+    ~FontFolder() { fs::remove_all(dir); }
+};
+
+// The window's table reads the sizes of zoom 5 and makes every coloured copy
+// only when a font is first asked for, and gives exactly the images and runs
+// of the table loaded whole at the start.
+TEST(Fonts, TheWindowsTableMakesItsFontsAtTheirFirstUse) {
+    FontTable all;
+    ASSERT_EQ(loadFontTable(all, {builtFontDir().string()}), 0);
+    FontFolder folder{"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"};
+    FontTable window;
+    ASSERT_EQ(loadFontTable(window, {"/nonexistent", folder.dir.string()}, fontNeedsForWindow()), 0);
+    EXPECT_TRUE(window.complete());
+    // Nothing of zoom 5 is read yet, and no copy is made: a zoom-5 file
+    // replaced now is the one drawn.
+    for (int size = 1; size <= 4; ++size) {
+        EXPECT_EQ(window.images[static_cast<size_t>(size - 1)][FontTable::Loaded] != nullptr, size <= 2) << size;
+        EXPECT_EQ(window.images[static_cast<size_t>(size - 1)][FontTable::Preview], nullptr) << size;
+    }
+    fs::copy_file(builtFontDir() / "arial14.bmp", folder.dir / "arial139.bmp", fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(sameImage(window.get(4, FontTable::Loaded), all.get(1, FontTable::Loaded)));
+    fs::copy_file(builtFontDir() / "arial139.bmp", folder.dir / "arial139.bmp", fs::copy_options::overwrite_existing);
+    FontTable fresh;
+    ASSERT_EQ(loadFontTable(fresh, {folder.dir.string()}, fontNeedsForWindow()), 0);
+    const FontTable copy = fresh;  // a copy shares what either makes
+    for (int size = 1; size <= 4; ++size)
+        for (auto column : {FontTable::Loaded, FontTable::Preview, FontTable::Moving}) {
+            const Image* image = copy.get(size, column);
+            EXPECT_TRUE(sameImage(image, all.get(size, column))) << size << " " << column;
+            EXPECT_EQ(fresh.get(size, column), image) << size << " " << column;
+            ASSERT_NE(copy.runs(size, column), nullptr) << size << " " << column;
+            EXPECT_EQ(&copy.runs(size, column)->font(), image) << size << " " << column;
+        }
+}
+
+// A zoom-5 font is still found at the start: a missing or damaged file fails
+// the load there, with the first failing size, as a font read at once does.
+TEST(Fonts, TheWindowsTableFindsItsZoom5FontsAtTheStart) {
+    struct Case {
+        std::initializer_list<const char*> files;
+        int failed;
+    } cases[] = {{{"arial14.bmp", "arial28.bmp"}, 3},
+                 {{"arial14.bmp", "arial28.bmp", "arial62.bmp"}, 4},
+                 {{"arial14.bmp", "arial62.bmp", "arial139.bmp"}, 2}};
+    for (const Case& c : cases) {
+        FontFolder folder(c.files);
+        FontTable table;
+        EXPECT_EQ(loadFontTable(table, {folder.dir.string()}, fontNeedsForWindow()), c.failed);
+        EXPECT_FALSE(table.complete());
+    }
+    // A file cut short holds fewer rows than it claims.
+    FontFolder folder{"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"};
+    fs::resize_file(folder.dir / "arial62.bmp", fs::file_size(folder.dir / "arial62.bmp") - 1);
+    FontTable table;
+    EXPECT_EQ(loadFontTable(table, {folder.dir.string()}, fontNeedsForWindow()), 3);
+}
+
+// A zoom-5 font that went away after the start comes from the next folder
+// that holds it; with none left, the table has no such font (its texts are
+// left out) and asking again reads nothing.
+TEST(Fonts, AZoom5FontGoneBeforeItsFirstUseIsLookedForFurtherOrLeftOut) {
+    FontTable all;
+    ASSERT_EQ(loadFontTable(all, {builtFontDir().string()}), 0);
+    FontFolder folder{"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"};
+    FontTable further, alone;
+    ASSERT_EQ(loadFontTable(further, {folder.dir.string(), builtFontDir().string()}, fontNeedsForWindow()), 0);
+    ASSERT_EQ(loadFontTable(alone, {folder.dir.string()}, fontNeedsForWindow()), 0);
+    fs::remove(folder.dir / "arial62.bmp");
+    EXPECT_TRUE(sameImage(further.get(3, FontTable::Moving), all.get(3, FontTable::Moving)));
+    EXPECT_EQ(alone.get(3, FontTable::Loaded), nullptr);
+    EXPECT_EQ(alone.runs(3, FontTable::Preview), nullptr);
+    EXPECT_EQ(selectFont(alone, ElementKind::Text, 5, kInk), nullptr);
+    EXPECT_TRUE(sameImage(alone.get(4, FontTable::Loaded), all.get(4, FontTable::Loaded)));
 }
 
 }  // namespace
