@@ -195,18 +195,19 @@ void FontRuns::build(int k) const {
 bool FontRuns::onlyValue(uint8_t value) const {
     if (!valid_) return false;
     if (onlyValue_ == -1) {
+        // The first glyph pixel's value, then every row checked whole (a
+        // loop without branches) for a pixel neither 0 nor that value.
         int seen = 0;
-        const int32_t used = offset_.back();
+        const size_t used = static_cast<size_t>(offset_.back());
         for (int32_t y = 1; y < font_.height && seen != -2; ++y) {
             const uint8_t* row = font_.row(y);
-            for (int32_t x = 0; x < used; ++x) {
-                if (row[x] == 0 || row[x] == seen) continue;
-                if (seen == 0) seen = row[x];
-                else {
-                    seen = -2;
-                    break;
-                }
-            }
+            if (seen == 0)
+                for (size_t x = 0; x < used && seen == 0; ++x) seen = row[x];
+            if (seen == 0) continue;
+            const uint8_t v = static_cast<uint8_t>(seen);
+            unsigned other = 0;
+            for (size_t x = 0; x < used; ++x) other |= static_cast<unsigned>((row[x] != 0) & (row[x] != v));
+            if (other) seen = -2;
         }
         onlyValue_ = seen == 0 ? 256 : seen;  // 256: no glyph pixel at all
     }

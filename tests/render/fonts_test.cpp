@@ -253,5 +253,36 @@ TEST(Fonts, AZoom5FontGoneBeforeItsFirstUseIsLookedForFurtherOrLeftOut) {
     EXPECT_TRUE(sameImage(alone.get(4, FontTable::Loaded), all.get(4, FontTable::Loaded)));
 }
 
+// Whether every glyph pixel has one value: the first pixel seen sets it,
+// anywhere in any row, and one other value anywhere makes it false; pixels
+// right of the last glyph do not count.
+TEST(Fonts, GlyphRunsTellWhetherEveryGlyphPixelHasOneValue) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int32_t, 3>> pixels;  // x, y, value over an empty font
+        int value;                                  // asked for
+        bool only;
+    } cases[] = {
+        {"no glyph pixel", {}, kInk, true},
+        {"all ink", {{0, 1, kInk}, {5, 3, kInk}}, kInk, true},
+        {"all ink, asked for another", {{0, 1, kInk}}, 7, false},
+        {"first seen in a later row", {{4, 3, 7}, {1, 4, 7}}, 7, true},
+        {"a second value in the same row", {{1, 2, kInk}, {5, 2, 9}}, kInk, false},
+        {"a second value rows below", {{1, 1, kInk}, {0, 4, 9}}, kInk, false},
+        {"beyond the last glyph", {{1, 1, kInk}, {7, 2, 9}}, kInk, true},
+    };
+    for (const Case& c : cases) {
+        // Codes 65..67, 2 columns each (x 0..5), an unused column 6..8.
+        ImagePtr font = createImage(9, 5);
+        font->at(1, 0) = 65;
+        font->at(2, 0) = 67;
+        for (int i = 0; i < 3; ++i) font->at(3 + i, 0) = 2;
+        for (const auto& [x, y, v] : c.pixels) font->at(x, y) = static_cast<uint8_t>(v);
+        const FontRuns runs(*font);
+        ASSERT_TRUE(runs.valid()) << c.name;
+        EXPECT_EQ(runs.onlyValue(static_cast<uint8_t>(c.value)), c.only) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace skorvin
