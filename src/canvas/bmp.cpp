@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -137,9 +138,14 @@ int readBmpSize(const std::string& fileName, int32_t& width, int32_t& height) {
 }
 
 int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette) {
+    // The rows are read in order: a larger buffer for the stream reads them
+    // in fewer calls (it outlives the stream).
+    constexpr std::size_t kStreamBuffer = std::size_t{1} << 16;
+    const std::unique_ptr<char[]> streamBuffer(new (std::nothrow) char[kStreamBuffer]);
     std::unique_ptr<std::FILE, FileCloser> file = openRegularFile(fileName);
     if (!file) return kCannotOpen;
     std::FILE* f = file.get();
+    if (streamBuffer) std::setvbuf(f, streamBuffer.get(), _IOFBF, kStreamBuffer);
     BmpHeader h;
     if (const int result = readHeader(f, h, &palette); result != kLoaded) return result;
     const int64_t width = h.width, rows = h.rows, start = h.start, rowBytes = h.rowBytes;
@@ -158,11 +164,23 @@ int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>
     // rows - 1 - p otherwise. File rows are visited in file order so that a
     // file cut short keeps every row stored before the cut.
     const int64_t firstFileRow = topDown ? 0 : rows - storeRows;
+    // The rows follow one another (and mostly the headers): the few bytes
+    // between them are read past rather than sought over, so that the
+    // stream's buffer serves row after row.
+    int64_t at = ftello(f);  // where the stream is (-1: not known)
+    uint8_t padding[64];
     for (int64_t k = 0; k < storeRows; ++k) {
         const int64_t fileRow = firstFileRow + k;
         const int64_t picture = topDown ? fileRow : rows - 1 - fileRow;
-        if (!seekTo(f, start + fileRow * rowBytes)) return kMalformed;
+        const int64_t rowStart = start + fileRow * rowBytes;
+        const int64_t gap = rowStart - at;
+        if (at >= 0 && gap >= 0 && gap <= static_cast<int64_t>(sizeof padding)) {
+            if (!readExactly(f, padding, static_cast<size_t>(gap))) return kMalformed;
+        } else if (!seekTo(f, rowStart)) {
+            return kMalformed;
+        }
         if (!readExactly(f, buffer.data(), needBytes)) return kMalformed;
+        at = rowStart + static_cast<int64_t>(needBytes);
         uint8_t* out = image.row(static_cast<int32_t>(picture));
         for (int64_t x = 0; x < storeWidth; ++x) {
             const int64_t bit = x * bits;
@@ -170,10 +188,10 @@ int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>
             out[x] = static_cast<uint8_t>((byte >> (8 - bits - (bit & 7))) & (colours - 1));
         }
     }
-    // The file must hold every row, stored or not.
-    if (!seekTo(f, start + rows * rowBytes - 1)) return kMalformed;
-    uint8_t last;
-    if (rows * rowBytes > 0 && !readExactly(f, &last, 1)) return kMalformed;
+    // The file must hold every row, stored or not (a regular file: its size
+    // says so without reading its end).
+    struct stat st {};
+    if (::fstat(fileno(f), &st) != 0 || st.st_size < start + rows * rowBytes) return kMalformed;
     return kLoaded;
 }
 
