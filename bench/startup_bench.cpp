@@ -3,7 +3,7 @@
 // started without arguments (it prints its usage and ends), and
 // `skorvin --export L` of the dense benchmark schematic beside png_floor
 // writing the same picture from its ink. Each figure is the median of --runs
-// R (default 51) whole-process runs.
+// R (default 51) whole-process runs, the program's and the floor's in turn.
 
 #include <algorithm>
 #include <chrono>
@@ -21,15 +21,31 @@ namespace fs = std::filesystem;
 
 int run(const std::vector<std::string>& args) { return skorvin::bench::runQuietly(args); }
 
-double medianMs(int runs, const std::vector<std::string>& args) {
-    std::vector<double> t;
-    for (int r = 0; r < runs; ++r) {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The program's run and the floor's, in turn, `runs` times: so that both
+// meet the same drift of a shared machine, each ratio is taken pair by pair.
+struct Pair {
+    double program, floor, ratio;  // medians
+};
+Pair medianPair(int runs, const std::vector<std::string>& program, const std::vector<std::string>& floor) {
+    auto time = [](const std::vector<std::string>& args) {
         const auto start = std::chrono::steady_clock::now();
         run(args);
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    time(program);  // the first runs fill the caches
+    time(floor);
+    std::vector<double> a, b, r;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(time(program));
+        b.push_back(time(floor));
+        r.push_back(a.back() / b.back());
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return {median(a), median(b), median(r)};
 }
 
 }  // namespace
@@ -46,15 +62,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::current_path(dir);
-    std::printf("median of %d whole-process runs\n", runs);
+    std::printf("median of %d whole-process runs of each, in turn with the floor (ratio: the median of the pairs)\n",
+                runs);
     std::printf("%-28s %10s %10s %7s\n", "figure", "skorvin", "floor", "ratio");
-    const double version = medianMs(runs, {bin, "--version"});
-    const double bare = medianMs(runs, {floor});
-    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--version", version, bare, version / bare);
-    const double exportL = medianMs(runs, {bin, "--export", "L", "dense.sks"});
-    const double floorL = medianMs(runs, {floor, "dense-L.ink", "floor-L.png"});
-    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--export L, dense schematic", exportL, floorL,
-                exportL / floorL);
+    const Pair version = medianPair(runs, {bin, "--version"}, {floor});
+    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--version", version.program, version.floor, version.ratio);
+    const Pair exportL = medianPair(runs, {bin, "--export", "L", "dense.sks"}, {floor, "dense-L.ink", "floor-L.png"});
+    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--export L, dense schematic", exportL.program, exportL.floor,
+                exportL.ratio);
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(dir);
     return 0;
