@@ -259,24 +259,31 @@ TEST(Fonts, AZoom5FontGoneBeforeItsFirstUseIsLookedForFurtherOrLeftOut) {
 TEST(Fonts, GlyphRunsTellWhetherEveryGlyphPixelHasOneValue) {
     struct Case {
         const char* name;
+        int glyphs;                                  // 2 columns each
         std::vector<std::array<int32_t, 3>> pixels;  // x, y, value over an empty font
-        int value;                                  // asked for
+        int value;                                   // asked for
         bool only;
     } cases[] = {
-        {"no glyph pixel", {}, kInk, true},
-        {"all ink", {{0, 1, kInk}, {5, 3, kInk}}, kInk, true},
-        {"all ink, asked for another", {{0, 1, kInk}}, 7, false},
-        {"first seen in a later row", {{4, 3, 7}, {1, 4, 7}}, 7, true},
-        {"a second value in the same row", {{1, 2, kInk}, {5, 2, 9}}, kInk, false},
-        {"a second value rows below", {{1, 1, kInk}, {0, 4, 9}}, kInk, false},
-        {"beyond the last glyph", {{1, 1, kInk}, {7, 2, 9}}, kInk, true},
+        {"no glyph pixel", 3, {}, kInk, true},
+        {"all ink", 3, {{0, 1, kInk}, {5, 3, kInk}}, kInk, true},
+        {"all ink, asked for another", 3, {{0, 1, kInk}}, 7, false},
+        {"first seen in a later row", 3, {{4, 3, 7}, {1, 4, 7}}, 7, true},
+        {"a second value in the same row", 3, {{1, 2, kInk}, {5, 2, 9}}, kInk, false},
+        {"a second value rows below", 3, {{1, 1, kInk}, {0, 4, 9}}, kInk, false},
+        {"beyond the last glyph", 3, {{1, 1, kInk}, {7, 2, 9}}, kInk, true},
+        // Rows of 40 glyph columns: 16 at a time, then the last 8.
+        {"wide, all ink", 20, {{0, 1, kInk}, {17, 2, kInk}, {39, 4, kInk}}, kInk, true},
+        {"wide, a second value among the first 32", 20, {{0, 1, kInk}, {20, 3, 9}}, kInk, false},
+        {"wide, a second value among the last 8", 20, {{0, 1, kInk}, {37, 3, 9}}, kInk, false},
+        {"wide, first seen late in a row", 20, {{35, 2, 7}, {3, 4, 7}}, 7, true},
     };
     for (const Case& c : cases) {
-        // Codes 65..67, 2 columns each (x 0..5), an unused column 6..8.
-        ImagePtr font = createImage(9, 5);
+        // Codes 65 on, 2 columns each, then an unused column of 3.
+        const int32_t width = std::max(2 * c.glyphs + 3, 3 + c.glyphs);
+        ImagePtr font = createImage(width, 5);
         font->at(1, 0) = 65;
-        font->at(2, 0) = 67;
-        for (int i = 0; i < 3; ++i) font->at(3 + i, 0) = 2;
+        font->at(2, 0) = static_cast<uint8_t>(64 + c.glyphs);
+        for (int i = 0; i < c.glyphs; ++i) font->at(3 + i, 0) = 2;
         for (const auto& [x, y, v] : c.pixels) font->at(x, y) = static_cast<uint8_t>(v);
         const FontRuns runs(*font);
         ASSERT_TRUE(runs.valid()) << c.name;
