@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "render/fonts.h"
@@ -174,7 +176,7 @@ bool sameImage(const Image* a, const Image* b) {
 // A folder holding copies of the built fonts, removed at the end.
 struct FontFolder {
     fs::path dir = fs::temp_directory_path() / ("skorvin-fonts-" + std::to_string(::getpid()));
-    explicit FontFolder(std::initializer_list<const char*> files) {
+    explicit FontFolder(const std::vector<const char*>& files) {
         fs::create_directories(dir);
         for (const char* f : files) fs::copy_file(builtFontDir() / f, dir / f, fs::copy_options::overwrite_existing);
     }
@@ -187,7 +189,7 @@ struct FontFolder {
 TEST(Fonts, TheWindowsTableMakesItsFontsAtTheirFirstUse) {
     FontTable all;
     ASSERT_EQ(loadFontTable(all, {builtFontDir().string()}), 0);
-    FontFolder folder{"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"};
+    FontFolder folder({"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"});
     FontTable window;
     ASSERT_EQ(loadFontTable(window, {"/nonexistent", folder.dir.string()}, fontNeedsForWindow()), 0);
     EXPECT_TRUE(window.complete());
@@ -217,7 +219,7 @@ TEST(Fonts, TheWindowsTableMakesItsFontsAtTheirFirstUse) {
 // the load there, with the first failing size, as a font read at once does.
 TEST(Fonts, TheWindowsTableFindsItsZoom5FontsAtTheStart) {
     struct Case {
-        std::initializer_list<const char*> files;
+        std::vector<const char*> files;
         int failed;
     } cases[] = {{{"arial14.bmp", "arial28.bmp"}, 3},
                  {{"arial14.bmp", "arial28.bmp", "arial62.bmp"}, 4},
@@ -229,7 +231,7 @@ TEST(Fonts, TheWindowsTableFindsItsZoom5FontsAtTheStart) {
         EXPECT_FALSE(table.complete());
     }
     // A file cut short holds fewer rows than it claims.
-    FontFolder folder{"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"};
+    FontFolder folder({"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"});
     fs::resize_file(folder.dir / "arial62.bmp", fs::file_size(folder.dir / "arial62.bmp") - 1);
     FontTable table;
     EXPECT_EQ(loadFontTable(table, {folder.dir.string()}, fontNeedsForWindow()), 3);
@@ -241,7 +243,7 @@ TEST(Fonts, TheWindowsTableFindsItsZoom5FontsAtTheStart) {
 TEST(Fonts, AZoom5FontGoneBeforeItsFirstUseIsLookedForFurtherOrLeftOut) {
     FontTable all;
     ASSERT_EQ(loadFontTable(all, {builtFontDir().string()}), 0);
-    FontFolder folder{"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"};
+    FontFolder folder({"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"});
     FontTable further, alone;
     ASSERT_EQ(loadFontTable(further, {folder.dir.string(), builtFontDir().string()}, fontNeedsForWindow()), 0);
     ASSERT_EQ(loadFontTable(alone, {folder.dir.string()}, fontNeedsForWindow()), 0);
