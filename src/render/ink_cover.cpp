@@ -97,12 +97,12 @@ void InkCover::lookEverywhere() {
     // Segments wholly inside a row are read up to 64 at a time (a word of
     // known bits), each with one comparison and without a branch, the known
     // ones among them included; the last, shorter segment of a row alone.
-    const int64_t whole = static_cast<int64_t>(image_.width) >> kShift;
     for (int64_t y = 0; y < image_.height; ++y) {
         const uint64_t* row = knownSegments_.data() + y * words_;
-        const uint8_t* p = image_.row(static_cast<int32_t>(y));
         int64_t sx = 0;
 #if defined(__SSE2__)
+        const int64_t whole = static_cast<int64_t>(image_.width) >> kShift;
+        const uint8_t* p = image_.row(static_cast<int32_t>(y));
         const __m128i colour = _mm_set1_epi8(static_cast<char>(colour_));
         for (; sx < whole; sx += 64) {
             const uint64_t known = row[sx >> 6];
