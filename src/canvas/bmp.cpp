@@ -137,17 +137,22 @@ int readBmpSize(const std::string& fileName, int32_t& width, int32_t& height) {
     return kLoaded;
 }
 
-int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette) {
-    // The rows are read in order: a larger buffer for the stream reads them
-    // in fewer calls (it outlives the stream).
-    constexpr std::size_t kStreamBuffer = std::size_t{1} << 16;
-    const std::unique_ptr<char[]> streamBuffer(new (std::nothrow) char[kStreamBuffer]);
-    std::unique_ptr<std::FILE, FileCloser> file = openRegularFile(fileName);
-    if (!file) return kCannotOpen;
-    std::FILE* f = file.get();
-    if (streamBuffer) std::setvbuf(f, streamBuffer.get(), _IOFBF, kStreamBuffer);
-    BmpHeader h;
-    if (const int result = readHeader(f, h, &palette); result != kLoaded) return result;
+namespace {
+
+// A font file opened for reading its rows in order: a larger buffer for the
+// stream reads them in fewer calls (it outlives the stream).
+struct RowStream {
+    static constexpr std::size_t kBuffer = std::size_t{1} << 16;
+    std::unique_ptr<char[]> buffer{new (std::nothrow) char[kBuffer]};
+    std::unique_ptr<std::FILE, FileCloser> file;
+    explicit RowStream(const std::string& fileName) : file(openRegularFile(fileName)) {
+        if (file && buffer) std::setvbuf(file.get(), buffer.get(), _IOFBF, kBuffer);
+    }
+};
+
+// Reads the rows the headers `h` describe, from the stream just past them,
+// into `image` (as loadBmp).
+int readRows(std::FILE* f, const BmpHeader& h, Image& image) {
     const int64_t width = h.width, rows = h.rows, start = h.start, rowBytes = h.rowBytes;
     const bool topDown = h.topDown;
     const uint32_t bits = h.bits;
@@ -193,6 +198,33 @@ int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>
     struct stat st {};
     if (::fstat(fileno(f), &st) != 0 || st.st_size < start + rows * rowBytes) return kMalformed;
     return kLoaded;
+}
+
+}  // namespace
+
+int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette) {
+    RowStream stream(fileName);
+    if (!stream.file) return kCannotOpen;
+    BmpHeader h;
+    if (const int result = readHeader(stream.file.get(), h, &palette); result != kLoaded) return result;
+    return readRows(stream.file.get(), h, image);
+}
+
+ImagePtr loadBmpImage(const std::string& fileName) {
+    RowStream stream(fileName);
+    if (!stream.file) return nullptr;
+    std::FILE* f = stream.file.get();
+    BmpHeader h;
+    if (readHeader(f, h, nullptr) != kLoaded) return nullptr;
+    // As readBmpSize: the file must hold every row it claims before an image
+    // of that size is made.
+    struct stat st {};
+    if (::fstat(fileno(f), &st) != 0 || h.rows > INT32_MAX || h.width > INT32_MAX ||
+        h.start + h.rows * h.rowBytes > st.st_size)
+        return nullptr;
+    ImagePtr image = createImage(static_cast<int32_t>(h.width), static_cast<int32_t>(h.rows));
+    if (!image || readRows(f, h, *image) != kLoaded) return nullptr;
+    return image;
 }
 
 }  // namespace skorvin

@@ -280,5 +280,9 @@ int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>
 // codes; 3 also when the file is too short to hold every row its headers
 // claim, so that no image is made for a size that only a header claims.
 int readBmpSize(const std::string& fileName, int32_t& width, int32_t& height);
+// The picture of a BMP file in a new 8-bit image of its size, the file opened
+// once: readBmpSize, createImage and loadBmp in one (the palette is not
+// kept). Null when any of them would fail.
+ImagePtr loadBmpImage(const std::string& fileName);
 
 }  // namespace skorvin

@@ -14,14 +14,8 @@ namespace skorvin {
 
 ImagePtr loadFontImage(const std::string& fileName) {
     // The size is taken from a file that holds all of it, never from a
-    // header alone.
-    int32_t width = 0, height = 0;
-    if (readBmpSize(fileName, width, height) != 0) return nullptr;
-    ImagePtr image = createImage(width, height);
-    if (!image) return nullptr;
-    std::array<uint32_t, 256> palette{};  // the file's colours are not used
-    if (loadBmp(fileName, *image, palette) != 0) return nullptr;
-    return image;
+    // header alone; the file's palette is not used.
+    return loadBmpImage(fileName);
 }
 
 ImagePtr recolourFont(const Image& font, int colour) {
