@@ -62,13 +62,20 @@ std::string writeFiles(Editor ed, const fs::path& dir, const std::string& name) 
     return ed.schematicFile;
 }
 
+// The drawing fonts of the build tree, wherever this program is started:
+// without them the floor's picture would lack the texts the export draws.
+void loadBuildFonts(FontTable& fonts, const FontNeeds& needs = {}) {
+    if (loadFontTable(fonts, {skorvin::testing::buildDirectory().string()}, needs) != 0) {
+        std::cerr << "export_floor_bench: the drawing fonts are not in " << skorvin::testing::buildDirectory()
+                  << "\n";
+        std::exit(1);
+    }
+}
+
 // The ink of an export, drawn by the program itself.
 bench::Ink exportInk(const Editor& ed, ExportMode mode) {
-    // The fonts of the build, wherever this runs (--write runs elsewhere).
-    std::vector<std::string> dirs = fontSearchDirs();
-    dirs.push_back(skorvin::testing::buildDirectory().string());
     FontTable fonts;
-    loadFontTable(fonts, dirs);
+    loadBuildFonts(fonts);
     RenderEnv env;
     env.fonts = &fonts;
     ImagePtr img = renderExportImage(ed, mode, env);
@@ -221,7 +228,7 @@ void printHuge() {
     Editor sample;
     for (int i = 1; i <= ed.schematic.upperBound(); i += every) sample.schematic.append(ed.schematic[i]);
     FontTable fonts;
-    loadFontTable(fonts, fontSearchDirs(), fontNeedsForInk(5));
+    loadBuildFonts(fonts, fontNeedsForInk(5));
     ImagePtr scratch = createImage(9600, 6000);
     std::vector<bench::InkRun> runs;
     for (int i = 1; i <= sample.schematic.upperBound(); ++i) elementInk(sample.schematic[i], *scratch, fonts, runs);

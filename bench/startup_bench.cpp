@@ -3,7 +3,8 @@
 // started without arguments (it prints its usage and ends), and
 // `skorvin --export L` of the dense benchmark schematic beside png_floor
 // writing the same picture from its ink. Each figure is the median of --runs
-// R (default 51) whole-process runs. Then the exports at H and F of the
+// R (default 51) whole-process runs, the program's and the floor's in turn
+// (each ratio the median of the pairs). Then the exports at H and F of the
 // dense schematic, the same with parts holding a fill, and the demo, each
 // beside the deflate-only limit of its rows (png_floor --deflate), run in
 // turn (at most 21 runs each).
@@ -24,39 +25,31 @@ namespace fs = std::filesystem;
 
 int run(const std::vector<std::string>& args) { return skorvin::bench::runQuietly(args); }
 
-double medianMs(int runs, const std::vector<std::string>& args) {
-    std::vector<double> t;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        run(args);
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-// The medians of two commands run in turn, A B A B ..., and of the ratio
-// A / B pair by pair (the pairs share whatever load the machine has then).
+// The program's run and the floor's, in turn, `runs` times: so that both
+// meet the same drift of a shared machine, each ratio is taken pair by pair.
 struct Pair {
-    double a, b, ratio;
+    double program, floor, ratio;  // medians
 };
-Pair pairedMedians(int runs, const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    std::vector<double> ta, tb, r;
+Pair medianPair(int runs, const std::vector<std::string>& program, const std::vector<std::string>& floor) {
     auto time = [](const std::vector<std::string>& args) {
         const auto start = std::chrono::steady_clock::now();
         run(args);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
+    time(program);  // the first runs fill the caches
+    time(floor);
+    std::vector<double> a, b, r;
     for (int i = 0; i < runs; ++i) {
-        ta.push_back(time(a));
-        tb.push_back(time(b));
-        r.push_back(ta.back() / tb.back());
+        a.push_back(time(program));
+        b.push_back(time(floor));
+        r.push_back(a.back() / b.back());
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    return {median(ta), median(tb), median(r)};
+    return {median(a), median(b), median(r)};
 }
 
 }  // namespace
@@ -73,15 +66,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::current_path(dir);
-    std::printf("median of %d whole-process runs\n", runs);
+    std::printf("median of %d whole-process runs of each, in turn with the floor (ratio: the median of the pairs)\n",
+                runs);
     std::printf("%-28s %10s %10s %7s\n", "figure", "skorvin", "floor", "ratio");
-    const double version = medianMs(runs, {bin, "--version"});
-    const double bare = medianMs(runs, {floor});
-    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--version", version, bare, version / bare);
-    const double exportL = medianMs(runs, {bin, "--export", "L", "dense.sks"});
-    const double floorL = medianMs(runs, {floor, "dense-L.ink", "floor-L.png"});
-    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--export L, dense schematic", exportL, floorL,
-                exportL / floorL);
+    const Pair version = medianPair(runs, {bin, "--version"}, {floor});
+    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--version", version.program, version.floor, version.ratio);
+    const Pair exportL = medianPair(runs, {bin, "--export", "L", "dense.sks"}, {floor, "dense-L.ink", "floor-L.png"});
+    std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", "--export L, dense schematic", exportL.program, exportL.floor,
+                exportL.ratio);
     // The exports at H and F beside the deflate-only limit: the same rows
     // packed from the ink file and deflated in one call.
     const int exportRuns = std::min(runs, 21);
@@ -92,10 +84,10 @@ int main(int argc, char** argv) {
         for (const char* mode : {"H", "F"}) {
             const std::string sks = std::string(name) + ".sks", skl = std::string(name) + ".skl";
             const std::string ink = std::string(name) + "-" + mode + ".ink";
-            const Pair p = pairedMedians(exportRuns, {bin, "--export", mode, sks, "--library", skl},
+            const Pair p = medianPair(exportRuns, {bin, "--export", mode, sks, "--library", skl},
                                          {floor, "--deflate", ink, "limit.z"});
             const std::string figure = std::string("--export ") + mode + ", " + name;
-            std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", figure.c_str(), p.a, p.b, p.ratio);
+            std::printf("%-28s %7.2f ms %7.2f ms %6.2fx\n", figure.c_str(), p.program, p.floor, p.ratio);
         }
     }
     fs::current_path(fs::temp_directory_path());

@@ -112,7 +112,7 @@ private:
         // The fonts.
         int failed = 0;
         if (options_.fonts && options_.fonts->complete()) shell_.fonts = *options_.fonts;  // shares the images
-        else failed = loadFontTable(shell_.fonts, options_.fontDirs);
+        else failed = loadFontTable(shell_.fonts, options_.fontDirs, fontNeedsForWindow());
         if (failed != 0) {
             printText(shell_, kFontLoadFailed[static_cast<size_t>(failed - 1)], TextEnding::LineEnd);
             try {

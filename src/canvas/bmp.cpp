@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -137,12 +138,22 @@ int readBmpSize(const std::string& fileName, int32_t& width, int32_t& height) {
     return kLoaded;
 }
 
-int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette) {
-    std::unique_ptr<std::FILE, FileCloser> file = openRegularFile(fileName);
-    if (!file) return kCannotOpen;
-    std::FILE* f = file.get();
-    BmpHeader h;
-    if (const int result = readHeader(f, h, &palette); result != kLoaded) return result;
+namespace {
+
+// A font file opened for reading its rows in order: a larger buffer for the
+// stream reads them in fewer calls (it outlives the stream).
+struct RowStream {
+    static constexpr std::size_t kBuffer = std::size_t{1} << 16;
+    std::unique_ptr<char[]> buffer{new (std::nothrow) char[kBuffer]};
+    std::unique_ptr<std::FILE, FileCloser> file;
+    explicit RowStream(const std::string& fileName) : file(openRegularFile(fileName)) {
+        if (file && buffer) std::setvbuf(file.get(), buffer.get(), _IOFBF, kBuffer);
+    }
+};
+
+// Reads the rows the headers `h` describe, from the stream just past them,
+// into `image` (as loadBmp).
+int readRows(std::FILE* f, const BmpHeader& h, Image& image) {
     const int64_t width = h.width, rows = h.rows, start = h.start, rowBytes = h.rowBytes;
     const bool topDown = h.topDown;
     const uint32_t bits = h.bits;
@@ -159,11 +170,23 @@ int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>
     // rows - 1 - p otherwise. File rows are visited in file order so that a
     // file cut short keeps every row stored before the cut.
     const int64_t firstFileRow = topDown ? 0 : rows - storeRows;
+    // The rows follow one another (and mostly the headers): the few bytes
+    // between them are read past rather than sought over, so that the
+    // stream's buffer serves row after row.
+    int64_t at = ftello(f);  // where the stream is (-1: not known)
+    uint8_t padding[64];
     for (int64_t k = 0; k < storeRows; ++k) {
         const int64_t fileRow = firstFileRow + k;
         const int64_t picture = topDown ? fileRow : rows - 1 - fileRow;
-        if (!seekTo(f, start + fileRow * rowBytes)) return kMalformed;
+        const int64_t rowStart = start + fileRow * rowBytes;
+        const int64_t gap = rowStart - at;
+        if (at >= 0 && gap >= 0 && gap <= static_cast<int64_t>(sizeof padding)) {
+            if (!readExactly(f, padding, static_cast<size_t>(gap))) return kMalformed;
+        } else if (!seekTo(f, rowStart)) {
+            return kMalformed;
+        }
         if (!readExactly(f, buffer.data(), needBytes)) return kMalformed;
+        at = rowStart + static_cast<int64_t>(needBytes);
         uint8_t* out = image.row(static_cast<int32_t>(picture));
         if (bits == 8) {  // a byte a pixel, as stored
             std::memcpy(out, buffer.data(), static_cast<size_t>(storeWidth));
@@ -175,11 +198,38 @@ int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>
             out[x] = static_cast<uint8_t>((byte >> (8 - bits - (bit & 7))) & (colours - 1));
         }
     }
-    // The file must hold every row, stored or not.
-    if (!seekTo(f, start + rows * rowBytes - 1)) return kMalformed;
-    uint8_t last;
-    if (rows * rowBytes > 0 && !readExactly(f, &last, 1)) return kMalformed;
+    // The file must hold every row, stored or not (a regular file: its size
+    // says so without reading its end).
+    struct stat st {};
+    if (::fstat(fileno(f), &st) != 0 || st.st_size < start + rows * rowBytes) return kMalformed;
     return kLoaded;
+}
+
+}  // namespace
+
+int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>& palette) {
+    RowStream stream(fileName);
+    if (!stream.file) return kCannotOpen;
+    BmpHeader h;
+    if (const int result = readHeader(stream.file.get(), h, &palette); result != kLoaded) return result;
+    return readRows(stream.file.get(), h, image);
+}
+
+ImagePtr loadBmpImage(const std::string& fileName) {
+    RowStream stream(fileName);
+    if (!stream.file) return nullptr;
+    std::FILE* f = stream.file.get();
+    BmpHeader h;
+    if (readHeader(f, h, nullptr) != kLoaded) return nullptr;
+    // As readBmpSize: the file must hold every row it claims before an image
+    // of that size is made.
+    struct stat st {};
+    if (::fstat(fileno(f), &st) != 0 || h.rows > INT32_MAX || h.width > INT32_MAX ||
+        h.start + h.rows * h.rowBytes > st.st_size)
+        return nullptr;
+    ImagePtr image = createImage(static_cast<int32_t>(h.width), static_cast<int32_t>(h.rows));
+    if (!image || readRows(f, h, *image) != kLoaded) return nullptr;
+    return image;
 }
 
 }  // namespace skorvin

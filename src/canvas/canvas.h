@@ -71,6 +71,11 @@ using ImagePtr = std::unique_ptr<Image>;
 // images are mapped straight from the system, whose pages come zeroed (and
 // in huge pages where it can), so no clearing pass touches them.
 ImagePtr createImage(int32_t width, int32_t height);
+// The same, mapped from the system from 1 MiB on: for a picture that is
+// drawn once and written out (an export), where the zero pages save the
+// clearing and the page faults, and the unused end of a huge page costs
+// nothing for long.
+ImagePtr createMappedImage(int32_t width, int32_t height);
 inline void destroyImage(ImagePtr& image) { image.reset(); }
 
 struct ImageInfo {
@@ -275,5 +280,9 @@ int loadBmp(const std::string& fileName, Image& image, std::array<uint32_t, 256>
 // codes; 3 also when the file is too short to hold every row its headers
 // claim, so that no image is made for a size that only a header claims.
 int readBmpSize(const std::string& fileName, int32_t& width, int32_t& height);
+// The picture of a BMP file in a new 8-bit image of its size, the file opened
+// once: readBmpSize, createImage and loadBmp in one (the palette is not
+// kept). Null when any of them would fail.
+ImagePtr loadBmpImage(const std::string& fileName);
 
 }  // namespace skorvin

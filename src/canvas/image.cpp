@@ -20,6 +20,7 @@ constexpr std::align_val_t kRowAlignment{16};
 // out zero pages on first touch, so the image needs no clearing, and freeing
 // it returns the memory at once. A window raster stays on the heap.
 constexpr size_t kMapFrom = size_t{4} << 20;
+constexpr size_t kMapPictureFrom = size_t{1} << 20;
 constexpr size_t kHugePage = size_t{2} << 20;
 
 // Zeroed memory of `bytes` bytes (page aligned, so 16-byte aligned), or null;
@@ -103,7 +104,10 @@ Image::~Image() {
     else ::operator delete[](pixels, kRowAlignment);
 }
 
-ImagePtr createImage(int32_t width, int32_t height) {
+namespace {
+
+// A new image whose pixels are mapped from the system from `mapFrom` bytes on.
+ImagePtr createImageMappedFrom(int32_t width, int32_t height, size_t mapFrom) {
     if (width <= 0 || height <= 0) return nullptr;
     // Pitch and byte count in 64 bits: a pitch beyond int32 or a byte count
     // beyond what the address space allows is an allocation failure.
@@ -115,7 +119,7 @@ ImagePtr createImage(int32_t width, int32_t height) {
     if (!image) return nullptr;
     void* memory = nullptr;
     size_t mapped = 0;
-    if (static_cast<size_t>(bytes) >= kMapFrom) memory = mapZeroed(static_cast<size_t>(bytes), mapped);
+    if (static_cast<size_t>(bytes) >= mapFrom) memory = mapZeroed(static_cast<size_t>(bytes), mapped);
     if (!memory) {
         memory = ::operator new[](static_cast<size_t>(bytes), kRowAlignment, std::nothrow);
         if (!memory) return nullptr;
@@ -127,6 +131,14 @@ ImagePtr createImage(int32_t width, int32_t height) {
     image->pitch = static_cast<int32_t>(pitch);
     image->pixels = static_cast<uint8_t*>(memory);
     return image;
+}
+
+}  // namespace
+
+ImagePtr createImage(int32_t width, int32_t height) { return createImageMappedFrom(width, height, kMapFrom); }
+
+ImagePtr createMappedImage(int32_t width, int32_t height) {
+    return createImageMappedFrom(width, height, kMapPictureFrom);
 }
 
 ImageInfo imageInfo(const Image& image) {

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "canvas/canvas.h"
+#include "canvas/raster.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "canvas/canvas.h"
-#include "canvas/raster.h"
 
 namespace skorvin {
 
@@ -199,30 +199,31 @@ void FontRuns::build(int k) const {
 bool FontRuns::onlyValue(uint8_t value) const {
     if (!valid_) return false;
     if (onlyValue_ == -1) {
+        // The first glyph pixel's value, then every row checked whole (16
+        // pixels at a time, without branches) for a pixel neither 0 nor
+        // that value.
         int seen = 0;
-        const int32_t used = offset_.back();
+        const size_t used = static_cast<size_t>(offset_.back());
         for (int32_t y = 1; y < font_.height && seen != -2; ++y) {
             const uint8_t* row = font_.row(y);
-            int32_t x = 0;
+            if (seen == 0)
+                for (size_t x = 0; x < used && seen == 0; ++x) seen = row[x];
+            if (seen == 0) continue;
+            const uint8_t v = static_cast<uint8_t>(seen);
+            unsigned other = 0;
+            size_t x = 0;
 #if defined(__SSE2__)
-            // Sixteen at a time while they are all 0 or the value seen.
-            if (seen > 0) {
-                const __m128i zero = _mm_setzero_si128(), value = _mm_set1_epi8(static_cast<char>(seen));
-                for (; x + 16 <= used; x += 16) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-                    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, value))) != 0xFFFF)
-                        break;
-                }
+            const __m128i zero = _mm_setzero_si128(), value = _mm_set1_epi8(static_cast<char>(v));
+            __m128i odd = zero;  // bytes neither 0 nor the value
+            for (; x + 16 <= used; x += 16) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                odd = _mm_or_si128(odd, _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(p, zero), _mm_cmpeq_epi8(p, value)),
+                                                         _mm_set1_epi8(-1)));
             }
+            other = static_cast<unsigned>(_mm_movemask_epi8(odd));
 #endif
-            for (; x < used; ++x) {
-                if (row[x] == 0 || row[x] == seen) continue;
-                if (seen == 0) seen = row[x];
-                else {
-                    seen = -2;
-                    break;
-                }
-            }
+            for (; x < used; ++x) other |= static_cast<unsigned>((row[x] != 0) & (row[x] != v));
+            if (other) seen = -2;
         }
         onlyValue_ = seen == 0 ? 256 : seen;  // 256: no glyph pixel at all
     }

@@ -295,7 +295,7 @@ PngWrite renderAndSavePng(const Schematic& schematic, const Library& library, in
     const int64_t w = static_cast<int64_t>(worksheetWidth) * s.zoom;
     const int64_t h = static_cast<int64_t>(worksheetHeight) * s.zoom;
     if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return PngWrite::NoImage;
-    ImagePtr image = createImage(static_cast<int32_t>(w), static_cast<int32_t>(h));
+    ImagePtr image = createMappedImage(static_cast<int32_t>(w), static_cast<int32_t>(h));
     if (!image) return PngWrite::NoImage;
     const Scene scene{schematic, library, RenderView{s.zoom, s.lineWidth, 0, 0}};
     // The drawing thread keeps the reports of missing parts; they are made

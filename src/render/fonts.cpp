@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #ifndef SKORVIN_INSTALLED_DATA_DIR
@@ -13,14 +14,8 @@ namespace skorvin {
 
 ImagePtr loadFontImage(const std::string& fileName) {
     // The size is taken from a file that holds all of it, never from a
-    // header alone.
-    int32_t width = 0, height = 0;
-    if (readBmpSize(fileName, width, height) != 0) return nullptr;
-    ImagePtr image = createImage(width, height);
-    if (!image) return nullptr;
-    std::array<uint32_t, 256> palette{};  // the file's colours are not used
-    if (loadBmp(fileName, *image, palette) != 0) return nullptr;
-    return image;
+    // header alone; the file's palette is not used.
+    return loadBmpImage(fileName);
 }
 
 ImagePtr recolourFont(const Image& font, int colour) {
@@ -41,14 +36,64 @@ ImagePtr recolourFont(const Image& font, int colour) {
     return copy;
 }
 
+// What a table left to the first use of its fonts, and what has been made of
+// it since. Shared by the copies of the table; the lock lets any thread be
+// the first to draw with a font.
+struct DeferredFonts {
+    std::mutex mutex;
+    // The images left to their first use.
+    std::array<std::array<bool, 3>, 4> held{};
+    // Per deferred size, the files to read in turn: the one found at the
+    // load, then the same name in the directories searched after it.
+    std::array<std::vector<std::string>, 4> files;
+    // The images made so far; the loaded image of a size read at the load
+    // is here too, as the source of its copies.
+    std::array<std::array<std::shared_ptr<Image>, 3>, 4> images;
+    std::array<std::array<std::shared_ptr<const FontRuns>, 3>, 4> runs;
+    std::array<std::array<bool, 3>, 4> made{};
+
+    bool holds(size_t size, int column) const { return held[size][static_cast<size_t>(column)]; }
+
+    // The image and its runs, made on the first call; the lock is held.
+    void make(size_t size, int column) {
+        const size_t c = static_cast<size_t>(column);
+        if (made[size][c]) return;
+        made[size][c] = true;
+        std::shared_ptr<Image>& image = images[size][c];
+        if (column == FontTable::Loaded) {
+            for (const std::string& file : files[size])
+                if ((image = loadFontImage(file))) break;
+        } else {
+            if (holds(size, FontTable::Loaded)) make(size, FontTable::Loaded);
+            if (const auto& loaded = images[size][FontTable::Loaded])
+                image = recolourFont(*loaded, column == FontTable::Preview ? kPreview : kMoving);
+        }
+        if (image) runs[size][c] = std::make_shared<const FontRuns>(*image);
+    }
+    const Image* image(size_t size, int column) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        make(size, column);
+        return images[size][static_cast<size_t>(column)].get();
+    }
+    const FontRuns* glyphRuns(size_t size, int column) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        make(size, column);
+        return runs[size][static_cast<size_t>(column)].get();
+    }
+};
+
 const Image* FontTable::get(int sizeIndex, Column column) const {
     if (sizeIndex < 1 || sizeIndex > 4) return nullptr;
-    return images[static_cast<size_t>(sizeIndex - 1)][column].get();
+    const size_t s = static_cast<size_t>(sizeIndex - 1);
+    if (const Image* image = images[s][column].get()) return image;
+    return deferred && deferred->holds(s, column) ? deferred->image(s, column) : nullptr;
 }
 
 const FontRuns* FontTable::runs(int sizeIndex, Column column) const {
     if (sizeIndex < 1 || sizeIndex > 4) return nullptr;
-    return glyphRuns[static_cast<size_t>(sizeIndex - 1)][column].get();
+    const size_t s = static_cast<size_t>(sizeIndex - 1);
+    if (const FontRuns* r = glyphRuns[s][column].get()) return r;
+    return deferred && deferred->holds(s, column) ? deferred->glyphRuns(s, column) : nullptr;
 }
 
 void FontTable::makeRuns() {
@@ -58,9 +103,9 @@ void FontTable::makeRuns() {
 }
 
 bool FontTable::complete() const {
-    for (const auto& row : images)
-        for (const auto& img : row)
-            if (!img) return false;
+    for (size_t s = 0; s < images.size(); ++s)
+        for (size_t c = 0; c < images[s].size(); ++c)
+            if (!images[s][c] && !(deferred && deferred->holds(s, static_cast<int>(c)))) return false;
     return true;
 }
 
@@ -71,32 +116,62 @@ FontNeeds fontNeedsForInk(int32_t zoom) {
     return needs;
 }
 
+FontNeeds fontNeedsForWindow() {
+    FontNeeds needs;
+    needs.deferred = {false, false, true, true};
+    needs.copiesAtFirstUse = true;
+    return needs;
+}
+
 int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs, const FontNeeds& needs) {
     for (auto& row : table.glyphRuns)
         for (auto& runs : row) runs.reset();
     for (auto& row : table.images)
         for (auto& img : row) img.reset();
+    table.deferred.reset();
+    auto deferred = std::make_shared<DeferredFonts>();
+    bool anyDeferred = false;
     for (int size = 1; size <= 4; ++size) {
-        if (!needs.sizes[static_cast<size_t>(size - 1)]) continue;
-        ImagePtr font;
-        for (const std::string& dir : searchDirs) {
-            const std::string path =
-                dir.empty() || dir == "." ? std::string(kFontFiles[size - 1]) : dir + "/" + kFontFiles[size - 1];
-            font = loadFontImage(path);
-            if (font) break;
+        const size_t s = static_cast<size_t>(size - 1);
+        if (!needs.sizes[s]) continue;
+        std::vector<std::string> paths;
+        for (const std::string& dir : searchDirs)
+            paths.push_back(dir.empty() || dir == "." ? std::string(kFontFiles[s]) : dir + "/" + kFontFiles[s]);
+        if (needs.deferred[s]) {
+            // Found now, read at the first use: the same checks as a load
+            // makes before it reads the rows.
+            size_t found = 0;
+            int32_t width = 0, height = 0;
+            while (found < paths.size() && readBmpSize(paths[found], width, height) != 0) ++found;
+            if (found == paths.size()) return size;
+            deferred->files[s].assign(paths.begin() + static_cast<std::ptrdiff_t>(found), paths.end());
+            deferred->held[s] = {true, needs.copies, needs.copies};
+            anyDeferred = true;
+            continue;
         }
+        ImagePtr font;
+        for (const std::string& path : paths)
+            if ((font = loadFontImage(path))) break;
         if (!font) return size;
-        table.images[static_cast<size_t>(size - 1)][FontTable::Loaded] = std::move(font);
+        table.images[s][FontTable::Loaded] = std::move(font);
     }
     if (needs.copies) {
-        for (int size = 1; size <= 4; ++size) {
-            auto& row = table.images[static_cast<size_t>(size - 1)];
+        for (size_t s = 0; s < table.images.size(); ++s) {
+            auto& row = table.images[s];
             if (!row[FontTable::Loaded]) continue;
+            if (needs.copiesAtFirstUse) {
+                deferred->images[s][FontTable::Loaded] = row[FontTable::Loaded];
+                deferred->made[s][FontTable::Loaded] = true;
+                deferred->held[s] = {false, true, true};
+                anyDeferred = true;
+                continue;
+            }
             row[FontTable::Preview] = recolourFont(*row[FontTable::Loaded], kPreview);
             row[FontTable::Moving] = recolourFont(*row[FontTable::Loaded], kMoving);
         }
     }
     table.makeRuns();
+    if (anyDeferred) table.deferred = std::move(deferred);
     return 0;
 }
 

@@ -30,6 +30,8 @@ ImagePtr loadFontImage(const std::string& fileName);
 // pixel other than 0 has `colour` and every 0 stays 0.
 ImagePtr recolourFont(const Image& font, int colour);
 
+struct DeferredFonts;
+
 // The twelve font images: size index 1..4 (14, 28, 62, 139) by column
 // (as loaded, colour-39 copy, colour-48 copy).
 struct FontTable {
@@ -40,11 +42,18 @@ struct FontTable {
     // The glyph runs of each image, for drawing texts a run at a time; null
     // until makeRuns (the images must not change while runs exist).
     std::array<std::array<std::shared_ptr<const FontRuns>, 3>, 4> glyphRuns;
+    // The fonts loadFontTable left to their first use (FontNeeds::deferred,
+    // FontNeeds::copiesAtFirstUse): get and runs load or make them then,
+    // once, for every copy of the table. Null when there are none.
+    std::shared_ptr<DeferredFonts> deferred;
 
-    // The font of size index 1..4 in a column; null when not loaded.
+    // The font of size index 1..4 in a column, loaded or made now when it
+    // was left to its first use; null when not loaded (or its file could
+    // no longer be read).
     const Image* get(int sizeIndex, Column column) const;
     // Its glyph runs; null when not made.
     const FontRuns* runs(int sizeIndex, Column column) const;
+    // Every image is there or left to its first use.
     bool complete() const;
     // Makes the glyph runs of every image the table holds (loadFontTable
     // does this).
@@ -57,17 +66,29 @@ struct FontTable {
 struct FontNeeds {
     std::array<bool, 4> sizes{true, true, true, true};
     bool copies = true;
+    // Needed sizes whose files are only found and checked at the load, and
+    // read at their first use.
+    std::array<bool, 4> deferred{false, false, false, false};
+    // The coloured copies made at their first use instead of at the load.
+    bool copiesAtFirstUse = false;
 };
 // The two sizes that texts use at `zoom` (1 and 2 at zoom 1, else 3 and 4),
 // without copies.
 FontNeeds fontNeedsForInk(int32_t zoom);
+// The editor's fonts: all twelve, the two sizes of zoom 5 (3.3 MB as files,
+// three times that with their copies) read only when first drawn, and the
+// copies made only when first drawn.
+FontNeeds fontNeedsForWindow();
 
 // Fills the table: loads the needed files in size order, each from the first
 // of `searchDirs` that holds a loadable file ("" or "." is the working
 // directory), then makes the colour-39 and colour-48 copies of each size in
-// turn when they are needed. Returns 0 when every needed font loads, else the
-// size index 1..4 of the first font that failed (its message is
-// kFontLoadFailed[index - 1]); the table is then left without copies.
+// turn when they are needed; a deferred size is only found (the first
+// directory whose file has a valid header and holds every row it claims)
+// and read at its first use. Returns 0 when every needed font loads (or is
+// found), else the size index 1..4 of the first font that failed (its
+// message is kFontLoadFailed[index - 1]); the table is then left without
+// copies.
 int loadFontTable(FontTable& table, const std::vector<std::string>& searchDirs, const FontNeeds& needs = {});
 
 // The directory the program's data files are installed in.

@@ -94,9 +94,30 @@ void InkCover::settle() {
 void InkCover::lookEverywhere() {
     pendingCount_ = 0;
     if (knownSegments_.empty()) return;
+    // Segments wholly inside a row are read up to 64 at a time (a word of
+    // known bits), each with one comparison and without a branch, the known
+    // ones among them included; the last, shorter segment of a row alone.
     for (int64_t y = 0; y < image_.height; ++y) {
         const uint64_t* row = knownSegments_.data() + y * words_;
-        for (int64_t sx = 0; sx < segmentsWide_; ++sx)
+        int64_t sx = 0;
+#if defined(__SSE2__)
+        const int64_t whole = static_cast<int64_t>(image_.width) >> kShift;
+        const uint8_t* p = image_.row(static_cast<int32_t>(y));
+        const __m128i colour = _mm_set1_epi8(static_cast<char>(colour_));
+        for (; sx < whole; sx += 64) {
+            const uint64_t known = row[sx >> 6];
+            if (known == ~uint64_t{0}) continue;
+            const int count = static_cast<int>(std::min<int64_t>(64, whole - sx));
+            uint64_t all = 0;
+            for (int i = 0; i < count; ++i) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + ((sx + i) << kShift)));
+                all |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, colour)) == 0xFFFF) << i;
+            }
+            for (uint64_t fresh = all & ~known; fresh; fresh &= fresh - 1) mark(sx + __builtin_ctzll(fresh), y);
+        }
+        sx = whole;
+#endif
+        for (; sx < segmentsWide_; ++sx)
             if (!((row[sx >> 6] >> (sx & 63)) & 1)) look(sx, y);
     }
 }
@@ -123,6 +144,12 @@ void InkCover::look(int64_t sx, int64_t y) {
         for (int64_t i = 0; i < n; ++i)
             if (p[i] != colour_) return;
     }
+    mark(sx, y);
+}
+
+// Marks a segment all the colour known, then its block and its region when
+// they are now wholly known.
+void InkCover::mark(int64_t sx, int64_t y) {
     knownSegments_[static_cast<size_t>(y * words_ + (sx >> 6))] |= uint64_t{1} << (sx & 63);
     const int64_t by = y >> kShift;
     const int64_t rows = std::min<int64_t>(int64_t{1} << kShift, image_.height - (by << kShift));

@@ -58,6 +58,7 @@ private:
         return true;
     }
     void look(int64_t sx, int64_t y);
+    void mark(int64_t sx, int64_t y);
     struct Pending {
         int32_t sx, y;
     };

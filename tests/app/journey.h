@@ -18,6 +18,8 @@ struct Journey {
     WatchingPlatform watch{platform};
     Editor editor;
     std::vector<std::string> fontDirs = {SKORVIN_TEST_FONT_DIR};
+    // Fonts already loaded, used instead of reading fontDirs when complete.
+    const FontTable* fonts = nullptr;
     // What the program said on standard error.
     std::ostringstream err;
 
@@ -27,6 +29,7 @@ struct Journey {
         AppOptions options;
         options.schematicArgument = argument;
         options.fontDirs = fontDirs;
+        options.fonts = fonts;
         options.err = &err;
         return runApp(editor, watch, options);
     }

@@ -287,6 +287,55 @@ TEST(StartUp, AFontThatCannotBeLoadedIsReportedAndNothingIsWritten) {
     EXPECT_EQ(j.file("testcircuit.sks"), kFrameSchematic);
 }
 
+// The sizes of zoom 5 are read only when first drawn, but a missing one is
+// still told at the start, before anything is written.
+TEST(StartUp, AMissingZoom5FontIsReportedAtTheStart) {
+    for (const char* missing : {"arial62.bmp", "arial139.bmp"}) {
+        Journey j;
+        j.fontDirs = {j.dir.path().string()};
+        for (const char* font : kFontFiles)
+            if (std::string(font) != missing)
+                j.put(font, testing::readFile(std::filesystem::path(SKORVIN_TEST_FONT_DIR) / font));
+        j.put("testcircuit.sks", kFrameSchematic);
+        EXPECT_EQ(j.run("", {key('q')}), 0) << missing;
+        const std::string message = std::string(missing) == "arial62.bmp" ? "Loading Arial62 font failed"
+                                                                          : "Loading Arial139 font failed";
+        EXPECT_TRUE(testing::rowShows(j.platform.frame(), 1, message)) << missing;
+        EXPECT_FALSE(j.exists("skorvin.cfg")) << missing;
+    }
+}
+
+// Library edit mode draws its part at zoom 5 with the fonts the editor reads
+// at their first use: the window shows exactly what it shows with every
+// font loaded at the start.
+TEST(StartUp, FontsReadAtTheirFirstUseDrawTheSamePixels) {
+    FontTable all;
+    ASSERT_EQ(loadFontTable(all, {SKORVIN_TEST_FONT_DIR}), 0);
+    const std::string part = "\"R1\",\"Resistor\",\"Passive\",64,32,";
+    const std::string line = "\"l\",0,16,64,16,0,0,0,\"\"\r\n";
+    const std::string texts = "\"t\",8,0,0,0,0,0,0,\"R?\"\r\n\"tl\",8,20,0,0,0,0,0,\"4k7\"\r\n";
+    // The editor's window in library edit mode, fonts loaded at the start or
+    // read at their first use, with the part's texts or without them.
+    auto frameOf = [&](bool loadedFirst, bool withTexts) {
+        Journey j;
+        if (loadedFirst) j.fonts = &all;
+        j.put("skorvinlib.skl", "1\r\n" + part + (withTexts ? "3\r\n" + line + texts : "1\r\n" + line));
+        j.put("testcircuit.sks", kFrameSchematic);
+        // Every frame the window shows while the program waits, in turn.
+        std::vector<uint8_t> pixels;
+        j.watch.onWait = [&pixels](const Image& shown) {
+            for (int32_t y = 0; y < shown.height; ++y)
+                pixels.insert(pixels.end(), shown.row(y), shown.row(y) + shown.width);
+        };
+        j.run("", {key('e'), key('g'), testing::typed("R1"), idle(), terminate()});
+        return pixels;
+    };
+    const std::vector<uint8_t> atFirstUse = frameOf(false, true);
+    ASSERT_FALSE(atFirstUse.empty());
+    EXPECT_TRUE(atFirstUse == frameOf(true, true));
+    EXPECT_FALSE(atFirstUse == frameOf(false, false));  // the texts are drawn
+}
+
 TEST(StartUp, FontsAreLookedUpInTheWorkingDirectoryBesideTheProgramThenTheDataDirectory) {
     const std::vector<std::string> dirs = fontSearchDirs();
     ASSERT_EQ(dirs.size(), 4u);

@@ -284,5 +284,43 @@ TEST(ReadBmpSize, RefusesASizeTheFileCannotHold) {
     EXPECT_EQ(readBmpSize(writeFile(whole, "short.bmp"), w, h), 3);
 }
 
+// The picture in an image of its size, the file opened once: the same
+// pixels as readBmpSize, createImage and loadBmp, in either row order and
+// every depth, and nothing for what either would refuse.
+TEST(LoadBmpImage, GivesTheWholePictureOrNothing) {
+    for (uint32_t bits : {1u, 4u, 8u})
+        for (bool topDown : {false, true}) {
+            BmpLayout s;
+            s.bits = bits;
+            s.topDown = topDown;
+            s.picture = bits == 1 ? kPicture : Grid{"1f0a9", "00e2c", "71003"};
+            ImagePtr image = loadBmpImage(writeFile(makeBmp(s)));
+            ASSERT_NE(image, nullptr) << bits << " " << topDown;
+            EXPECT_EQ(image->width, 5);
+            EXPECT_EQ(image->height, 3);
+            Grid expected = s.picture;
+            for (auto& row : expected)
+                for (char& c : row) if (c == '0') c = '.';
+            EXPECT_EQ(digits(*image), expected) << bits << " " << topDown;
+        }
+    BmpLayout s;
+    s.picture = kPicture;
+    Bytes whole = makeBmp(s);
+    Bytes claim = whole;  // a header claiming 30000 x 30000 pixels in 1 KB
+    claim[18] = 0x30, claim[19] = 0x75, claim[22] = 0x30, claim[23] = 0x75;
+    claim.resize(1024, 0);
+    Bytes deep = whole;  // 24 bits per pixel
+    deep[28] = 24;
+    Bytes cut = whole;
+    cut.pop_back();
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } refused[] = {{"claim", claim}, {"deep", deep}, {"cut", cut}, {"empty", {}}};
+    for (const Case& c : refused)
+        EXPECT_EQ(loadBmpImage(writeFile(c.bytes, std::string(c.name) + ".bmp")), nullptr) << c.name;
+    EXPECT_EQ(loadBmpImage(testing::TempDir() + "no-such.bmp"), nullptr);
+}
+
 }  // namespace
 }  // namespace skorvin

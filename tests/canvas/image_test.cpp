@@ -193,5 +193,25 @@ TEST(CreateImage, LargeImagesComeZeroedAlignedAndWritable) {
     EXPECT_EQ(window->mappedBytes, 0u);
 }
 
+TEST(CreateImage, AnExportPictureIsMappedFromASmallerSizeOnAndComesZeroed) {
+    // The low-resolution export of the default worksheet is mapped; a window
+    // raster of the same size, made by createImage, stays on the heap; a
+    // tiny picture is never mapped.
+    ImagePtr low = createMappedImage(1920, 1200);
+    ASSERT_NE(low, nullptr);
+    EXPECT_GT(low->mappedBytes, 0u);
+    EXPECT_EQ(createImage(1920, 1200)->mappedBytes, 0u);
+    for (int32_t y : {0, 599, 1199})
+        for (int32_t x = 0; x < low->pitch; ++x) ASSERT_EQ(low->row(y)[x], 0) << x << "," << y;
+    low->at(1919, 1199) = kInk;
+    EXPECT_EQ(low->at(1919, 1199), kInk);
+    ImagePtr tiny = createMappedImage(33, 2);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_EQ(tiny->mappedBytes, 0u);
+    EXPECT_EQ(tiny->pitch, 48);
+    EXPECT_EQ(tiny->row(1)[47], 0);
+    EXPECT_EQ(createMappedImage(0, 5), nullptr);
+}
+
 }  // namespace
 }  // namespace skorvin

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "render/fonts.h"
@@ -160,6 +163,134 @@ TEST(Fonts, AnExportLoadsOnlyTheTwoSizesOfItsZoomWithoutCopies) {
     for (int size = 1; size <= 4; ++size)
         for (auto column : {FontTable::Loaded, FontTable::Preview, FontTable::Moving})
             EXPECT_EQ(&all.runs(size, column)->font(), all.get(size, column));
+}
+
+// The same pixels, size and header row.
+bool sameImage(const Image* a, const Image* b) {
+    if (!a || !b || a->width != b->width || a->height != b->height) return false;
+    for (int32_t y = 0; y < a->height; ++y)
+        if (std::memcmp(a->row(y), b->row(y), static_cast<size_t>(a->width)) != 0) return false;
+    return true;
+}
+
+// A folder holding copies of the built fonts, removed at the end.
+struct FontFolder {
+    fs::path dir = fs::temp_directory_path() / ("skorvin-fonts-" + std::to_string(::getpid()));
+    explicit FontFolder(const std::vector<const char*>& files) {
+        fs::create_directories(dir);
+        for (const char* f : files) fs::copy_file(builtFontDir() / f, dir / f, fs::copy_options::overwrite_existing);
+    }
+    ~FontFolder() { fs::remove_all(dir); }
+};
+
+// The window's table reads the sizes of zoom 5 and makes every coloured copy
+// only when a font is first asked for, and gives exactly the images and runs
+// of the table loaded whole at the start.
+TEST(Fonts, TheWindowsTableMakesItsFontsAtTheirFirstUse) {
+    FontTable all;
+    ASSERT_EQ(loadFontTable(all, {builtFontDir().string()}), 0);
+    FontFolder folder({"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"});
+    FontTable window;
+    ASSERT_EQ(loadFontTable(window, {"/nonexistent", folder.dir.string()}, fontNeedsForWindow()), 0);
+    EXPECT_TRUE(window.complete());
+    // Nothing of zoom 5 is read yet, and no copy is made: a zoom-5 file
+    // replaced now is the one drawn.
+    for (int size = 1; size <= 4; ++size) {
+        EXPECT_EQ(window.images[static_cast<size_t>(size - 1)][FontTable::Loaded] != nullptr, size <= 2) << size;
+        EXPECT_EQ(window.images[static_cast<size_t>(size - 1)][FontTable::Preview], nullptr) << size;
+    }
+    fs::copy_file(builtFontDir() / "arial14.bmp", folder.dir / "arial139.bmp", fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(sameImage(window.get(4, FontTable::Loaded), all.get(1, FontTable::Loaded)));
+    fs::copy_file(builtFontDir() / "arial139.bmp", folder.dir / "arial139.bmp", fs::copy_options::overwrite_existing);
+    FontTable fresh;
+    ASSERT_EQ(loadFontTable(fresh, {folder.dir.string()}, fontNeedsForWindow()), 0);
+    const FontTable copy = fresh;  // a copy shares what either makes
+    for (int size = 1; size <= 4; ++size)
+        for (auto column : {FontTable::Loaded, FontTable::Preview, FontTable::Moving}) {
+            const Image* image = copy.get(size, column);
+            EXPECT_TRUE(sameImage(image, all.get(size, column))) << size << " " << column;
+            EXPECT_EQ(fresh.get(size, column), image) << size << " " << column;
+            ASSERT_NE(copy.runs(size, column), nullptr) << size << " " << column;
+            EXPECT_EQ(&copy.runs(size, column)->font(), image) << size << " " << column;
+        }
+}
+
+// A zoom-5 font is still found at the start: a missing or damaged file fails
+// the load there, with the first failing size, as a font read at once does.
+TEST(Fonts, TheWindowsTableFindsItsZoom5FontsAtTheStart) {
+    struct Case {
+        std::vector<const char*> files;
+        int failed;
+    } cases[] = {{{"arial14.bmp", "arial28.bmp"}, 3},
+                 {{"arial14.bmp", "arial28.bmp", "arial62.bmp"}, 4},
+                 {{"arial14.bmp", "arial62.bmp", "arial139.bmp"}, 2}};
+    for (const Case& c : cases) {
+        FontFolder folder(c.files);
+        FontTable table;
+        EXPECT_EQ(loadFontTable(table, {folder.dir.string()}, fontNeedsForWindow()), c.failed);
+        EXPECT_FALSE(table.complete());
+    }
+    // A file cut short holds fewer rows than it claims.
+    FontFolder folder({"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"});
+    fs::resize_file(folder.dir / "arial62.bmp", fs::file_size(folder.dir / "arial62.bmp") - 1);
+    FontTable table;
+    EXPECT_EQ(loadFontTable(table, {folder.dir.string()}, fontNeedsForWindow()), 3);
+}
+
+// A zoom-5 font that went away after the start comes from the next folder
+// that holds it; with none left, the table has no such font (its texts are
+// left out) and asking again reads nothing.
+TEST(Fonts, AZoom5FontGoneBeforeItsFirstUseIsLookedForFurtherOrLeftOut) {
+    FontTable all;
+    ASSERT_EQ(loadFontTable(all, {builtFontDir().string()}), 0);
+    FontFolder folder({"arial14.bmp", "arial28.bmp", "arial62.bmp", "arial139.bmp"});
+    FontTable further, alone;
+    ASSERT_EQ(loadFontTable(further, {folder.dir.string(), builtFontDir().string()}, fontNeedsForWindow()), 0);
+    ASSERT_EQ(loadFontTable(alone, {folder.dir.string()}, fontNeedsForWindow()), 0);
+    fs::remove(folder.dir / "arial62.bmp");
+    EXPECT_TRUE(sameImage(further.get(3, FontTable::Moving), all.get(3, FontTable::Moving)));
+    EXPECT_EQ(alone.get(3, FontTable::Loaded), nullptr);
+    EXPECT_EQ(alone.runs(3, FontTable::Preview), nullptr);
+    EXPECT_EQ(selectFont(alone, ElementKind::Text, 5, kInk), nullptr);
+    EXPECT_TRUE(sameImage(alone.get(4, FontTable::Loaded), all.get(4, FontTable::Loaded)));
+}
+
+// Whether every glyph pixel has one value: the first pixel seen sets it,
+// anywhere in any row, and one other value anywhere makes it false; pixels
+// right of the last glyph do not count.
+TEST(Fonts, GlyphRunsTellWhetherEveryGlyphPixelHasOneValue) {
+    struct Case {
+        const char* name;
+        int glyphs;                                  // 2 columns each
+        std::vector<std::array<int32_t, 3>> pixels;  // x, y, value over an empty font
+        int value;                                   // asked for
+        bool only;
+    } cases[] = {
+        {"no glyph pixel", 3, {}, kInk, true},
+        {"all ink", 3, {{0, 1, kInk}, {5, 3, kInk}}, kInk, true},
+        {"all ink, asked for another", 3, {{0, 1, kInk}}, 7, false},
+        {"first seen in a later row", 3, {{4, 3, 7}, {1, 4, 7}}, 7, true},
+        {"a second value in the same row", 3, {{1, 2, kInk}, {5, 2, 9}}, kInk, false},
+        {"a second value rows below", 3, {{1, 1, kInk}, {0, 4, 9}}, kInk, false},
+        {"beyond the last glyph", 3, {{1, 1, kInk}, {7, 2, 9}}, kInk, true},
+        // Rows of 40 glyph columns: 16 at a time, then the last 8.
+        {"wide, all ink", 20, {{0, 1, kInk}, {17, 2, kInk}, {39, 4, kInk}}, kInk, true},
+        {"wide, a second value among the first 32", 20, {{0, 1, kInk}, {20, 3, 9}}, kInk, false},
+        {"wide, a second value among the last 8", 20, {{0, 1, kInk}, {37, 3, 9}}, kInk, false},
+        {"wide, first seen late in a row", 20, {{35, 2, 7}, {3, 4, 7}}, 7, true},
+    };
+    for (const Case& c : cases) {
+        // Codes 65 on, 2 columns each, then an unused column of 3.
+        const int32_t width = std::max(2 * c.glyphs + 3, 3 + c.glyphs);
+        ImagePtr font = createImage(width, 5);
+        font->at(1, 0) = 65;
+        font->at(2, 0) = static_cast<uint8_t>(64 + c.glyphs);
+        for (int i = 0; i < c.glyphs; ++i) font->at(3 + i, 0) = 2;
+        for (const auto& [x, y, v] : c.pixels) font->at(x, y) = static_cast<uint8_t>(v);
+        const FontRuns runs(*font);
+        ASSERT_TRUE(runs.valid()) << c.name;
+        EXPECT_EQ(runs.onlyValue(static_cast<uint8_t>(c.value)), c.only) << c.name;
+    }
 }
 
 }  // namespace

@@ -267,6 +267,38 @@ TEST(InkCover, KnowsOnlyWhatIsAllTheColour) {
     EXPECT_EQ(none.knownSegments(), 0);
 }
 
+// Looking everywhere knows exactly the segments that are all ink, in rows
+// of whole words of segments, of a few, and with a short last segment.
+TEST(InkCover, LookingEverywhereKnowsExactlyTheSegmentsOfInk) {
+    std::mt19937 rng(17);
+    for (int32_t width : {16, 40, 1024, 1030, 2100}) {
+        ImagePtr img = createImage(width, 37);
+        for (int32_t y = 0; y < img->height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                // Most segments all ink, some with one pixel of paper or of
+                // another colour.
+                const unsigned n = rng() % 64;
+                img->at(x, y) = n == 0 ? 0 : n == 1 ? 7 : kInk;
+            }
+        InkCover cover(*img, static_cast<uint8_t>(kInk));
+        cover.wrote(5, 0, width - 1);  // pending segments are dropped, not lost
+        cover.lookEverywhere();
+        int64_t expected = 0;
+        for (int32_t y = 0; y < img->height; ++y)
+            for (int32_t x0 = 0; x0 < width; x0 += 16) {
+                const int32_t x1 = std::min(width, x0 + 16) - 1;
+                bool ink = true;
+                for (int32_t x = x0; x <= x1; ++x) ink = ink && img->at(x, y) == kInk;
+                expected += ink;
+                ASSERT_EQ(cover.coveredRow(y, x0, x1), ink) << width << ": " << x0 << "," << y;
+            }
+        EXPECT_GT(expected, 0) << width;
+        EXPECT_EQ(cover.knownSegments(), expected) << width;
+        cover.lookEverywhere();  // a second look learns nothing new
+        EXPECT_EQ(cover.knownSegments(), expected) << width;
+    }
+}
+
 std::string slurp(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
