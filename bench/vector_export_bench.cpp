@@ -5,6 +5,8 @@
 // the medians printed.
 //
 //   vector_export_bench [--runs R] [--binary SKORVIN]...
+//   vector_export_bench --write DIR    only writes dense.sks and dense.skl
+//                                      into DIR (for timing by hand)
 //
 // Each --binary adds a program to time (default: the one built beside this
 // benchmark); with two or more they are run in turn, one run of each at a
@@ -76,18 +78,25 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     int runs = 9;
     std::vector<std::string> binaries;
+    std::string writeTo;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (flag == "--binary") binaries.push_back(fs::absolute(argv[i + 1]).string());
+        else if (flag == "--write") writeTo = argv[i + 1];
     }
     if (binaries.empty()) binaries.push_back(SKORVIN_BENCH_BINARY);
 
-    testing::TempWorkDir work;
-    work.linkFiles(SKORVIN_BENCH_BUILD, kFontFiles);
     Editor ed = bench::denseVectorSchematic();
     ed.schematicFile = "dense.sks";
     ed.libraryFile = "dense.skl";
+    if (!writeTo.empty()) {
+        ed.schematicFile = (fs::path(writeTo) / ed.schematicFile).string();
+        ed.libraryFile = (fs::path(writeTo) / ed.libraryFile).string();
+        return writeSchematic(ed) && writeLibrary(ed) ? 0 : 1;
+    }
+    testing::TempWorkDir work;
+    work.linkFiles(SKORVIN_BENCH_BUILD, kFontFiles);
     if (!writeSchematic(ed) || !writeLibrary(ed)) {
         std::fprintf(stderr, "vector_export_bench: the dense schematic could not be written\n");
         return 1;

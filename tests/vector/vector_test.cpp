@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -513,6 +514,41 @@ void fillOverText(Editor& ed) {
     ed.schematic.append(element("t", 330, 100, 0, 0, 0, 0, 0, "over the fill"));
 }
 
+// Strokes of every kind, slanted ones among them, texts with bytes outside
+// the fonts, placed parts with fills in every orientation and fills between
+// them, all at random places (the same every run).
+template <unsigned Seed>
+void randomFills(Editor& ed) {
+    std::mt19937 rng(Seed);
+    auto at = [&](int most) { return static_cast<int>(rng() % static_cast<unsigned>(most + 40)) - 20; };
+    LibraryPart part;
+    part.handle = "CELL";
+    part.width = 24;
+    part.height = 12;
+    appendBox(part.elements, 0, 0, 24, 12);
+    part.elements.append(element("l", 0, 0, 24, 12));
+    part.elements.append(element("f", 18, 3));
+    part.elements.append(element("f", 1, 11));
+    ed.library.append(part);
+    const char* kinds[] = {"l", "l", "b", "d", "c", "a", "j", "t", "tl", "p", "f"};
+    for (int i = 0; i < 400; ++i) {
+        const char* kind = kinds[rng() % 11];
+        const int x = at(640), y = at(400);
+        if (kind[0] == 'l' || kind[0] == 'b' || kind[0] == 'd') {
+            const int length = 4 + static_cast<int>(rng() % 200);
+            ed.schematic.append(element(kind, x, y, x + at(2 * length) - length, y + at(2 * length) - length));
+        } else if (kind[0] == 'c' || kind[0] == 'a') {
+            ed.schematic.append(element(kind, x, y, 0, 0, 2 + static_cast<int>(rng() % 60), 0.3f, 4.0f));
+        } else if (kind[0] == 't') {
+            ed.schematic.append(element(kind, x, y, 0, 0, 0, 0, 0, i % 3 ? "U\x01" "7 \x1f" "b" : "GND 5V"));
+        } else if (kind[0] == 'p') {
+            ed.schematic.append(element(kind, x, y, 0, 0, 1 + static_cast<int>(rng() % 8), 0, 0, "cell"));
+        } else {
+            ed.schematic.append(element(kind, x, y));
+        }
+    }
+}
+
 class FillsInPieces : public VectorExport, public ::testing::WithParamInterface<FillCase> {
 protected:
     // The vector file as made from the two whole rasters: the pixels that
@@ -609,7 +645,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"seed_on_ink", seedOnInk},
                       FillCase{"parts_in_every_orientation", partsInEveryOrientation},
                       FillCase{"at_the_edge", fillsAtTheEdge}, FillCase{"touching", touchingFills},
-                      FillCase{"over_text", fillOverText}),
+                      FillCase{"over_text", fillOverText}, FillCase{"random", randomFills<1>},
+                      FillCase{"random_fat", randomFills<2>, true}, FillCase{"random_cropped", randomFills<3>, false, true}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VectorExport, ABadSchematicGetsThePngExportsError) {
