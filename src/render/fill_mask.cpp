@@ -43,7 +43,7 @@ constexpr int64_t kMostCells = 16;
 // The most pixels of one piece drawn at a time.
 constexpr int64_t kPiecePixels = int64_t{1} << 22;
 // The first box a fill is flooded in, around its seed.
-constexpr int64_t kFirstBox = 1024;
+constexpr int64_t kFirstBox = 128;
 
 // A box of pixels, both corners included; empty when x0 > x1 or y0 > y1.
 struct Rect {
