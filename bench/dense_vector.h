@@ -42,4 +42,22 @@ inline Editor denseVectorSchematic() {
     return ed;
 }
 
+// 3,000 short strokes and 200 texts that enclose nothing much, and a fill
+// in the middle that floods almost the whole default worksheet around them.
+inline Editor floodedVectorSchematic() {
+    using testing::element;
+    Editor ed;
+    std::mt19937 rng(77);
+    auto at = [&](int hi) { return static_cast<int>(rng() % static_cast<unsigned>(hi)); };
+    ed.library.clear();
+    for (int i = 0; i < 3000; ++i) {
+        const int x = at(1920), y = at(1200);
+        ed.schematic.append(element(i % 10 == 0 ? "b" : "l", x, y, x + at(60) - 30, y + at(60) - 30));
+    }
+    for (int i = 0; i < 200; ++i)
+        ed.schematic.append(element("t", at(1900), at(1180), 0, 0, 0, 0, 0, "R" + std::to_string(i)));
+    ed.schematic.append(element("f", 960, 600));
+    return ed;
+}
+
 }  // namespace skorvin::bench

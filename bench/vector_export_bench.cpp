@@ -1,12 +1,13 @@
 // The whole process of the vector export: `skorvin --export svg` and
 // `--export pdf` of the dense vector schematic (the default worksheet, whose
-// high-resolution raster is 9600 x 6000 pixels, with 20 fills), each run's
-// wall time and peak memory (the child's maximum resident set) taken, and
-// the medians printed.
+// high-resolution raster is 9600 x 6000 pixels, with 20 fills) and of a
+// sheet that one fill floods almost whole, each run's wall time and peak
+// memory (the child's maximum resident set) taken, and the medians printed.
 //
 //   vector_export_bench [--runs R] [--binary SKORVIN]...
-//   vector_export_bench --write DIR    only writes dense.sks and dense.skl
-//                                      into DIR (for timing by hand)
+//   vector_export_bench --write DIR    only writes dense.sks, flooded.sks
+//                                      and their libraries into DIR (for
+//                                      timing by hand)
 //
 // Each --binary adds a program to time (default: the one built beside this
 // benchmark); with two or more they are run in turn, one run of each at a
@@ -87,38 +88,40 @@ int main(int argc, char** argv) {
     }
     if (binaries.empty()) binaries.push_back(SKORVIN_BENCH_BINARY);
 
-    Editor ed = bench::denseVectorSchematic();
-    ed.schematicFile = "dense.sks";
-    ed.libraryFile = "dense.skl";
-    if (!writeTo.empty()) {
-        ed.schematicFile = (fs::path(writeTo) / ed.schematicFile).string();
-        ed.libraryFile = (fs::path(writeTo) / ed.libraryFile).string();
-        return writeSchematic(ed) && writeLibrary(ed) ? 0 : 1;
-    }
+    Editor dense = bench::denseVectorSchematic(), flooded = bench::floodedVectorSchematic();
+    auto write = [](Editor& ed, const fs::path& dir, const std::string& name) {
+        ed.schematicFile = (dir / (name + ".sks")).string();
+        ed.libraryFile = (dir / (name + ".skl")).string();
+        return writeSchematic(ed) && writeLibrary(ed);
+    };
+    if (!writeTo.empty()) return write(dense, writeTo, "dense") && write(flooded, writeTo, "flooded") ? 0 : 1;
     testing::TempWorkDir work;
     work.linkFiles(SKORVIN_BENCH_BUILD, kFontFiles);
-    if (!writeSchematic(ed) || !writeLibrary(ed)) {
-        std::fprintf(stderr, "vector_export_bench: the dense schematic could not be written\n");
+    if (!write(dense, ".", "dense") || !write(flooded, ".", "flooded")) {
+        std::fprintf(stderr, "vector_export_bench: the schematics could not be written\n");
         return 1;
     }
 
-    std::printf("dense vector schematic, %d x %d worksheet (%d x %d pixels at H), median of %d runs\n",
-                ed.worksheetWidth, ed.worksheetHeight, 5 * ed.worksheetWidth, 5 * ed.worksheetHeight, runs);
-    std::printf("%-8s %-50s %10s %12s\n", "format", "program", "time", "peak memory");
+    std::printf("the default %d x %d worksheet (%d x %d pixels at H), median of %d runs\n", dense.worksheetWidth,
+                dense.worksheetHeight, 5 * dense.worksheetWidth, 5 * dense.worksheetHeight, runs);
+    std::printf("%-8s %-8s %-50s %10s %12s\n", "sheet", "format", "program", "time", "peak memory");
     bool failed = false;
-    for (const char* format : {"svg", "pdf"}) {
-        std::vector<std::vector<double>> ms(binaries.size()), mib(binaries.size());
-        for (int r = 0; r < runs; ++r) {
-            for (size_t b = 0; b < binaries.size(); ++b) {
-                const Run run = runOnce({binaries[b], "--export", format, "dense.sks", "--library", "dense.skl"});
-                if (!run.ok) failed = true;
-                ms[b].push_back(run.ms);
-                mib[b].push_back(run.mib);
+    for (const char* sheet : {"dense", "flooded"}) {
+        for (const char* format : {"svg", "pdf"}) {
+            std::vector<std::vector<double>> ms(binaries.size()), mib(binaries.size());
+            for (int r = 0; r < runs; ++r) {
+                for (size_t b = 0; b < binaries.size(); ++b) {
+                    const Run run = runOnce({binaries[b], "--export", format, std::string(sheet) + ".sks",
+                                             "--library", std::string(sheet) + ".skl"});
+                    if (!run.ok) failed = true;
+                    ms[b].push_back(run.ms);
+                    mib[b].push_back(run.mib);
+                }
             }
+            for (size_t b = 0; b < binaries.size(); ++b)
+                std::printf("%-8s %-8s %-50s %7.1f ms %8.1f MiB\n", sheet, format, binaries[b].c_str(),
+                            median(ms[b]), median(mib[b]));
         }
-        for (size_t b = 0; b < binaries.size(); ++b)
-            std::printf("%-8s %-50s %7.1f ms %8.1f MiB\n", format, binaries[b].c_str(), median(ms[b]),
-                        median(mib[b]));
     }
     if (failed) {
         std::fprintf(stderr, "vector_export_bench: a run failed\n");
