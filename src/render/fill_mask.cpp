@@ -35,15 +35,16 @@ namespace {
 // Single precision holds every integer below 2^24; the pieces move the
 // points by up to a worksheet's size, so both stay below 2^23.
 constexpr int64_t kExact = int64_t{1} << 23;
-// The side of the squares the elements are filed under, in pixels.
-constexpr int64_t kCell = 256;
-// An element whose box spans more squares than this is looked at for every
-// piece instead.
-constexpr int64_t kMostCells = 16;
+// The side of the smallest squares the elements are filed under, in
+// pixels; each level of squares is four times as wide as the one below.
+constexpr int64_t kCell = 64;
+// An element is filed at the lowest level where its reach spans at most
+// this many squares across and down.
+constexpr int64_t kMostCells = 4;
 // The most pixels of one piece drawn at a time.
 constexpr int64_t kPiecePixels = int64_t{1} << 22;
 // The first box a fill is flooded in, around its seed.
-constexpr int64_t kFirstBox = 128;
+constexpr int64_t kFirstBox = 32;
 
 // A box of pixels, both corners included; empty when x0 > x1 or y0 > y1.
 struct Rect {
@@ -136,9 +137,10 @@ public:
         // What a fill painted and an element after it inks is that element's
         // ink, in both rasters: it is taken out once every flood is done (the
         // floods after it are bounded by all that was painted).
-        std::vector<Rect> done;
+        // A box inside the largest one done so far is done with it.
+        Rect largest;
         for (const Rect& r : painted) {
-            if (std::any_of(done.begin(), done.end(), [&](const Rect& d) { return d.holds(r); })) continue;
+            if (!largest.empty() && largest.holds(r)) continue;
             const Rect box = aligned(r);
             BitRaster ink;
             if (!drawInk(box, items_.size(), ink)) return false;
@@ -147,7 +149,7 @@ public:
                 const uint64_t* in = ink.row(static_cast<int32_t>(y - box.y0));
                 for (int64_t w = 0; w < ink.wordsPerRow; ++w) out[w] &= ~in[w];
             }
-            done.push_back(box);
+            if (largest.empty() || box.width() * box.height() > largest.width() * largest.height()) largest = box;
         }
         return true;
     }
@@ -222,38 +224,56 @@ private:
         return true;
     }
 
-    // The elements by the squares of kCell pixels their reach meets; those
-    // that meet many are kept apart and looked at every time.
+    // The elements by the squares their reach meets: each at the lowest
+    // level of squares where it meets at most kMostCells of them across and
+    // down (the top level's one square holds the worksheet).
     void fileItems() {
-        cellsX_ = (sheet_.width() + kCell - 1) / kCell;
-        cellsY_ = (sheet_.height() + kCell - 1) / kCell;
-        std::vector<uint32_t> count(static_cast<size_t>(cellsX_ * cellsY_) + 1, 0);
-        auto eachCell = [&](const Item& it, const std::function<void(size_t)>& f) {
-            for (int64_t cy = it.reach.y0 / kCell; cy <= it.reach.y1 / kCell; ++cy)
-                for (int64_t cx = it.reach.x0 / kCell; cx <= it.reach.x1 / kCell; ++cx)
-                    f(static_cast<size_t>(cy * cellsX_ + cx));
-        };
-        auto wide = [&](const Item& it) {
-            return (it.reach.x1 / kCell - it.reach.x0 / kCell + 1) * (it.reach.y1 / kCell - it.reach.y0 / kCell + 1) >
-                   kMostCells;
-        };
-        for (const Item& it : items_) {
-            if (it.fill || it.reach.empty() || wide(it)) continue;
-            eachCell(it, [&](size_t c) { ++count[c + 1]; });
+        for (int64_t cell = kCell;; cell *= 4) {
+            Level level;
+            level.cell = cell;
+            level.across = (sheet_.width() + cell - 1) / cell;
+            level.down = (sheet_.height() + cell - 1) / cell;
+            levels_.push_back(level);
+            if (level.across <= 1 && level.down <= 1) break;
         }
-        for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
-        cellStart_ = count;
-        cellItems_.assign(cellStart_.back(), 0);
+        auto levelOf = [&](const Item& it) {
+            size_t l = 0;
+            while (l + 1 < levels_.size() &&
+                   (it.reach.x1 / levels_[l].cell - it.reach.x0 / levels_[l].cell >= kMostCells ||
+                    it.reach.y1 / levels_[l].cell - it.reach.y0 / levels_[l].cell >= kMostCells))
+                ++l;
+            return l;
+        };
+        auto eachCell = [&](const Item& it, const Level& level, const std::function<void(size_t)>& f) {
+            for (int64_t cy = it.reach.y0 / level.cell; cy <= it.reach.y1 / level.cell; ++cy)
+                for (int64_t cx = it.reach.x0 / level.cell; cx <= it.reach.x1 / level.cell; ++cx)
+                    f(static_cast<size_t>(cy * level.across + cx));
+        };
+        std::vector<uint8_t> levelOfItem(items_.size(), 0);
+        for (Level& level : levels_) level.start.assign(static_cast<size_t>(level.across * level.down) + 1, 0);
         for (size_t n = 0; n < items_.size(); ++n) {
             const Item& it = items_[n];
             if (it.fill || it.reach.empty()) continue;
-            if (wide(it)) {
-                wideItems_.push_back(static_cast<uint32_t>(n));
-                continue;
-            }
-            eachCell(it, [&](size_t c) { cellItems_[count[c]++] = static_cast<uint32_t>(n); });
+            levelOfItem[n] = static_cast<uint8_t>(levelOf(it));
+            Level& level = levels_[levelOfItem[n]];
+            eachCell(it, level, [&](size_t c) { ++level.start[c + 1]; });
+        }
+        std::vector<std::vector<uint32_t>> next(levels_.size());
+        for (size_t l = 0; l < levels_.size(); ++l) {
+            Level& level = levels_[l];
+            for (size_t c = 1; c < level.start.size(); ++c) level.start[c] += level.start[c - 1];
+            level.items.assign(level.start.back(), 0);
+            next[l] = level.start;
+        }
+        for (size_t n = 0; n < items_.size(); ++n) {
+            const Item& it = items_[n];
+            if (it.fill || it.reach.empty()) continue;
+            const size_t l = levelOfItem[n];
+            eachCell(it, levels_[l], [&](size_t c) { levels_[l].items[next[l][c]++] = static_cast<uint32_t>(n); });
         }
         seen_.assign(items_.size(), 0);
+        reach_.resize(items_.size());
+        for (size_t n = 0; n < items_.size(); ++n) reach_[n] = items_[n].reach;
     }
 
     // The elements before item `end` (fills left out) whose reach meets the
@@ -262,16 +282,16 @@ private:
         out.clear();
         ++visit_;
         auto take = [&](uint32_t n) {
-            if (n >= end || seen_[n] == visit_ || !items_[n].reach.meets(box)) return;
+            if (n >= end || seen_[n] == visit_ || !reach_[n].meets(box)) return;
             seen_[n] = visit_;
             out.push_back(n);
         };
-        for (uint32_t n : wideItems_) take(n);
-        for (int64_t cy = box.y0 / kCell; cy <= box.y1 / kCell; ++cy)
-            for (int64_t cx = box.x0 / kCell; cx <= box.x1 / kCell; ++cx) {
-                const size_t c = static_cast<size_t>(cy * cellsX_ + cx);
-                for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) take(cellItems_[k]);
-            }
+        for (const Level& level : levels_)
+            for (int64_t cy = box.y0 / level.cell; cy <= box.y1 / level.cell; ++cy)
+                for (int64_t cx = box.x0 / level.cell; cx <= box.x1 / level.cell; ++cx) {
+                    const size_t c = static_cast<size_t>(cy * level.across + cx);
+                    for (uint32_t k = level.start[c]; k < level.start[c + 1]; ++k) take(level.items[k]);
+                }
     }
 
     // Draws one element into an image that shows the worksheet's pixels
@@ -299,8 +319,8 @@ private:
                 ImagePtr image = createImage(static_cast<int32_t>(piece.width()), static_cast<int32_t>(piece.height()));
                 if (!image) return false;
                 for (uint32_t n : all) {
+                    if (!reach_[n].meets(piece)) continue;
                     const Item& it = items_[n];
-                    if (!it.reach.meets(piece)) continue;
                     if (it.text && it.outsideFont && it.textTop <= it.textBottom &&
                         (it.textTop < piece.y0 || it.textBottom > piece.y1)) {
                         // A byte outside the font moves the pen by the rows
@@ -334,18 +354,21 @@ private:
             for (int32_t y = 0; y < image.height; ++y) {
                 const uint8_t* row = image.row(y);
                 const int32_t r = static_cast<int32_t>(py - box.y0 + y);
+                // The pieces start at whole words of the box; a piece holds
+                // only paper (0) and ink (15), told apart by the low bit.
                 const int64_t x0 = px - box.x0;
-                for (int32_t x = 0; x < image.width; ++x) {
-                    if (x + 8 <= image.width) {
-                        uint64_t eight;
-                        std::memcpy(&eight, row + x, 8);
-                        if (eight == 0) {
-                            x += 7;
-                            continue;
-                        }
-                    }
-                    if (row[x] == kInk) ink.set(x0 + x, r);
+                uint64_t* out = ink.row(r) + x0 / 64;
+                int32_t x = 0;
+                for (; x + 8 <= image.width; x += 8) {
+                    uint64_t eight = 0;
+                    for (int i = 0; i < 8; ++i) eight |= static_cast<uint64_t>(row[x + i] & 1) << (8 * i);
+                    if (eight == 0) continue;
+                    // Byte i's low bit to bit 7 - i of the top byte.
+                    const uint64_t bits = (eight * 0x8040201008040201ull) >> 56;
+                    out[x / 64] |= bits << (56 - x % 64);
                 }
+                for (; x < image.width; ++x)
+                    if (row[x] == kInk) ink.set(x0 + x, r);
             }
         });
     }
@@ -478,8 +501,15 @@ private:
     const RenderEnv& env_;
     Rect sheet_;
     std::vector<Item> items_;
-    int64_t cellsX_ = 0, cellsY_ = 0;
-    std::vector<uint32_t> cellStart_, cellItems_, wideItems_;
+    // One level of squares: `cell` pixels wide, across x down of them, the
+    // items of square c at items[start[c]] .. items[start[c + 1] - 1].
+    struct Level {
+        int64_t cell = 0, across = 0, down = 0;
+        std::vector<uint32_t> start, items;
+    };
+    std::vector<Level> levels_;
+    // The items' reaches again, packed, for the look-ups.
+    std::vector<Rect> reach_;
     std::vector<uint32_t> seen_;
     uint32_t visit_ = 0;
 };
