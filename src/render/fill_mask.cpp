@@ -125,6 +125,10 @@ public:
     // Every fill flooded in turn; the pixels they paint that no other
     // element inks are left in `fills` (the worksheet's size).
     bool floodFills(BitRaster& fills) {
+        fills = BitRaster{};
+        // Without fills there is nothing to keep (a raster of the worksheet's
+        // size would cost its memory all the same).
+        if (std::none_of(items_.begin(), items_.end(), [](const Item& it) { return it.fill; })) return true;
         if (!fills.allocate(static_cast<int32_t>(sheet_.width()), static_cast<int32_t>(sheet_.height())))
             return false;
         std::vector<Rect> painted;

@@ -39,14 +39,16 @@ struct BitRaster {
 // The pixels of the export raster of the Schematic (renderExportImage at
 // these settings) that its fills ink and no other element does: the pixels
 // that the raster inks and the same drawing without its fill elements does
-// not. With `inkBox`, also the box of all the ink the raster holds (false
-// in `anyInk` when it holds none).
+// not; `fills` is left empty (0 x 0) when the drawing holds no fill. With
+// `inkBox`, also the box of all the ink the raster holds (false in `anyInk`
+// when it holds none).
 //
 // False when the drawing cannot be made in pieces with exactly the same
-// pixels (zoom 1, whose primitives work in single precision; a worksheet or
-// a text or junction beyond single precision's integers; a font that sets
-// other values than ink; no fonts), or when memory fails: the caller then
-// draws the whole rasters.
+// pixels (zoom 1, whose primitives work in single precision; a worksheet, or
+// a text or junction on it, beyond single precision's integers; strokes
+// wider than the stamped discs; a font that sets other values than ink or
+// has no glyph runs), or when memory fails: the caller then draws the whole
+// rasters.
 bool exportFillPixels(const Schematic& schematic, const Library& library, int32_t worksheetWidth,
                       int32_t worksheetHeight, ExportSettings settings, const RenderEnv& env, BitRaster& fills,
                       PixelBox* inkBox = nullptr, bool* anyInk = nullptr);
