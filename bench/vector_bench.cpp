@@ -1,11 +1,13 @@
 // The vector export of a dense schematic: building the drawing, writing the
-// SVG, making the PDF, and tracing the fills from the high-resolution raster.
+// SVG, making the PDF, and tracing the fills from the high-resolution raster
+// (drawn whole, and in bounded pieces as the export draws it).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "model/editor.h"
 #include "render/export.h"
+#include "render/fill_mask.h"
 #include "render/fonts.h"
 #include "dense_vector.h"
 #include "vector/vector.h"
@@ -47,8 +49,8 @@ void BM_Pdf(benchmark::State& state) {
 }
 BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond);
 
-// The fills: two high-resolution rasters and the tracing of their
-// difference, the part of the vector export that costs most.
+// The fills as the export found them before: two high-resolution rasters
+// and the tracing of their difference.
 void BM_TraceFills(benchmark::State& state) {
     FontTable fonts;
     if (loadFontTable(fonts, fontSearchDirs()) != 0) {
@@ -69,6 +71,30 @@ void BM_TraceFills(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TraceFills)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same fills as the export finds them: each flooded in a box drawn in
+// bounded pieces, then traced.
+void BM_TraceFillsInPieces(benchmark::State& state) {
+    FontTable fonts;
+    if (loadFontTable(fonts, fontSearchDirs(), fontNeedsForInk(5)) != 0) {
+        state.SkipWithError("the drawing fonts are not found");
+        return;
+    }
+    RenderEnv env;
+    env.fonts = &fonts;
+    for (auto _ : state) {
+        VectorDrawing d;
+        BitRaster fills;
+        if (!exportFillPixels(dense().schematic, dense().library, 1920, 1200, exportSettings(ExportMode::High), env,
+                              fills)) {
+            state.SkipWithError("the fills cannot be found in pieces");
+            return;
+        }
+        traceFills(d, fills, 5);
+        benchmark::DoNotOptimize(d.fills.data());
+    }
+}
+BENCHMARK(BM_TraceFillsInPieces)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
