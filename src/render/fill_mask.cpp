@@ -266,18 +266,18 @@ private:
         for (size_t l = 0; l < levels_.size(); ++l) {
             Level& level = levels_[l];
             for (size_t c = 1; c < level.start.size(); ++c) level.start[c] += level.start[c - 1];
-            level.items.assign(level.start.back(), 0);
+            level.items.assign(level.start.back(), Entry{});
             next[l] = level.start;
         }
         for (size_t n = 0; n < items_.size(); ++n) {
             const Item& it = items_[n];
             if (it.fill || it.reach.empty()) continue;
             const size_t l = levelOfItem[n];
-            eachCell(it, levels_[l], [&](size_t c) { levels_[l].items[next[l][c]++] = static_cast<uint32_t>(n); });
+            const Entry entry{static_cast<uint32_t>(n), static_cast<int32_t>(it.reach.x0), static_cast<int32_t>(it.reach.y0),
+                              static_cast<int32_t>(it.reach.x1), static_cast<int32_t>(it.reach.y1)};
+            eachCell(it, levels_[l], [&](size_t c) { levels_[l].items[next[l][c]++] = entry; });
         }
         seen_.assign(items_.size(), 0);
-        reach_.resize(items_.size());
-        for (size_t n = 0; n < items_.size(); ++n) reach_[n] = items_[n].reach;
     }
 
     // The elements before item `end` (fills left out) whose reach meets the
@@ -285,10 +285,11 @@ private:
     void elementsMeeting(const Rect& box, size_t end, std::vector<uint32_t>& out) {
         out.clear();
         ++visit_;
-        auto take = [&](uint32_t n) {
-            if (n >= end || seen_[n] == visit_ || !reach_[n].meets(box)) return;
-            seen_[n] = visit_;
-            out.push_back(n);
+        auto take = [&](const Entry& e) {
+            if (e.n >= end || e.x0 > box.x1 || box.x0 > e.x1 || e.y0 > box.y1 || box.y0 > e.y1 || seen_[e.n] == visit_)
+                return;
+            seen_[e.n] = visit_;
+            out.push_back(e.n);
         };
         for (const Level& level : levels_)
             for (int64_t cy = box.y0 / level.cell; cy <= box.y1 / level.cell; ++cy)
@@ -313,8 +314,7 @@ private:
     // most kPiecePixels at a time; each piece, once drawn, is given to
     // `take` with the worksheet pixel of its corner.
     bool drawPieces(const Rect& box, size_t end, const std::function<void(const Image&, int64_t, int64_t)>& take) {
-        std::vector<uint32_t> all, here;
-        elementsMeeting(box, end, all);
+        std::vector<uint32_t> here;
         const int64_t pieceWidth = std::min<int64_t>(box.width(), 8192);
         const int64_t pieceHeight = std::max<int64_t>(16, kPiecePixels / pieceWidth);
         for (int64_t py = box.y0; py <= box.y1; py += pieceHeight) {
@@ -322,8 +322,8 @@ private:
                 const Rect piece{px, py, std::min(box.x1, px + pieceWidth - 1), std::min(box.y1, py + pieceHeight - 1)};
                 ImagePtr image = createImage(static_cast<int32_t>(piece.width()), static_cast<int32_t>(piece.height()));
                 if (!image) return false;
-                for (uint32_t n : all) {
-                    if (!reach_[n].meets(piece)) continue;
+                elementsMeeting(piece, end, here);
+                for (uint32_t n : here) {
                     const Item& it = items_[n];
                     if (it.text && it.outsideFont && it.textTop <= it.textBottom &&
                         (it.textTop < piece.y0 || it.textBottom > piece.y1)) {
@@ -398,6 +398,10 @@ private:
         const int64_t sx = toInt(toReal(p.x)), sy = toInt(toReal(p.y));
         if (sx < sheet_.x0 || sx > sheet_.x1 || sy < sheet_.y0 || sy > sheet_.y1) return true;
         if (painted.get(sx, sy)) return true;  // on what an earlier fill painted
+        // A seed on ink is told from its own pixel.
+        BitRaster seed;
+        if (!drawInk(Rect{sx, sy, sx, sy}, k, seed)) return false;
+        if (seed.get(0, 0)) return true;
         Rect box = aligned(Rect{sx - kFirstBox / 2, sy - kFirstBox / 2, sx + kFirstBox / 2, sy + kFirstBox / 2});
         for (;;) {
             BitRaster ink;
@@ -507,13 +511,17 @@ private:
     std::vector<Item> items_;
     // One level of squares: `cell` pixels wide, across x down of them, the
     // items of square c at items[start[c]] .. items[start[c + 1] - 1].
+    // An item filed in a square, with its reach (inside the worksheet).
+    struct Entry {
+        uint32_t n = 0;
+        int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
     struct Level {
         int64_t cell = 0, across = 0, down = 0;
-        std::vector<uint32_t> start, items;
+        std::vector<uint32_t> start;
+        std::vector<Entry> items;
     };
     std::vector<Level> levels_;
-    // The items' reaches again, packed, for the look-ups.
-    std::vector<Rect> reach_;
     std::vector<uint32_t> seen_;
     uint32_t visit_ = 0;
 };
