@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!without) std::abort();
     for (int32_t y = 0; y < image->height; ++y)
         for (int32_t x = 0; x < image->width; ++x)
-            if (pieces.get(x, y) != (image->at(x, y) == kInk && without->at(x, y) != kInk)) {
+            // No raster of them when no fill is drawn (one of a part never placed).
+            if ((pieces.width > 0 && pieces.get(x, y)) != (image->at(x, y) == kInk && without->at(x, y) != kInk)) {
                 std::fprintf(stderr, "the fills from pieces differ at pixel (%d, %d)\n", x, y);
                 std::abort();
             }
