@@ -1,53 +1,21 @@
 // The vector export of a dense schematic: building the drawing, writing the
-// SVG, making the PDF, and tracing the fills from the high-resolution raster.
+// SVG, making the PDF, and tracing the fills from the high-resolution raster
+// (drawn whole, and in bounded pieces as the export draws it).
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 
 #include "model/editor.h"
 #include "render/export.h"
+#include "render/fill_mask.h"
 #include "render/fonts.h"
-#include "support/elements.h"
+#include "dense_vector.h"
 #include "vector/vector.h"
 
 namespace {
 
 using namespace skorvin;
-using testing::element;
-
-// About 3,000 lines and buses, 300 arcs and circles, 400 junctions, 300
-// texts, 200 placed parts and 20 fills on the default worksheet, the same
-// every run.
-Editor denseVectorSchematic() {
-    Editor ed;
-    std::mt19937 rng(4242);
-    auto grid = [&](int hi) { return static_cast<int>(rng() % static_cast<unsigned>(hi / 16)) * 16; };
-    LibraryPart part = testing::resistorPart();
-    part.elements.append(element("a", 24, 8, 0, 0, 6, 0.0f, 3.1415927f));
-    part.elements.append(element("t", 12, 2, 0, 0, 0, 0, 0, "R"));
-    ed.library.clear();
-    ed.library.append(part);
-    for (int i = 0; i < 3000; ++i) {
-        const int x = grid(1920), y = grid(1200);
-        const bool across = rng() % 2;
-        ed.schematic.append(element(i % 10 == 0 ? "b" : (i % 7 == 0 ? "d" : "l"), x, y, across ? grid(1920) : x,
-                                    across ? y : grid(1200)));
-    }
-    for (int i = 0; i < 300; ++i)
-        ed.schematic.append(element(i % 2 ? "a" : "c", grid(1920), grid(1200), 0, 0, 8 + grid(64), 0.5f, 2.5f));
-    for (int i = 0; i < 400; ++i) ed.schematic.append(element("j", grid(1920), grid(1200)));
-    for (int i = 0; i < 300; ++i)
-        ed.schematic.append(element(i % 3 ? "t" : "tl", grid(1920), grid(1200), 0, 0, 0, 0, 0, "Q" + std::to_string(i)));
-    for (int i = 0; i < 200; ++i)
-        ed.schematic.append(element("p", grid(1920), grid(1200), 0, 0, 1 + static_cast<int>(rng() % 8), 0, 0, "R"));
-    for (int i = 0; i < 20; ++i) {
-        const int x = grid(1900) + 8, y = grid(1180) + 8;
-        ed.schematic.append(element("c", x, y, 0, 0, 6));
-        ed.schematic.append(element("f", x, y));
-    }
-    return ed;
-}
+using bench::denseVectorSchematic;
 
 const Editor& dense() {
     static const Editor ed = denseVectorSchematic();
@@ -81,8 +49,8 @@ void BM_Pdf(benchmark::State& state) {
 }
 BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond);
 
-// The fills: two high-resolution rasters and the tracing of their
-// difference, the part of the vector export that costs most.
+// The fills as the export found them before: two high-resolution rasters
+// and the tracing of their difference.
 void BM_TraceFills(benchmark::State& state) {
     FontTable fonts;
     if (loadFontTable(fonts, fontSearchDirs()) != 0) {
@@ -103,6 +71,30 @@ void BM_TraceFills(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TraceFills)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same fills as the export finds them: each flooded in a box drawn in
+// bounded pieces, then traced.
+void BM_TraceFillsInPieces(benchmark::State& state) {
+    FontTable fonts;
+    if (loadFontTable(fonts, fontSearchDirs(), fontNeedsForInk(5)) != 0) {
+        state.SkipWithError("the drawing fonts are not found");
+        return;
+    }
+    RenderEnv env;
+    env.fonts = &fonts;
+    for (auto _ : state) {
+        VectorDrawing d;
+        BitRaster fills;
+        if (!exportFillPixels(dense().schematic, dense().library, 1920, 1200, exportSettings(ExportMode::High), env,
+                              fills)) {
+            state.SkipWithError("the fills cannot be found in pieces");
+            return;
+        }
+        traceFills(d, fills, 5);
+        benchmark::DoNotOptimize(d.fills.data());
+    }
+}
+BENCHMARK(BM_TraceFillsInPieces)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // the input and the whole worksheet is exported into a bounded image at L,
 // H or F with the real fonts. Nothing may crash or run away, and the export's
 // drawing by rows (which leaves out what is already ink) must give exactly
-// the pixels of the drawing in index order.
+// the pixels of the drawing in index order. At H and F, the pixels of the
+// fills found from bounded pieces must be exactly those that the drawing
+// inks and the drawing without its fills does not.
 //
 // Input: byte 0 picks the rendering, bytes 1-2 (little-endian) the length of
 // the library file that follows; the rest is the schematic file.
@@ -16,6 +18,7 @@
 #include "files/files.h"
 #include "fuzz_options.h"
 #include "render/export.h"
+#include "render/fill_mask.h"
 #include "render/fonts.h"
 
 using namespace skorvin;
@@ -69,5 +72,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::fprintf(stderr, "drawing by rows differs from index order in row %d\n", y);
             std::abort();
         }
+
+    if (mode == ExportMode::Low) return 0;
+    Editor bare = editor;
+    bool fills = false;
+    for (Element& e : bare.schematic)
+        if (e.kind == ElementKind::Fill) e.kind = ElementKind::Removed, fills = true;
+    for (LibraryPart& p : bare.library)
+        for (Element& e : p.elements)
+            if (e.kind == ElementKind::Fill) e.kind = ElementKind::Removed, fills = true;
+    if (!fills) return 0;
+    BitRaster pieces;
+    if (!exportFillPixels(editor.schematic, editor.library, editor.worksheetWidth, editor.worksheetHeight, s, env,
+                          pieces))
+        return 0;  // drawn whole instead
+    ImagePtr without = renderExportImage(bare, mode, env);
+    if (!without) std::abort();
+    for (int32_t y = 0; y < image->height; ++y)
+        for (int32_t x = 0; x < image->width; ++x)
+            // No raster of them when no fill is drawn (one of a part never placed).
+            if ((pieces.width > 0 && pieces.get(x, y)) != (image->at(x, y) == kInk && without->at(x, y) != kInk)) {
+                std::fprintf(stderr, "the fills from pieces differ at pixel (%d, %d)\n", x, y);
+                std::abort();
+            }
     return 0;
 }

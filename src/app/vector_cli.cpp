@@ -5,6 +5,7 @@
 #include "files/files.h"
 #include "model/editor.h"
 #include "render/export.h"
+#include "render/fill_mask.h"
 #include "render/fonts.h"
 #include "render/picture.h"
 #include "vector/vector.h"
@@ -80,36 +81,49 @@ int exportVectorFromCommandLine(const std::string& format, const std::string& sc
         }
     }
     if (fills || options.crop) {
+        // The export draws in ink only, at one zoom.
+        const ExportSettings settings = exportSettings(mode);
         FontTable fonts;
-        if (const int failed = loadExportFonts(fonts, FontNeeds{}, shared); failed != 0) {
+        if (const int failed = loadExportFonts(fonts, fontNeedsForInk(settings.zoom), shared); failed != 0) {
             err << "skorvin: " << kFontLoadFailed[static_cast<size_t>(failed - 1)] << "\n";
             return 1;
         }
         RenderEnv env;
         env.fonts = &fonts;
-        ImagePtr with = renderExportImage(editor, mode, env);
-        ImagePtr without;
-        if (with && fills) {
-            Editor bare = editor;
-            withoutFills(bare.schematic, bare.library);
-            without = renderExportImage(bare, mode, env);
+        // The fills and the ink's box from bounded pieces of the raster;
+        // when the drawing cannot be cut into pieces, from the whole rasters.
+        PixelBox box;
+        bool anyInk = false;
+        BitRaster fillPixels;
+        if (exportFillPixels(editor.schematic, editor.library, editor.worksheetWidth, editor.worksheetHeight,
+                             settings, env, fillPixels, options.crop ? &box : nullptr, &anyInk)) {
+            if (fills) traceFills(drawing, fillPixels, settings.zoom);
+        } else {
+            fillPixels = BitRaster{};
+            ImagePtr with = renderExportImage(editor, mode, env);
+            ImagePtr without;
+            if (with && fills) {
+                Editor bare = editor;
+                withoutFills(bare.schematic, bare.library);
+                without = renderExportImage(bare, mode, env);
+            }
+            if (!with || (fills && !without)) {
+                err << "skorvin: the " << (fills ? "fills" : "ink") << " of a "
+                    << 5 * static_cast<int64_t>(editor.worksheetWidth) << " x "
+                    << 5 * static_cast<int64_t>(editor.worksheetHeight)
+                    << " pixel worksheet cannot be traced (too large for memory)\n";
+                return 1;
+            }
+            if (fills) traceFills(drawing, *with, *without, settings.zoom);
+            if (options.crop) anyInk = inkBox(*with, box);
         }
-        if (!with || (fills && !without)) {
-            err << "skorvin: the " << (fills ? "fills" : "ink") << " of a "
-                << 5 * static_cast<int64_t>(editor.worksheetWidth) << " x "
-                << 5 * static_cast<int64_t>(editor.worksheetHeight)
-                << " pixel worksheet cannot be traced (too large for memory)\n";
-            return 1;
-        }
-        if (fills) traceFills(drawing, *with, *without, exportSettings(mode).zoom);
         if (options.crop) {
-            PixelBox box;
-            if (!inkBox(*with, box)) {
+            if (!anyInk) {
                 err << "skorvin: " << schematicFile << " draws nothing to crop to\n";
                 return 1;
             }
             // Pixel p of the raster covers units p / zoom to (p + 1) / zoom.
-            const double zoom = exportSettings(mode).zoom;
+            const double zoom = settings.zoom;
             page.x = static_cast<double>(box.x) / zoom - options.cropMargin;
             page.y = static_cast<double>(box.y) / zoom - options.cropMargin;
             page.width = static_cast<double>(box.width) / zoom + 2.0 * options.cropMargin;

@@ -15,35 +15,11 @@
 #include <vector>
 
 #include "render/drawing.h"
+#include "render/placement.h"
 
 namespace skorvin {
 
 namespace {
-
-// Where the elements of one drawing land: the Schematic's points are zoomed
-// and offset by the negative view origin; a part's points are first turned
-// by the orientation within the part's box.
-struct Placement {
-    int64_t ox = 0;
-    int64_t oy = 0;
-    int32_t zoom = 1;
-    bool part = false;
-    int orientation = 1;
-    int32_t width = 0;
-    int32_t height = 0;
-
-    Point64 zoomed(int32_t x, int32_t y) const {
-        if (part) {
-            return {static_cast<int64_t>(orientX(x, y, orientation, width, height)) * zoom,
-                    static_cast<int64_t>(orientY(x, y, orientation, width, height)) * zoom};
-        }
-        return {static_cast<int64_t>(x) * zoom, static_cast<int64_t>(y) * zoom};
-    }
-    Point64 mapped(int32_t x, int32_t y) const {
-        const Point64 z = zoomed(x, y);
-        return {z.x + ox, z.y + oy};
-    }
-};
 
 int64_t floorToInt64(double v) {
     if (!(v > -9.0e18)) return std::numeric_limits<int64_t>::min() / 2;
@@ -98,14 +74,8 @@ Point64 textOriginOf(const Element& e, ElementKind kind, const Placement& pl) {
     return textOrigin(kind, ax, ay);
 }
 
-// A box around everything an element can set: the points (x1, y1), (x2, y2)
-// and a margin of pixels around them, in target pixels.
-struct Box {
-    int64_t x1, y1, x2, y2, margin;
-};
+}  // namespace
 
-// The box of an element as drawn with a placement; false when it has none
-// that is known (a fill reaches wherever the ink lets it).
 bool elementBox(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
                 Box& box) {
     const int32_t zoom = view.zoom;
@@ -150,6 +120,8 @@ bool elementBox(const Element& e, const Placement& pl, const RenderView& view, c
     return true;
 }
 
+namespace {
+
 bool misses(const Image& image, const Box& b) {
     if (b.margin < 0) return true;
     return misses(image, b.x1, b.y1, b.x2, b.y2, b.margin);
@@ -168,11 +140,12 @@ bool knownBox(const InkCover& cover, const Box& b) {
                          std::max(b.y1, b.y2) + m);
 }
 
-// With a cover (of the target, in ink, while only ink is drawn), what the
-// cover knows is left out: the whole element when its box is known, else the
-// stretches of thick walks that are.
+}  // namespace
+
+// With a cover, the whole element is left out when its box is known, else
+// the stretches of thick walks that are.
 void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
-                 const Target& target, InkCover* cover = nullptr) {
+                 const Target& target, InkCover* cover) {
     const Image* image = target.image();
     if (!image) return;
     if (cover && (&cover->image() != image || cover->colour() != colour)) cover = nullptr;
@@ -193,7 +166,7 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         const Point64 z1 = pl.zoomed(e.x1, e.y1), z2 = pl.zoomed(e.x2, e.y2);
         const int64_t r = bus ? busDiscRadius(zoom, view.lineWidth) : lineDiscRadius(zoom, view.lineWidth);
         drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, kind == ElementKind::Dashed, zoom,
-                      cover);
+                      cover, pl.shiftX, pl.shiftY);
     } else if (kind == ElementKind::Arc || kind == ElementKind::Circle) {
         float s = 0.0f, en = kFullCircleEnd;
         if (kind == ElementKind::Arc) {
@@ -253,6 +226,8 @@ Placement partPlacement(const LibraryPart& part, const RenderView& view, int64_t
     pl.height = part.height;
     return pl;
 }
+
+namespace {
 
 // The library's parts by upper-cased handle, the lowest index for each (as
 // findPart answers), made at the first placed part of a drawing.

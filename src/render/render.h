@@ -115,8 +115,14 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
 // radius. Discs that cannot touch the target are skipped, every pixel inside
 // is set exactly as by the full walk. With a cover of the target in the
 // colour, what would only set pixels it knows is left out.
+// (shiftX, shiftY) says that the target shows the drawing moved up and left
+// by that many pixels (its pixel (x, y) is the drawing's (x + shiftX,
+// y + shiftY); ox and oy already hold the move): the centres of a slanted
+// line with a stamped disc are rounded where the drawing has them, so the
+// moved target gets the drawing's pixels.
 void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t ox, int64_t oy,
-                   int64_t r, int colour, bool dashed = false, int32_t zoom = 1, InkCover* cover = nullptr);
+                   int64_t r, int colour, bool dashed = false, int32_t zoom = 1, InkCover* cover = nullptr,
+                   int64_t shiftX = 0, int64_t shiftY = 0);
 // The arc runs from start to end counter-clockwise (end raised by 2 pi when
 // below start), at most two full turns.
 void drawThickArc(const Target& target, int64_t cx, int64_t cy, int64_t radius, float start, float end,

@@ -194,7 +194,8 @@ void straightRuns(int64_t a, int64_t b, int64_t offset, Band band, bool dashed, 
 }  // namespace
 
 void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t ox, int64_t oy,
-                   int64_t r, int colour, bool dashed, int32_t zoom, InkCover* cover) {
+                   int64_t r, int colour, bool dashed, int32_t zoom, InkCover* cover, int64_t shiftX,
+                   int64_t shiftY) {
     DiscPen pen(target, r, colour);
     pen.useCover(cover);
     if (!pen.usable()) return;
@@ -224,12 +225,14 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
         });
     } else if ((dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy)) {
         const float slope = static_cast<float>(static_cast<double>(dy) / static_cast<double>(dx));
-        const double base = static_cast<double>(y1 + oy);
+        // The centres are rounded where the drawing has them, then moved
+        // with the target.
+        const double base = static_cast<double>(y1 + oy + shiftY);
         // Within the band the walked coordinate is a pixel as it stands.
         if (pixelExact(pen, 0)) {
             auto centre = [&](int64_t x) {
                 const float y = static_cast<float>(base + static_cast<double>(x - x1) * static_cast<double>(slope));
-                return Point64{x + ox, DiscPen::pixelOf(y)};
+                return Point64{x + ox, DiscPen::pixelOf(y) - shiftY};
             };
             walkAxisCovered(pen, x1, x2, ox, bandX, centre, [&](int64_t x) {
                 if (!on(x - x1)) return;
@@ -238,18 +241,19 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
             });
             return;
         }
+        const double own = static_cast<double>(y1 + oy);
         walkAxis(x1, x2, ox, bandX, [&](int64_t x) {
             if (!on(x - x1)) return;
-            const float y = static_cast<float>(base + static_cast<double>(x - x1) * static_cast<double>(slope));
+            const float y = static_cast<float>(own + static_cast<double>(x - x1) * static_cast<double>(slope));
             pen.disc(x + ox, y);
         });
     } else {
         const float slope = static_cast<float>(static_cast<double>(dx) / static_cast<double>(dy));
-        const double base = static_cast<double>(x1 + ox);
+        const double base = static_cast<double>(x1 + ox + shiftX);
         if (pixelExact(pen, 0)) {
             auto centre = [&](int64_t y) {
                 const float x = static_cast<float>(base + static_cast<double>(y - y1) * static_cast<double>(slope));
-                return Point64{DiscPen::pixelOf(x), y + oy};
+                return Point64{DiscPen::pixelOf(x) - shiftX, y + oy};
             };
             walkAxisCovered(pen, y1, y2, oy, bandY, centre, [&](int64_t y) {
                 if (!on(y - y1)) return;
@@ -258,9 +262,10 @@ void drawThickLine(const Target& target, int64_t x1, int64_t y1, int64_t x2, int
             });
             return;
         }
+        const double own = static_cast<double>(x1 + ox);
         walkAxis(y1, y2, oy, bandY, [&](int64_t y) {
             if (!on(y - y1)) return;
-            const float x = static_cast<float>(base + static_cast<double>(y - y1) * static_cast<double>(slope));
+            const float x = static_cast<float>(own + static_cast<double>(y - y1) * static_cast<double>(slope));
             pen.disc(x, y + oy);
         });
     }

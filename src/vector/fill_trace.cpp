@@ -1,9 +1,11 @@
 #include <potracelib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "render/fill_mask.h"
 #include "vector/vector.h"
 #include "vector/vector_backend.h"
 
@@ -22,36 +24,37 @@ struct ParamFree {
 
 }  // namespace
 
-void traceFillsWithPotrace(VectorDrawing& drawing, const Image& withFills, const Image& withoutFills,
-                           int32_t zoom) {
-    if (withFills.width != withoutFills.width || withFills.height != withoutFills.height) return;
-    const int32_t w = withFills.width, h = withFills.height;
+void traceFillsWithPotrace(VectorDrawing& drawing, const BitRaster& fills, int32_t zoom) {
+    const int32_t w = fills.width, h = fills.height;
     if (w <= 0 || h <= 0 || zoom <= 0) return;
-
-    // One bit per pixel that only the fills ink. Potrace keeps the rows in
-    // the order given, so its outlines come back in the raster's own y-down
-    // coordinates; every pixel is the unit square from its corner.
-    const int64_t wordsPerRow = (static_cast<int64_t>(w) + kWordBits - 1) / kWordBits;
-    std::vector<potrace_word> bits(static_cast<size_t>(wordsPerRow * h), 0);
-    bool any = false;
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* a = withFills.row(y);
-        const uint8_t* b = withoutFills.row(y);
-        potrace_word* out = bits.data() + static_cast<size_t>(wordsPerRow) * y;
-        for (int32_t x = 0; x < w; ++x) {
-            if (a[x] == 15 && b[x] != 15) {
-                out[x / kWordBits] |= potrace_word{1} << (kWordBits - 1 - x % kWordBits);
-                any = true;
-            }
-        }
-    }
+    const bool any = std::any_of(fills.words.begin(), fills.words.end(), [](uint64_t word) { return word != 0; });
     if (!any) return;
+
+    // Potrace keeps the rows in the order given, so its outlines come back
+    // in the raster's own y-down coordinates; every pixel is the unit square
+    // from its corner. Its words hold the leftmost pixel in the top bit, as
+    // the raster's do; narrower words are filled from the raster's.
+    std::vector<potrace_word> narrow;
+    int64_t wordsPerRow = fills.wordsPerRow;
+    potrace_word* map = nullptr;
+    if constexpr (kWordBits == 64) {
+        map = const_cast<potrace_word*>(reinterpret_cast<const potrace_word*>(fills.words.data()));
+    } else {
+        wordsPerRow = (static_cast<int64_t>(w) + kWordBits - 1) / kWordBits;
+        narrow.assign(static_cast<size_t>(wordsPerRow * h), 0);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                if (fills.get(x, y))
+                    narrow[static_cast<size_t>(wordsPerRow * y + x / kWordBits)] |= potrace_word{1}
+                                                                                  << (kWordBits - 1 - x % kWordBits);
+        map = narrow.data();
+    }
 
     potrace_bitmap_t bitmap;
     bitmap.w = w;
     bitmap.h = h;
     bitmap.dy = static_cast<int>(wordsPerRow);
-    bitmap.map = bits.data();
+    bitmap.map = map;
     std::unique_ptr<potrace_param_t, ParamFree> param(potrace_param_default());
     if (!param) return;
     param->turdsize = 0;  // keep every filled pixel, however small the area

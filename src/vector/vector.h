@@ -19,6 +19,7 @@
 
 #include "canvas/canvas.h"
 #include "model/model.h"
+#include "render/fill_mask.h"
 #include "render/fonts.h"
 
 namespace skorvin {
@@ -84,6 +85,8 @@ VectorDrawing buildVectorDrawing(const Schematic& schematic, const Library& libr
 // (the same drawing without its fill elements) does not. Both images have
 // the same size, zoom x the worksheet.
 void traceFills(VectorDrawing& drawing, const Image& withFills, const Image& withoutFills, int32_t zoom);
+// The same from those pixels themselves, one bit each, the raster's size.
+void traceFills(VectorDrawing& drawing, const BitRaster& fills, int32_t zoom);
 
 // True when the Schematic or a part it places holds a fill element.
 bool hasFills(const Schematic& schematic, const Library& library);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canvas/canvas.h"
+#include "render/fill_mask.h"
 #include "vector/vector.h"
 
 namespace skorvin {
@@ -17,7 +18,7 @@ inline constexpr const char* kVectorModuleFile = "skorvin-vector.so";
 
 // What the module gives: traceFills and pdfDocument as vector.h tells them.
 struct VectorBackend {
-    void (*traceFills)(VectorDrawing& drawing, const Image& withFills, const Image& withoutFills, int32_t zoom);
+    void (*traceFills)(VectorDrawing& drawing, const BitRaster& fills, int32_t zoom);
     bool (*pdfDocument)(const VectorDrawing& drawing, const std::string& fontFile, std::string& pdf,
                         std::string& error, const VectorPage& page);
 };
@@ -36,8 +37,7 @@ const VectorBackend* vectorBackend(std::string& error);
 void useVectorBackend(const VectorBackend* backend);
 
 // The implementations, in the module (and in skorvin_vector_direct).
-void traceFillsWithPotrace(VectorDrawing& drawing, const Image& withFills, const Image& withoutFills,
-                           int32_t zoom);
+void traceFillsWithPotrace(VectorDrawing& drawing, const BitRaster& fills, int32_t zoom);
 bool pdfDocumentWithCairo(const VectorDrawing& drawing, const std::string& fontFile, std::string& pdf,
                           std::string& error, const VectorPage& page);
 // The table of those two.

@@ -55,8 +55,21 @@ std::string vectorFontFile() { return SKORVIN_VECTOR_TTF; }
 void useVectorBackend(const VectorBackend* backend) { given.store(backend); }
 
 void traceFills(VectorDrawing& drawing, const Image& withFills, const Image& withoutFills, int32_t zoom) {
+    if (withFills.width != withoutFills.width || withFills.height != withoutFills.height) return;
+    BitRaster fills;
+    if (!fills.allocate(withFills.width, withFills.height)) return;
+    for (int32_t y = 0; y < fills.height; ++y) {
+        const uint8_t* a = withFills.row(y);
+        const uint8_t* b = withoutFills.row(y);
+        for (int32_t x = 0; x < fills.width; ++x)
+            if (a[x] == kInk && b[x] != kInk) fills.set(x, y);
+    }
+    traceFills(drawing, fills, zoom);
+}
+
+void traceFills(VectorDrawing& drawing, const BitRaster& fills, int32_t zoom) {
     std::string error;
-    if (const VectorBackend* b = vectorBackend(error)) b->traceFills(drawing, withFills, withoutFills, zoom);
+    if (const VectorBackend* b = vectorBackend(error)) b->traceFills(drawing, fills, zoom);
 }
 
 bool pdfDocument(const VectorDrawing& drawing, const std::string& fontFile, std::string& pdf, std::string& error,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "app/vector_cli.h"
 #include "files/files.h"
 #include "model/editor.h"
+#include "render/export.h"
+#include "render/fill_mask.h"
 #include "render/fonts.h"
+#include "render/picture.h"
 #include "support/elements.h"
 #include "support/fault.h"
 #include "support/files.h"
@@ -409,6 +413,241 @@ TEST_F(VectorExport, PdfHasOnePageOfTheWorksheetsSize) {
         EXPECT_NE(readFile("text.txt").find("Q1 & <R2>"), std::string::npos);
     }
 }
+
+// ---- fills from bounded pieces, byte for byte as from the whole rasters ------
+
+// A schematic with fills on a 640 x 400 worksheet (3200 x 2000 pixels at H).
+struct FillCase {
+    const char* name;
+    void (*build)(Editor& ed);
+    bool fat = false;
+    bool crop = false;
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
+// A box of four lines from (x1, y1) to (x2, y2).
+void appendBox(List<Element>& list, int x1, int y1, int x2, int y2) {
+    list.append(element("l", x1, y1, x2, y1));
+    list.append(element("l", x2, y1, x2, y2));
+    list.append(element("l", x2, y2, x1, y2));
+    list.append(element("l", x1, y2, x1, y1));
+}
+
+void closedFill(Editor& ed) {
+    ed.schematic.append(element("c", 100, 100, 0, 0, 20));
+    ed.schematic.append(element("f", 100, 100));
+    ed.schematic.append(element("l", 20, 300, 200, 340));
+}
+
+// The fill floods everything around the strokes and the texts, so its box
+// grows to the worksheet, which is then drawn in pieces of fewer rows; the
+// small text holds bytes outside the font (each moves the pen by the rows
+// of the text that the target shows) and crosses the pieces' edge.
+void wholeSheetFill(Editor& ed) {
+    ed.schematic.append(element("l", 50, 50, 600, 350));
+    ed.schematic.append(element("c", 500, 100, 0, 0, 30));
+    ed.schematic.append(element("t", 300, 255, 0, 0, 0, 0, 0, "\x01" "AB\x02" " C"));
+    ed.schematic.append(element("tl", 100, 200, 0, 0, 0, 0, 0, "5V\x03" "O"));
+    ed.schematic.append(element("f", 20, 380));
+    ed.schematic.append(element("b", 10, 10, 630, 390));  // drawn after the fill, over it
+}
+
+void seedOnInk(Editor& ed) {
+    ed.schematic.append(element("l", 100, 100, 300, 100));
+    ed.schematic.append(element("f", 200, 100));
+    ed.schematic.append(element("c", 400, 200, 0, 0, 12));
+    ed.schematic.append(element("f", 400, 200));
+}
+
+// A part of two unequal rooms, each filled, placed in all eight
+// orientations.
+void partsInEveryOrientation(Editor& ed) {
+    LibraryPart part;
+    part.handle = "ROOMS";
+    part.width = 32;
+    part.height = 16;
+    appendBox(part.elements, 0, 0, 32, 16);
+    part.elements.append(element("l", 10, 0, 10, 16));
+    part.elements.append(element("f", 4, 8));
+    part.elements.append(element("f", 20, 4));
+    ed.library.append(part);
+    for (int o = 1; o <= 8; ++o)
+        ed.schematic.append(element("p", 40 + 70 * (o - 1), 100 + 20 * (o % 2), 0, 0, o, 0, 0, "rooms"));
+}
+
+// Circles cut by the worksheet's edges, and seeds outside it.
+void fillsAtTheEdge(Editor& ed) {
+    ed.schematic.append(element("c", 5, 200, 0, 0, 20));
+    ed.schematic.append(element("f", 3, 200));
+    ed.schematic.append(element("c", 636, 396, 0, 0, 10));
+    ed.schematic.append(element("f", 638, 398));
+    ed.schematic.append(element("c", 320, 0, 0, 0, 16));
+    ed.schematic.append(element("f", 320, 1));
+    ed.schematic.append(element("f", -10, 10));
+    ed.schematic.append(element("f", 700, 10));
+}
+
+// Two halves of a circle and two rooms sharing a wall, each filled; a seed
+// on what a fill painted; a line drawn across a filled half afterwards.
+void touchingFills(Editor& ed) {
+    ed.schematic.append(element("c", 300, 200, 0, 0, 40));
+    ed.schematic.append(element("l", 260, 200, 340, 200));
+    ed.schematic.append(element("f", 300, 190));
+    ed.schematic.append(element("f", 300, 210));
+    ed.schematic.append(element("f", 300, 195));
+    ed.schematic.append(element("l", 280, 170, 320, 230));
+    appendBox(ed.schematic, 40, 40, 100, 80);
+    ed.schematic.append(element("l", 70, 40, 70, 80));
+    ed.schematic.append(element("f", 50, 60));
+    ed.schematic.append(element("f", 90, 60));
+}
+
+// Texts inside a box, flooded around; and a circle too large for the first
+// box a fill is flooded in.
+void fillOverText(Editor& ed) {
+    appendBox(ed.schematic, 200, 240, 460, 320);
+    ed.schematic.append(element("t", 210, 255, 0, 0, 0, 0, 0, "Q1 \x01" "R8"));
+    ed.schematic.append(element("tl", 300, 280, 0, 0, 0, 0, 0, "GND"));
+    ed.schematic.append(element("f", 205, 300));
+    ed.schematic.append(element("c", 320, 200, 0, 0, 190));
+    ed.schematic.append(element("f", 320, 60));
+    ed.schematic.append(element("t", 330, 100, 0, 0, 0, 0, 0, "over the fill"));
+}
+
+// Strokes of every kind, slanted ones among them, texts with bytes outside
+// the fonts, placed parts with fills in every orientation and fills between
+// them, all at random places (the same every run).
+template <unsigned Seed>
+void randomFills(Editor& ed) {
+    std::mt19937 rng(Seed);
+    auto at = [&](int most) { return static_cast<int>(rng() % static_cast<unsigned>(most + 40)) - 20; };
+    LibraryPart part;
+    part.handle = "CELL";
+    part.width = 24;
+    part.height = 12;
+    appendBox(part.elements, 0, 0, 24, 12);
+    part.elements.append(element("l", 0, 0, 24, 12));
+    part.elements.append(element("f", 18, 3));
+    part.elements.append(element("f", 1, 11));
+    ed.library.append(part);
+    const char* kinds[] = {"l", "l", "b", "d", "c", "a", "j", "t", "tl", "p", "f"};
+    for (int i = 0; i < 400; ++i) {
+        const char* kind = kinds[rng() % 11];
+        const int x = at(640), y = at(400);
+        if (kind[0] == 'l' || kind[0] == 'b' || kind[0] == 'd') {
+            const int length = 4 + static_cast<int>(rng() % 200);
+            ed.schematic.append(element(kind, x, y, x + at(2 * length) - length, y + at(2 * length) - length));
+        } else if (kind[0] == 'c' || kind[0] == 'a') {
+            ed.schematic.append(element(kind, x, y, 0, 0, 2 + static_cast<int>(rng() % 60), 0.3f, 4.0f));
+        } else if (kind[0] == 't') {
+            ed.schematic.append(element(kind, x, y, 0, 0, 0, 0, 0, i % 3 ? "U\x01" "7 \x1f" "b" : "GND 5V"));
+        } else if (kind[0] == 'p') {
+            ed.schematic.append(element(kind, x, y, 0, 0, 1 + static_cast<int>(rng() % 8), 0, 0, "cell"));
+        } else {
+            ed.schematic.append(element(kind, x, y));
+        }
+    }
+}
+
+class FillsInPieces : public VectorExport, public ::testing::WithParamInterface<FillCase> {
+protected:
+    // The vector file as made from the two whole rasters: the pixels that
+    // the drawing with its fills inks and the drawing without them does not.
+    std::string fromWholeRasters(const Editor& ed, bool pdf, BitRaster& expected) {
+        const FillCase& c = GetParam();
+        const ExportMode mode = c.fat ? ExportMode::Fat : ExportMode::High;
+        FontTable fonts;
+        EXPECT_EQ(loadFontTable(fonts, fontSearchDirs()), 0);
+        RenderEnv env;
+        env.fonts = &fonts;
+        VectorDrawing drawing = buildVectorDrawing(ed.schematic, ed.library, ed.worksheetWidth,
+                                                   ed.worksheetHeight, exportSettings(mode).lineWidth);
+        ImagePtr with = renderExportImage(ed, mode, env);
+        Editor bare = ed;
+        for (int i = 1; i <= bare.schematic.upperBound(); ++i)
+            if (bare.schematic[i].kind == ElementKind::Fill) bare.schematic[i].kind = ElementKind::Removed;
+        for (int p = 1; p <= bare.library.upperBound(); ++p)
+            for (int i = 1; i <= bare.library[p].elements.upperBound(); ++i)
+                if (bare.library[p].elements[i].kind == ElementKind::Fill)
+                    bare.library[p].elements[i].kind = ElementKind::Removed;
+        ImagePtr without = renderExportImage(bare, mode, env);
+        traceFills(drawing, *with, *without, 5);
+        expected.allocate(with->width, with->height);
+        for (int32_t y = 0; y < with->height; ++y)
+            for (int32_t x = 0; x < with->width; ++x)
+                if (with->at(x, y) == kInk && without->at(x, y) != kInk) expected.set(x, y);
+        VectorPage page;
+        if (c.crop) {
+            PixelBox box;
+            EXPECT_TRUE(inkBox(*with, box));
+            page.x = static_cast<double>(box.x) / 5 - 16;
+            page.y = static_cast<double>(box.y) / 5 - 16;
+            page.width = static_cast<double>(box.width) / 5 + 32;
+            page.height = static_cast<double>(box.height) / 5 + 32;
+        }
+        if (!pdf) return svgDocument(drawing, page);
+        std::string bytes, error;
+        EXPECT_TRUE(pdfDocument(drawing, vectorFontFile(), bytes, error, page)) << error;
+        return bytes;
+    }
+};
+
+TEST_P(FillsInPieces, GiveTheWholeRastersBytes) {
+    const FillCase& c = GetParam();
+    Editor ed;
+    ed.schematicFile = "fills.sks";
+    ed.libraryFile = "fills.skl";
+    ed.worksheetWidth = 640;
+    ed.worksheetHeight = 400;
+    ed.library.clear();
+    c.build(ed);
+    ASSERT_TRUE(writeSchematic(ed));
+    ASSERT_TRUE(writeLibrary(ed));
+
+    // The pixels themselves first: they are what the files are traced from.
+    FontTable fonts;
+    ASSERT_EQ(loadFontTable(fonts, fontSearchDirs(), fontNeedsForInk(5)), 0);
+    RenderEnv env;
+    env.fonts = &fonts;
+    const ExportSettings settings = exportSettings(c.fat ? ExportMode::Fat : ExportMode::High);
+    BitRaster pieces, whole;
+    ASSERT_TRUE(exportFillPixels(ed.schematic, ed.library, ed.worksheetWidth, ed.worksheetHeight, settings, env,
+                                 pieces));
+    const std::string svg = fromWholeRasters(ed, false, whole);
+    ASSERT_EQ(pieces.width, whole.width);
+    ASSERT_EQ(pieces.height, whole.height);
+    int64_t differ = 0, filled = 0;
+    for (int32_t y = 0; y < whole.height; ++y)
+        for (int32_t x = 0; x < whole.width; ++x) {
+            differ += pieces.get(x, y) != whole.get(x, y);
+            filled += whole.get(x, y);
+        }
+    EXPECT_EQ(differ, 0) << "of " << filled << " filled pixels";
+    EXPECT_GT(filled, 0);
+
+    PictureOptions options;
+    options.fat = c.fat;
+    options.crop = c.crop;
+    for (const char* format : {"svg", "pdf"}) {
+        out_.str("");
+        err_.str("");
+        ASSERT_EQ(exportVectorFromCommandLine(format, "fills.sks", "fills.skl", options, out_, err_), 0) << err_.str();
+        const std::string expected = std::string(format) == "svg" ? svg : fromWholeRasters(ed, true, whole);
+        EXPECT_TRUE(readFile(std::string("fills.") + format) == expected) << format << " differs";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vector, FillsInPieces,
+    ::testing::Values(FillCase{"closed", closedFill}, FillCase{"closed_cropped", closedFill, false, true},
+                      FillCase{"whole_sheet", wholeSheetFill}, FillCase{"whole_sheet_fat", wholeSheetFill, true},
+                      FillCase{"whole_sheet_cropped", wholeSheetFill, false, true},
+                      FillCase{"seed_on_ink", seedOnInk},
+                      FillCase{"parts_in_every_orientation", partsInEveryOrientation},
+                      FillCase{"at_the_edge", fillsAtTheEdge}, FillCase{"touching", touchingFills},
+                      FillCase{"over_text", fillOverText}, FillCase{"random", randomFills<1>},
+                      FillCase{"random_fat", randomFills<2>, true}, FillCase{"random_cropped", randomFills<3>, false, true}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VectorExport, ABadSchematicGetsThePngExportsError) {
     std::ostringstream pngOut, pngErr;
