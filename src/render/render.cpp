@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -171,15 +172,9 @@ bool knownBox(const InkCover& cover, const Box& b) {
 // With a cover (of the target, in ink, while only ink is drawn), what the
 // cover knows is left out: the whole element when its box is known, else the
 // stretches of thick walks that are.
-void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
-                 const Target& target, InkCover* cover = nullptr) {
-    const Image* image = target.image();
-    if (!image) return;
-    if (cover && (&cover->image() != image || cover->colour() != colour)) cover = nullptr;
-    if (Box box; elementBox(e, pl, view, env, colour, box)) {
-        if (misses(*image, box)) return;
-        if (cover && knownBox(*cover, box)) return;
-    }
+// The element's walk or primitive, without looking at its box first.
+void drawShape(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
+               const Target& target, InkCover* cover) {
     const int32_t zoom = view.zoom;
     const ElementKind kind = e.kind;
     if (isStraight(kind)) {
@@ -232,6 +227,18 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         if (runs && &runs->font() == font) drawText(target, toReal(tx), toReal(ty), e.text, *runs);
         else drawText(target, toReal(tx), toReal(ty), e.text, *font);
     }
+}
+
+void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
+                 const Target& target, InkCover* cover = nullptr) {
+    const Image* image = target.image();
+    if (!image) return;
+    if (cover && (&cover->image() != image || cover->colour() != colour)) cover = nullptr;
+    if (Box box; elementBox(e, pl, view, env, colour, box)) {
+        if (misses(*image, box)) return;
+        if (cover && knownBox(*cover, box)) return;
+    }
+    drawShape(e, pl, view, env, colour, target, cover);
 }
 
 Placement schematicPlacement(const RenderView& view) {
@@ -326,26 +333,135 @@ private:
 
 }  // namespace
 
+namespace {
+
+// About how many pixels an element of this box sets: a band of a few pixels
+// along the longer side of the box, cut to the image (a guess, only to plan).
+int64_t boxInk(const Box& b, const Image& image) {
+    if (b.margin < 0) return 0;
+    constexpr int64_t kCap = int64_t{1} << 40;
+    auto extent = [&](int64_t lo, int64_t hi, int64_t size) {
+        const int64_t e = std::min(hi - lo, kCap) + 2 * std::min(b.margin, kCap);
+        return std::min(e, size);
+    };
+    const int64_t w = extent(std::min(b.x1, b.x2), std::max(b.x1, b.x2), image.width);
+    const int64_t h = extent(std::min(b.y1, b.y2), std::max(b.y1, b.y2), image.height);
+    return std::max(w, h) * 8;
+}
+
+// The elements of a whole drawing in index order, all in ink. A drawing of
+// many elements turns the target to ink long before its end, and from then
+// on most elements would only set ink where there is ink already. So once
+// the ink drawn could have covered the target a few times over, a cover of
+// the target in ink learns what is ink already (reading the target now and
+// then, as the thin walks and texts do not tell it what they set) and the
+// elements whose box it knows are left out. Everything drawn sets only ink
+// while the cover is used: a fill floods with ink up to ink, and a text in a
+// font of other values, or a report written into the window, ends the
+// cover's use.
+class InkDrawing {
+public:
+    InkDrawing(const Scene& scene, const RenderEnv& env, const Target& target)
+        : scene_(scene), env_(env), target_(target), image_(target.image()) {
+        if (image_) {
+            area_ = static_cast<int64_t>(image_->width) * image_->height;
+            drawsBetweenLooks_ = std::max<int64_t>(1000, area_ / 500);
+        }
+    }
+
+    // `left` elements of the sheet follow this one (a cover pays only
+    // when many do).
+    void draw(const Element& e, const Placement& pl, int64_t left) {
+        if (!image_) return;
+        const RenderView& v = scene_.view;
+        Box box;
+        const bool known = elementBox(e, pl, v, env_, kInk, box);
+        if (known && misses(*image_, box)) return;
+        if (isText(e.kind) && !textInkOnly(e.kind)) {
+            cover_.reset();
+            never_ = true;
+        }
+        if (cover_) {
+            if (known && knownBox(*cover_, box)) return;
+            drawShape(e, pl, v, env_, kInk, target_, &*cover_);
+            if (++drawsSinceLook_ >= drawsBetweenLooks_) {
+                cover_->lookEverywhere();
+                drawsSinceLook_ = 0;
+            }
+            return;
+        }
+        drawShape(e, pl, v, env_, kInk, target_, nullptr);
+        if (never_ || !known) return;
+        ink_ += boxInk(box, *image_);
+        if (ink_ >= 3 * area_ && left >= 4 * drawsBetweenLooks_) {
+            cover_.emplace(*image_, static_cast<uint8_t>(kInk));
+            cover_->lookEverywhere();
+            drawsSinceLook_ = 0;
+        }
+    }
+
+    void drawPart(int part, int64_t ox, int64_t oy, int orientation, int64_t left) {
+        const LibraryPart& p = scene_.library[part];
+        const Placement pl = partPlacement(p, scene_.view, ox, oy, orientation);
+        for (int j = 1; j <= p.elements.upperBound(); ++j) draw(p.elements[j], pl, left);
+    }
+
+    // Something else is written into the window: what the cover knows may
+    // be wrong from now on, so it starts afresh later.
+    void windowWritten() {
+        cover_.reset();
+        ink_ = 0;
+    }
+
+private:
+    bool textInkOnly(ElementKind kind) {
+        const size_t k = kind == ElementKind::LargeText ? 1 : 0;
+        if (textInk_[k] < 0) {
+            const FontRuns* runs = env_.fonts ? selectFontRuns(*env_.fonts, kind, scene_.view.zoom, kInk) : nullptr;
+            const Image* font = env_.fonts ? selectFont(*env_.fonts, kind, scene_.view.zoom, kInk) : nullptr;
+            textInk_[k] = !font || (runs && &runs->font() == font && runs->onlyValue(static_cast<uint8_t>(kInk)));
+        }
+        return textInk_[k] != 0;
+    }
+
+    const Scene& scene_;
+    const RenderEnv& env_;
+    const Target& target_;
+    const Image* image_;
+    int64_t area_ = 0, drawsBetweenLooks_ = 1000, drawsSinceLook_ = 0, ink_ = 0;
+    std::optional<InkCover> cover_;
+    bool never_ = false;
+    int textInk_[2] = {-1, -1};  // small and large texts in fonts of ink only, unknown while -1
+};
+
+}  // namespace
+
 void drawSchematic(const Scene& scene, const RenderEnv& env, const Target& target) {
     if (env.window) env.window->clearScreen();
     const RenderView& v = scene.view;
     PartFinder parts(scene.library);
-    for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
+    InkDrawing drawing(scene, env, target);
+    const Placement sheet = schematicPlacement(v);
+    const int count = scene.schematic.upperBound();
+    for (int i = 1; i <= count; ++i) {
         const Element& e = scene.schematic[i];
         if (e.kind != ElementKind::Part) {
-            drawSchematicElement(scene, env, i, kInk, target);
+            drawing.draw(e, sheet, count - i);
             continue;
         }
         const int part = parts.find(e.text);
         if (part == 0) {
-            if (env.report) env.report(partNotFoundMessage(e.text));
+            if (env.report) {
+                env.report(partNotFoundMessage(e.text));
+                drawing.windowWritten();
+            }
             continue;
         }
         const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
         const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
         if (const Image* image = target.image(); image && parts.misses(scene, env, part, e.param, ox, oy, *image))
             continue;
-        drawPart(scene, env, part, ox, oy, e.param, kInk, target);
+        drawing.drawPart(part, ox, oy, e.param, count - i);
     }
 }
 
@@ -633,20 +749,11 @@ bool groupFills(std::vector<Placed>& items, size_t first, const Image& image) {
     return true;
 }
 
-// About how many pixels an element sets, from its box: a band of a few
-// pixels along the longer side of the box, cut to the image (a guess, only
-// to plan the order).
+// About how many pixels an element sets, from its box (a guess, only to
+// plan the order).
 int64_t inkEstimate(const Placed& it, const Image& image) {
-    if (!it.boxKnown || it.box.margin < 0) return 0;
-    const Box& b = it.box;
-    constexpr int64_t kCap = int64_t{1} << 40;
-    auto extent = [&](int64_t lo, int64_t hi, int64_t size) {
-        const int64_t e = std::min(hi - lo, kCap) + 2 * std::min(b.margin, kCap);
-        return std::min(e, size);
-    };
-    const int64_t w = extent(std::min(b.x1, b.x2), std::max(b.x1, b.x2), image.width);
-    const int64_t h = extent(std::min(b.y1, b.y2), std::max(b.y1, b.y2), image.height);
-    return std::max(w, h) * 8;
+    if (!it.boxKnown) return 0;
+    return boxInk(it.box, image);
 }
 
 // The first row a box can reach, or INT64_MIN when unknown.
