@@ -77,14 +77,23 @@ namespace {
 // before any walk. Coordinates are passed to the primitives in single
 // precision, whose rounding the slack covers; a box beyond 2^40, or a margin
 // that is not a sane number, is never skipped (the walks clip it).
+// The largest magnitude of four coordinates. Everything by value, as this
+// runs for every element of a drawing.
+inline uint64_t largestMagnitude(int64_t a, int64_t b, int64_t c, int64_t d) {
+    auto mag = [](int64_t v) { return v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); };
+    auto larger = [](uint64_t u, uint64_t v) { return u > v ? u : v; };
+    return larger(larger(mag(a), mag(b)), larger(mag(c), mag(d)));
+}
+inline int64_t smaller(int64_t a, int64_t b) { return a < b ? a : b; }
+inline int64_t larger(int64_t a, int64_t b) { return a > b ? a : b; }
+
 bool misses(const Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t margin) {
     constexpr int64_t kBig = int64_t{1} << 40;
-    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
-    const int64_t extent = std::max(std::max(mag(x1), mag(x2)), std::max(mag(y1), mag(y2)));
-    if (extent >= kBig || margin < 0 || margin >= kBig) return false;
-    const int64_t m = margin + (extent >> 22) + 2;
-    return std::max(x1, x2) + m < 0 || std::min(x1, x2) - m >= image.width || std::max(y1, y2) + m < 0 ||
-           std::min(y1, y2) - m >= image.height;
+    const uint64_t extent = largestMagnitude(x1, y1, x2, y2);
+    if (extent >= uint64_t{kBig} || margin < 0 || margin >= kBig) return false;
+    const int64_t m = margin + static_cast<int64_t>(extent >> 22) + 2;
+    return larger(x1, x2) + m < 0 || smaller(x1, x2) - m >= image.width || larger(y1, y2) + m < 0 ||
+           smaller(y1, y2) - m >= image.height;
 }
 
 // The text origin of a text element of kind `kind` in unzoomed units: the
@@ -161,12 +170,11 @@ bool misses(const Image& image, const Box& b) {
 bool knownBox(const InkCover& cover, const Box& b) {
     if (b.margin < 0) return true;
     constexpr int64_t kBig = int64_t{1} << 40;
-    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
-    const int64_t extent = std::max(std::max(mag(b.x1), mag(b.x2)), std::max(mag(b.y1), mag(b.y2)));
-    if (extent >= kBig || b.margin >= kBig) return false;
-    const int64_t m = b.margin + (extent >> 22) + 2;
-    return cover.covered(std::min(b.x1, b.x2) - m, std::min(b.y1, b.y2) - m, std::max(b.x1, b.x2) + m,
-                         std::max(b.y1, b.y2) + m);
+    const uint64_t extent = largestMagnitude(b.x1, b.y1, b.x2, b.y2);
+    if (extent >= uint64_t{kBig} || b.margin >= kBig) return false;
+    const int64_t m = b.margin + static_cast<int64_t>(extent >> 22) + 2;
+    return cover.covered(smaller(b.x1, b.x2) - m, smaller(b.y1, b.y2) - m, larger(b.x1, b.x2) + m,
+                         larger(b.y1, b.y2) + m);
 }
 
 // With a cover (of the target, in ink, while only ink is drawn), what the
