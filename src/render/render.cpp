@@ -370,11 +370,8 @@ int64_t boxInk(const Box& b, const Image& image) {
 class InkDrawing {
 public:
     InkDrawing(const Scene& scene, const RenderEnv& env, const Target& target)
-        : scene_(scene), env_(env), target_(target), image_(target.image()) {
-        if (image_) {
-            area_ = static_cast<int64_t>(image_->width) * image_->height;
-            drawsBetweenLooks_ = std::max<int64_t>(1000, area_ / 500);
-        }
+        : scene_(scene), env_(env), target_(target) {
+        findImage();
     }
 
     // `left` elements of the sheet follow this one (a cover pays only
@@ -419,9 +416,17 @@ public:
     void windowWritten() {
         cover_.reset();
         ink_ = 0;
+        findImage();
     }
 
 private:
+    // The image drawn into (a window's raster may have been replaced).
+    void findImage() {
+        image_ = target_.image();
+        area_ = image_ ? static_cast<int64_t>(image_->width) * image_->height : 0;
+        drawsBetweenLooks_ = std::max<int64_t>(1000, area_ / 500);
+    }
+
     bool textInkOnly(ElementKind kind) {
         const size_t k = kind == ElementKind::LargeText ? 1 : 0;
         if (textInk_[k] < 0) {
@@ -435,7 +440,7 @@ private:
     const Scene& scene_;
     const RenderEnv& env_;
     const Target& target_;
-    const Image* image_;
+    const Image* image_ = nullptr;
     int64_t area_ = 0, drawsBetweenLooks_ = 1000, drawsSinceLook_ = 0, ink_ = 0;
     std::optional<InkCover> cover_;
     bool never_ = false;
