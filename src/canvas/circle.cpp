@@ -179,6 +179,7 @@ void clippedOutlineWalk(Image& image, const CircleWalk& w, int64_t cy, uint8_t c
         jHi = std::max(cy, H - 1 - cy);
     }
     if (iLo > iHi) return;
+    if (w.A == 0 && jLo > 0) return;  // a radius below 1 sets row cy alone
     int64_t i = 0, j = 0;
     if (jLo > 0 || iLo > 0) {
         RowWalk walk(w);

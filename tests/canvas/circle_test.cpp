@@ -249,6 +249,20 @@ TEST(DrawCircle, ClippedFiguresMatchTheWholeFigureCropped) {
     EXPECT_GT(drawnCases, static_cast<int>(cases.size()));
 }
 
+TEST(DrawCircle, SmallCirclesJustOutsideTheTargetMatchThePlainWalk) {
+    // Radii below 1 and 2 (whose walk has no row beyond the centre's or
+    // one), centres on and just beyond each edge.
+    for (float r : {0.25f, 0.5f, 0.999f, 1.0f, 1.5f, 2.0f, 2.75f})
+        for (int cy : {-3, -2, -1, 0, 9, 10, 11, 12})
+            for (int cx : {-3, -1, 0, 5, 9, 10, 12})
+                for (bool fill : {false, true}) {
+                    ImagePtr fast = createImage(10, 10), plain = createImage(10, 10);
+                    drawCircle(*fast, cx, cy, r, kInk, 0.0f, kFull, fill);
+                    plainCircle(*plain, cx, cy, r, kInk, fill);
+                    ASSERT_EQ(toGrid(*fast), toGrid(*plain)) << "r=" << r << " c=" << cx << "," << cy << " fill=" << fill;
+                }
+}
+
 TEST(DrawCircle, HugeCirclesAreBounded) {
     // A disc much larger than the target covers it; its outline misses it.
     for (float r : {3e6f, 2.5e9f, 1e15f, 3e38f}) {
