@@ -207,11 +207,24 @@ void clippedOutlineWalk(Image& image, const CircleWalk& w, int64_t cy, uint8_t c
     int64_t r = r0 * (2 * i + 1) - aq * j * (j + 1) - bq * i * (i + 1);
     int64_t rx = 2 * r0 - 2 * bq * i, ry = 2 * aq * j, x = w.A - i;
     int64_t x1 = w.X1 + i, x2 = w.X2 - i, yLow = cy + j, yHigh = cy - j;
+    // The two rows of the step (null when outside) and the columns tested
+    // as unsigned numbers: one comparison each.
+    auto rowAt = [&](int64_t y) {
+        return static_cast<uint64_t>(y) < static_cast<uint64_t>(H) ? image.row(static_cast<int32_t>(y)) : nullptr;
+    };
+    uint8_t* low = rowAt(yLow);
+    uint8_t* high = rowAt(yHigh);
+    const uint64_t width = static_cast<uint64_t>(W);
     for (;;) {
-        raster::plot(image, x1, yLow, colour);
-        raster::plot(image, x2, yLow, colour);
-        raster::plot(image, x1, yHigh, colour);
-        raster::plot(image, x2, yHigh, colour);
+        const bool in1 = static_cast<uint64_t>(x1) < width, in2 = static_cast<uint64_t>(x2) < width;
+        if (low) {
+            if (in1) low[x1] = colour;
+            if (in2) low[x2] = colour;
+        }
+        if (high) {
+            if (in1) high[x1] = colour;
+            if (in2) high[x2] = colour;
+        }
         if (x <= 0) return;
         if (r > 0) {
             ++yLow;
@@ -219,6 +232,8 @@ void clippedOutlineWalk(Image& image, const CircleWalk& w, int64_t cy, uint8_t c
             ry += 2 * aq;
             r -= ry;
             if (++j > jHi) return;
+            low = rowAt(yLow);
+            high = rowAt(yHigh);
         }
         if (r <= 0) {
             --x;
