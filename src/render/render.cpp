@@ -114,6 +114,31 @@ struct Box {
     int64_t x1, y1, x2, y2, margin;
 };
 
+// The font image and glyph runs a text of a kind is drawn with.
+struct TextFonts {
+    const Image* font = nullptr;
+    const FontRuns* runs = nullptr;
+};
+
+TextFonts textFonts(const RenderEnv& env, ElementKind kind, int32_t zoom, int colour) {
+    if (!env.fonts) return {};
+    return {selectFont(*env.fonts, kind, zoom, colour), selectFontRuns(*env.fonts, kind, zoom, colour)};
+}
+
+// The box of a text drawn with those fonts; false without a font.
+bool textBox(const Element& e, ElementKind kind, const Placement& pl, int32_t zoom, const TextFonts& fonts, Box& box) {
+    const Image* font = fonts.font;
+    if (!font) return false;
+    const Point64 o = textOriginOf(e, kind, pl);
+    const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
+    // A glyph is at most 255 pixels wide; a byte outside the font moves
+    // the pen by at most the font's height.
+    const int64_t perByte = fonts.runs ? fonts.runs->maxAdvance() : std::max<int64_t>(255, font->height);
+    const int64_t length = static_cast<int64_t>(std::min<size_t>(e.text.size(), size_t{1} << 20));
+    box = {tx, ty, tx + length * perByte, ty + font->height, 1};
+    return true;
+}
+
 // The box of an element as drawn with a placement; false when it has none
 // that is known (a fill reaches wherever the ink lets it).
 bool elementBox(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
@@ -142,19 +167,7 @@ bool elementBox(const Element& e, const Placement& pl, const RenderView& view, c
         box = {m.x, m.y, m.x, m.y, junctionRadius(zoom) + 1};
         return true;
     }
-    if (isText(kind)) {
-        const Image* font = env.fonts ? selectFont(*env.fonts, kind, zoom, colour) : nullptr;
-        if (!font) return false;
-        const Point64 o = textOriginOf(e, kind, pl);
-        const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
-        // A glyph is at most 255 pixels wide; a byte outside the font moves
-        // the pen by at most the font's height.
-        const FontRuns* runs = selectFontRuns(*env.fonts, kind, zoom, colour);
-        const int64_t perByte = runs ? runs->maxAdvance() : std::max<int64_t>(255, font->height);
-        const int64_t length = static_cast<int64_t>(std::min<size_t>(e.text.size(), size_t{1} << 20));
-        box = {tx, ty, tx + length * perByte, ty + font->height, 1};
-        return true;
-    }
+    if (isText(kind)) return textBox(e, kind, pl, zoom, textFonts(env, kind, zoom, colour), box);
     if (kind == ElementKind::Fill) return false;
     box = {0, 0, 0, 0, -1};  // draws nothing
     return true;
@@ -380,9 +393,11 @@ public:
         if (!image_) return;
         const RenderView& v = scene_.view;
         Box box;
-        const bool known = elementBox(e, pl, v, env_, kInk, box);
+        const bool text = isText(e.kind);
+        const bool known = text ? textBox(e, e.kind, pl, v.zoom, fonts(e.kind), box)
+                                : elementBox(e, pl, v, env_, kInk, box);
         if (known && misses(*image_, box)) return;
-        if (isText(e.kind) && !textInkOnly(e.kind)) {
+        if (text && !textInkOnly(e.kind)) {
             cover_.reset();
             never_ = true;
         }
@@ -427,12 +442,22 @@ private:
         drawsBetweenLooks_ = std::max<int64_t>(1000, area_ / 500);
     }
 
+    // The fonts of small (0) and large (1) texts in ink, found once.
+    const TextFonts& fonts(ElementKind kind) {
+        const size_t k = kind == ElementKind::LargeText ? 1 : 0;
+        if (!fontsFound_[k]) {
+            fonts_[k] = textFonts(env_, kind, scene_.view.zoom, kInk);
+            fontsFound_[k] = true;
+        }
+        return fonts_[k];
+    }
+
     bool textInkOnly(ElementKind kind) {
         const size_t k = kind == ElementKind::LargeText ? 1 : 0;
         if (textInk_[k] < 0) {
-            const FontRuns* runs = env_.fonts ? selectFontRuns(*env_.fonts, kind, scene_.view.zoom, kInk) : nullptr;
-            const Image* font = env_.fonts ? selectFont(*env_.fonts, kind, scene_.view.zoom, kInk) : nullptr;
-            textInk_[k] = !font || (runs && &runs->font() == font && runs->onlyValue(static_cast<uint8_t>(kInk)));
+            const TextFonts& f = fonts(kind);
+            textInk_[k] = !f.font || (f.runs && &f.runs->font() == f.font &&
+                                      f.runs->onlyValue(static_cast<uint8_t>(kInk)));
         }
         return textInk_[k] != 0;
     }
@@ -444,6 +469,8 @@ private:
     int64_t area_ = 0, drawsBetweenLooks_ = 1000, drawsSinceLook_ = 0, ink_ = 0;
     std::optional<InkCover> cover_;
     bool never_ = false;
+    TextFonts fonts_[2];
+    bool fontsFound_[2] = {false, false};
     int textInk_[2] = {-1, -1};  // small and large texts in fonts of ink only, unknown while -1
 };
 
