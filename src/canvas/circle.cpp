@@ -2,7 +2,8 @@
 //
 // The full circle is the integer walk that starts at the widest row and
 // moves out one row or one column at a time. Small circles run that walk
-// directly. Large ones are drawn row by row from a closed form of the walk,
+// directly (an outline only over the stretch of steps that can reach the
+// target). Large ones are drawn row by row from a closed form of the walk,
 // so only the rows inside the target cost anything.
 #include <algorithm>
 #include <cmath>
@@ -86,15 +87,11 @@ CircleWalk makeWalk(int64_t cx, float a) {
     return w;
 }
 
-// The plain walk, for small radii.
-void directWalk(Image& image, const CircleWalk& w, int64_t cy, uint8_t colour, bool fill) {
+// The plain walk of a disc, for small radii: the first span of a row is its
+// widest, so the first one wins.
+void discWalk(Image& image, const CircleWalk& w, int64_t cy, uint8_t colour) {
     int64_t x1 = w.X1, x2 = w.X2, yLow = cy, yHigh = cy;
-    if (fill) {
-        fillSpan(image, cy, x1, x2, colour);
-    } else {
-        raster::plot(image, x1, cy, colour);
-        raster::plot(image, x2, cy, colour);
-    }
+    fillSpan(image, cy, x1, x2, colour);
     const int64_t aq = static_cast<int64_t>(w.aq), bq = static_cast<int64_t>(w.bq);
     int64_t r = static_cast<int64_t>(w.r0), rx = 2 * r, ry = 0, x = w.A;
     while (x > 0) {
@@ -113,17 +110,9 @@ void directWalk(Image& image, const CircleWalk& w, int64_t cy, uint8_t colour, b
             rx -= 2 * bq;
             r += rx;
         }
-        if (fill) {
-            // The first span of a row is its widest, so the first one wins.
-            if (newRow) {
-                fillSpan(image, yLow, x1, x2, colour);
-                fillSpan(image, yHigh, x1, x2, colour);
-            }
-        } else {
-            raster::plot(image, x1, yLow, colour);
-            raster::plot(image, x2, yLow, colour);
-            raster::plot(image, x1, yHigh, colour);
-            raster::plot(image, x2, yHigh, colour);
+        if (newRow) {
+            fillSpan(image, yLow, x1, x2, colour);
+            fillSpan(image, yHigh, x1, x2, colour);
         }
     }
 }
@@ -165,6 +154,97 @@ private:
     const CircleWalk& w_;
     int64_t hint_ = 0;
 };
+
+// The plain walk of an outline from its first step that can set a pixel of
+// the target to its last. After i column moves and j row moves a step sets
+// the ends X1 + i and X2 - i of rows cy - j and cy + j; both counts only grow
+// along the walk, so the steps whose ends can reach the target's columns and
+// whose rows can reach its rows are one stretch of the walk. It is entered
+// at its first step with the decision value the walk has there (the closed
+// form), and left when either count has passed the target.
+void clippedOutlineWalk(Image& image, const CircleWalk& w, int64_t cy, uint8_t colour) {
+    const int64_t W = image.width, H = image.height;
+    // Column moves that bring X1 + i or X2 - i into 0..W-1.
+    const int64_t iLo = std::max<int64_t>(0, std::min(-w.X1, w.X2 - (W - 1)));
+    const int64_t iHi = std::min(w.A, std::max(W - 1 - w.X1, w.X2));
+    // Row moves that bring cy - j or cy + j into 0..H-1.
+    int64_t jLo = 0, jHi = 0;
+    if (cy < 0) {
+        jLo = -cy;
+        jHi = H - 1 - cy;
+    } else if (cy >= H) {
+        jLo = cy - (H - 1);
+        jHi = cy;
+    } else {
+        jHi = std::max(cy, H - 1 - cy);
+    }
+    if (iLo > iHi) return;
+    if (w.A == 0 && jLo > 0) return;  // a radius below 1 sets row cy alone
+    int64_t i = 0, j = 0;
+    if (jLo > 0 || iLo > 0) {
+        RowWalk walk(w);
+        const int64_t last = walk.lastRow();
+        if (jLo > last) return;
+        if (jLo > 0) {
+            // Row jLo is entered from the last step of the row before.
+            const int64_t before = walk.moves(jLo - 1);
+            j = jLo;
+            i = before + (w.positive(before, jLo) ? 0 : 1);
+        }
+        if (i < iLo) {
+            // The first step with iLo column moves is in the first row whose
+            // walk needs more than iLo - 1 of them: r(iLo - 1, j) <= 0.
+            int64_t lo = j, hi = last;
+            while (lo < hi) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                if (w.positive(iLo - 1, mid)) lo = mid + 1; else hi = mid;
+            }
+            j = lo;
+            i = iLo;
+        }
+    }
+    const int64_t aq = static_cast<int64_t>(w.aq), bq = static_cast<int64_t>(w.bq), r0 = static_cast<int64_t>(w.r0);
+    int64_t r = r0 * (2 * i + 1) - aq * j * (j + 1) - bq * i * (i + 1);
+    int64_t rx = 2 * r0 - 2 * bq * i, ry = 2 * aq * j, x = w.A - i;
+    int64_t x1 = w.X1 + i, x2 = w.X2 - i, yLow = cy + j, yHigh = cy - j;
+    // The two rows of the step (null when outside) and the columns tested
+    // as unsigned numbers: one comparison each.
+    auto rowAt = [&](int64_t y) {
+        return static_cast<uint64_t>(y) < static_cast<uint64_t>(H) ? image.row(static_cast<int32_t>(y)) : nullptr;
+    };
+    uint8_t* low = rowAt(yLow);
+    uint8_t* high = rowAt(yHigh);
+    const uint64_t width = static_cast<uint64_t>(W);
+    for (;;) {
+        const bool in1 = static_cast<uint64_t>(x1) < width, in2 = static_cast<uint64_t>(x2) < width;
+        if (low) {
+            if (in1) low[x1] = colour;
+            if (in2) low[x2] = colour;
+        }
+        if (high) {
+            if (in1) high[x1] = colour;
+            if (in2) high[x2] = colour;
+        }
+        if (x <= 0) return;
+        if (r > 0) {
+            ++yLow;
+            --yHigh;
+            ry += 2 * aq;
+            r -= ry;
+            if (++j > jHi) return;
+            low = rowAt(yLow);
+            high = rowAt(yHigh);
+        }
+        if (r <= 0) {
+            --x;
+            ++x1;
+            --x2;
+            rx -= 2 * bq;
+            r += rx;
+            if (++i > iHi) return;
+        }
+    }
+}
 
 void outlineRow(Image& image, const CircleWalk& w, int64_t y, int64_t entry, int64_t leave,
                 uint8_t colour) {
@@ -227,8 +307,9 @@ void fullCircle(Image& image, int64_t cx, int64_t cy, float a, uint8_t colour, b
     // and rows cy +- (4A + 4).
     int64_t reach = 4 * w.A + 4;
     if (w.X2 < 0 || w.X1 >= image.width || cy + reach < 0 || cy - reach >= image.height) return;
-    if (w.A <= kDirectWalkLimit) directWalk(image, w, cy, colour, fill);
-    else rowWalk(image, w, cy, colour, fill);
+    if (w.A > kDirectWalkLimit) rowWalk(image, w, cy, colour, fill);
+    else if (fill) discWalk(image, w, cy, colour);
+    else clippedOutlineWalk(image, w, cy, colour);
 }
 
 // --- arcs ---

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -52,14 +53,23 @@ namespace {
 // before any walk. Coordinates are passed to the primitives in single
 // precision, whose rounding the slack covers; a box beyond 2^40, or a margin
 // that is not a sane number, is never skipped (the walks clip it).
+// The largest magnitude of four coordinates. Everything by value, as this
+// runs for every element of a drawing.
+inline uint64_t largestMagnitude(int64_t a, int64_t b, int64_t c, int64_t d) {
+    auto mag = [](int64_t v) { return v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); };
+    auto larger = [](uint64_t u, uint64_t v) { return u > v ? u : v; };
+    return larger(larger(mag(a), mag(b)), larger(mag(c), mag(d)));
+}
+inline int64_t smaller(int64_t a, int64_t b) { return a < b ? a : b; }
+inline int64_t larger(int64_t a, int64_t b) { return a > b ? a : b; }
+
 bool misses(const Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t margin) {
     constexpr int64_t kBig = int64_t{1} << 40;
-    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
-    const int64_t extent = std::max(std::max(mag(x1), mag(x2)), std::max(mag(y1), mag(y2)));
-    if (extent >= kBig || margin < 0 || margin >= kBig) return false;
-    const int64_t m = margin + (extent >> 22) + 2;
-    return std::max(x1, x2) + m < 0 || std::min(x1, x2) - m >= image.width || std::max(y1, y2) + m < 0 ||
-           std::min(y1, y2) - m >= image.height;
+    const uint64_t extent = largestMagnitude(x1, y1, x2, y2);
+    if (extent >= uint64_t{kBig} || margin < 0 || margin >= kBig) return false;
+    const int64_t m = margin + static_cast<int64_t>(extent >> 22) + 2;
+    return larger(x1, x2) + m < 0 || smaller(x1, x2) - m >= image.width || larger(y1, y2) + m < 0 ||
+           smaller(y1, y2) - m >= image.height;
 }
 
 // The text origin of a text element of kind `kind` in unzoomed units: the
@@ -72,6 +82,31 @@ Point64 textOriginOf(const Element& e, ElementKind kind, const Placement& pl) {
         ay = orientY(e.x1, e.y1, pl.orientation, pl.width, pl.height);
     }
     return textOrigin(kind, ax, ay);
+}
+
+// The font image and glyph runs a text of a kind is drawn with.
+struct TextFonts {
+    const Image* font = nullptr;
+    const FontRuns* runs = nullptr;
+};
+
+TextFonts textFonts(const RenderEnv& env, ElementKind kind, int32_t zoom, int colour) {
+    if (!env.fonts) return {};
+    return {selectFont(*env.fonts, kind, zoom, colour), selectFontRuns(*env.fonts, kind, zoom, colour)};
+}
+
+// The box of a text drawn with those fonts; false without a font.
+bool textBox(const Element& e, ElementKind kind, const Placement& pl, int32_t zoom, const TextFonts& fonts, Box& box) {
+    const Image* font = fonts.font;
+    if (!font) return false;
+    const Point64 o = textOriginOf(e, kind, pl);
+    const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
+    // A glyph is at most 255 pixels wide; a byte outside the font moves
+    // the pen by at most the font's height.
+    const int64_t perByte = fonts.runs ? fonts.runs->maxAdvance() : std::max<int64_t>(255, font->height);
+    const int64_t length = static_cast<int64_t>(std::min<size_t>(e.text.size(), size_t{1} << 20));
+    box = {tx, ty, tx + length * perByte, ty + font->height, 1};
+    return true;
 }
 
 }  // namespace
@@ -102,19 +137,7 @@ bool elementBox(const Element& e, const Placement& pl, const RenderView& view, c
         box = {m.x, m.y, m.x, m.y, junctionRadius(zoom) + 1};
         return true;
     }
-    if (isText(kind)) {
-        const Image* font = env.fonts ? selectFont(*env.fonts, kind, zoom, colour) : nullptr;
-        if (!font) return false;
-        const Point64 o = textOriginOf(e, kind, pl);
-        const int64_t tx = o.x * zoom + pl.ox, ty = o.y * zoom + pl.oy;
-        // A glyph is at most 255 pixels wide; a byte outside the font moves
-        // the pen by at most the font's height.
-        const FontRuns* runs = selectFontRuns(*env.fonts, kind, zoom, colour);
-        const int64_t perByte = runs ? runs->maxAdvance() : std::max<int64_t>(255, font->height);
-        const int64_t length = static_cast<int64_t>(std::min<size_t>(e.text.size(), size_t{1} << 20));
-        box = {tx, ty, tx + length * perByte, ty + font->height, 1};
-        return true;
-    }
+    if (isText(kind)) return textBox(e, kind, pl, zoom, textFonts(env, kind, zoom, colour), box);
     if (kind == ElementKind::Fill) return false;
     box = {0, 0, 0, 0, -1};  // draws nothing
     return true;
@@ -132,27 +155,17 @@ bool misses(const Image& image, const Box& b) {
 bool knownBox(const InkCover& cover, const Box& b) {
     if (b.margin < 0) return true;
     constexpr int64_t kBig = int64_t{1} << 40;
-    auto mag = [](int64_t v) { return v < 0 ? -v : v; };
-    const int64_t extent = std::max(std::max(mag(b.x1), mag(b.x2)), std::max(mag(b.y1), mag(b.y2)));
-    if (extent >= kBig || b.margin >= kBig) return false;
-    const int64_t m = b.margin + (extent >> 22) + 2;
-    return cover.covered(std::min(b.x1, b.x2) - m, std::min(b.y1, b.y2) - m, std::max(b.x1, b.x2) + m,
-                         std::max(b.y1, b.y2) + m);
+    const uint64_t extent = largestMagnitude(b.x1, b.y1, b.x2, b.y2);
+    if (extent >= uint64_t{kBig} || b.margin >= kBig) return false;
+    const int64_t m = b.margin + static_cast<int64_t>(extent >> 22) + 2;
+    return cover.covered(smaller(b.x1, b.x2) - m, smaller(b.y1, b.y2) - m, larger(b.x1, b.x2) + m,
+                         larger(b.y1, b.y2) + m);
 }
 
-}  // namespace
-
-// With a cover, the whole element is left out when its box is known, else
-// the stretches of thick walks that are.
-void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
-                 const Target& target, InkCover* cover) {
-    const Image* image = target.image();
-    if (!image) return;
-    if (cover && (&cover->image() != image || cover->colour() != colour)) cover = nullptr;
-    if (Box box; elementBox(e, pl, view, env, colour, box)) {
-        if (misses(*image, box)) return;
-        if (cover && knownBox(*cover, box)) return;
-    }
+// The element's walk or primitive, without looking at its box first; with a
+// cover, the stretches of thick walks it knows are left out.
+void drawShape(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
+               const Target& target, InkCover* cover) {
     const int32_t zoom = view.zoom;
     const ElementKind kind = e.kind;
     if (isStraight(kind)) {
@@ -205,6 +218,22 @@ void drawElement(const Element& e, const Placement& pl, const RenderView& view, 
         if (runs && &runs->font() == font) drawText(target, toReal(tx), toReal(ty), e.text, *runs);
         else drawText(target, toReal(tx), toReal(ty), e.text, *font);
     }
+}
+
+}  // namespace
+
+// With a cover, the whole element is left out when its box is known, else
+// the stretches of thick walks that are.
+void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
+                 const Target& target, InkCover* cover) {
+    const Image* image = target.image();
+    if (!image) return;
+    if (cover && (&cover->image() != image || cover->colour() != colour)) cover = nullptr;
+    if (Box box; elementBox(e, pl, view, env, colour, box)) {
+        if (misses(*image, box)) return;
+        if (cover && knownBox(*cover, box)) return;
+    }
+    drawShape(e, pl, view, env, colour, target, cover);
 }
 
 Placement schematicPlacement(const RenderView& view) {
@@ -301,26 +330,154 @@ private:
 
 }  // namespace
 
+namespace {
+
+// About how many pixels an element of this box sets: a band of a few pixels
+// along the longer side of the box, cut to the image (a guess, only to plan).
+int64_t boxInk(const Box& b, const Image& image) {
+    if (b.margin < 0) return 0;
+    constexpr int64_t kCap = int64_t{1} << 40;
+    auto extent = [&](int64_t lo, int64_t hi, int64_t size) {
+        const int64_t e = std::min(hi - lo, kCap) + 2 * std::min(b.margin, kCap);
+        return std::min(e, size);
+    };
+    const int64_t w = extent(std::min(b.x1, b.x2), std::max(b.x1, b.x2), image.width);
+    const int64_t h = extent(std::min(b.y1, b.y2), std::max(b.y1, b.y2), image.height);
+    return std::max(w, h) * 8;
+}
+
+// The elements of a whole drawing in index order, all in ink. A drawing of
+// many elements turns the target to ink long before its end, and from then
+// on most elements would only set ink where there is ink already. So once
+// the ink drawn could have covered the target a few times over, a cover of
+// the target in ink learns what is ink already (reading the target now and
+// then, as the thin walks and texts do not tell it what they set) and the
+// elements whose box it knows are left out. Everything drawn sets only ink
+// while the cover is used: a fill floods with ink up to ink, and a text in a
+// font of other values, or a report written into the window, ends the
+// cover's use.
+class InkDrawing {
+public:
+    InkDrawing(const Scene& scene, const RenderEnv& env, const Target& target)
+        : scene_(scene), env_(env), target_(target) {
+        findImage();
+    }
+
+    // `left` elements of the sheet follow this one (a cover pays only
+    // when many do).
+    void draw(const Element& e, const Placement& pl, int64_t left) {
+        if (!image_) return;
+        const RenderView& v = scene_.view;
+        Box box;
+        const bool text = isText(e.kind);
+        const bool known = text ? textBox(e, e.kind, pl, v.zoom, fonts(e.kind), box)
+                                : elementBox(e, pl, v, env_, kInk, box);
+        if (known && misses(*image_, box)) return;
+        if (text && !textInkOnly(e.kind)) {
+            cover_.reset();
+            never_ = true;
+        }
+        if (cover_) {
+            if (known && knownBox(*cover_, box)) return;
+            drawShape(e, pl, v, env_, kInk, target_, &*cover_);
+            if (++drawsSinceLook_ >= drawsBetweenLooks_) {
+                cover_->lookEverywhere();
+                drawsSinceLook_ = 0;
+            }
+            return;
+        }
+        drawShape(e, pl, v, env_, kInk, target_, nullptr);
+        if (never_ || !known) return;
+        ink_ += boxInk(box, *image_);
+        if (ink_ >= 3 * area_ && left >= 4 * drawsBetweenLooks_) {
+            cover_.emplace(*image_, static_cast<uint8_t>(kInk));
+            cover_->lookEverywhere();
+            drawsSinceLook_ = 0;
+        }
+    }
+
+    void drawPart(int part, int64_t ox, int64_t oy, int orientation, int64_t left) {
+        const LibraryPart& p = scene_.library[part];
+        const Placement pl = partPlacement(p, scene_.view, ox, oy, orientation);
+        for (int j = 1; j <= p.elements.upperBound(); ++j) draw(p.elements[j], pl, left);
+    }
+
+    // Something else is written into the window: what the cover knows may
+    // be wrong from now on, so it starts afresh later.
+    void windowWritten() {
+        cover_.reset();
+        ink_ = 0;
+        findImage();
+    }
+
+private:
+    // The image drawn into (a window's raster may have been replaced).
+    void findImage() {
+        image_ = target_.image();
+        area_ = image_ ? static_cast<int64_t>(image_->width) * image_->height : 0;
+        drawsBetweenLooks_ = std::max<int64_t>(1000, area_ / 500);
+    }
+
+    // The fonts of small (0) and large (1) texts in ink, found once.
+    const TextFonts& fonts(ElementKind kind) {
+        const size_t k = kind == ElementKind::LargeText ? 1 : 0;
+        if (!fontsFound_[k]) {
+            fonts_[k] = textFonts(env_, kind, scene_.view.zoom, kInk);
+            fontsFound_[k] = true;
+        }
+        return fonts_[k];
+    }
+
+    bool textInkOnly(ElementKind kind) {
+        const size_t k = kind == ElementKind::LargeText ? 1 : 0;
+        if (textInk_[k] < 0) {
+            const TextFonts& f = fonts(kind);
+            textInk_[k] = !f.font || (f.runs && &f.runs->font() == f.font &&
+                                      f.runs->onlyValue(static_cast<uint8_t>(kInk)));
+        }
+        return textInk_[k] != 0;
+    }
+
+    const Scene& scene_;
+    const RenderEnv& env_;
+    const Target& target_;
+    const Image* image_ = nullptr;
+    int64_t area_ = 0, drawsBetweenLooks_ = 1000, drawsSinceLook_ = 0, ink_ = 0;
+    std::optional<InkCover> cover_;
+    bool never_ = false;
+    TextFonts fonts_[2];
+    bool fontsFound_[2] = {false, false};
+    int textInk_[2] = {-1, -1};  // small and large texts in fonts of ink only, unknown while -1
+};
+
+}  // namespace
+
 void drawSchematic(const Scene& scene, const RenderEnv& env, const Target& target) {
     if (env.window) env.window->clearScreen();
     const RenderView& v = scene.view;
     PartFinder parts(scene.library);
-    for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
+    InkDrawing drawing(scene, env, target);
+    const Placement sheet = schematicPlacement(v);
+    const int count = scene.schematic.upperBound();
+    for (int i = 1; i <= count; ++i) {
         const Element& e = scene.schematic[i];
         if (e.kind != ElementKind::Part) {
-            drawSchematicElement(scene, env, i, kInk, target);
+            drawing.draw(e, sheet, count - i);
             continue;
         }
         const int part = parts.find(e.text);
         if (part == 0) {
-            if (env.report) env.report(partNotFoundMessage(e.text));
+            if (env.report) {
+                env.report(partNotFoundMessage(e.text));
+                drawing.windowWritten();
+            }
             continue;
         }
         const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
         const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
         if (const Image* image = target.image(); image && parts.misses(scene, env, part, e.param, ox, oy, *image))
             continue;
-        drawPart(scene, env, part, ox, oy, e.param, kInk, target);
+        drawing.drawPart(part, ox, oy, e.param, count - i);
     }
 }
 
@@ -608,20 +765,11 @@ bool groupFills(std::vector<Placed>& items, size_t first, const Image& image) {
     return true;
 }
 
-// About how many pixels an element sets, from its box: a band of a few
-// pixels along the longer side of the box, cut to the image (a guess, only
-// to plan the order).
+// About how many pixels an element sets, from its box (a guess, only to
+// plan the order).
 int64_t inkEstimate(const Placed& it, const Image& image) {
-    if (!it.boxKnown || it.box.margin < 0) return 0;
-    const Box& b = it.box;
-    constexpr int64_t kCap = int64_t{1} << 40;
-    auto extent = [&](int64_t lo, int64_t hi, int64_t size) {
-        const int64_t e = std::min(hi - lo, kCap) + 2 * std::min(b.margin, kCap);
-        return std::min(e, size);
-    };
-    const int64_t w = extent(std::min(b.x1, b.x2), std::max(b.x1, b.x2), image.width);
-    const int64_t h = extent(std::min(b.y1, b.y2), std::max(b.y1, b.y2), image.height);
-    return std::max(w, h) * 8;
+    if (!it.boxKnown) return 0;
+    return boxInk(it.box, image);
 }
 
 // The first row a box can reach, or INT64_MIN when unknown.

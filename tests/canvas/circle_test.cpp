@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -177,6 +178,89 @@ TEST(DrawCircle, ClippedCirclesMatchThePlainWalk) {
         }
     }
     EXPECT_GT(drawnCases, cases / 2);
+}
+
+// A circle, disc or arc drawn into a small target onto a large image that
+// holds the whole figure, against the large image cropped: only the target's
+// part of the walk is walked, and it must set exactly the pixels the whole
+// walk sets there. Whole radii and centres, so that moving the figure moves
+// its pixels by as much.
+TEST(DrawCircle, ClippedFiguresMatchTheWholeFigureCropped) {
+    constexpr int W = 37, H = 23;
+    struct Case {
+        int cx, cy, r;
+        float start, end;  // kFull for a circle
+    };
+    std::vector<Case> cases = {
+        // Inside, and much larger than the target around it.
+        {18, 11, 5, 0, kFull},        {18, 11, 11, 0, kFull},     {18, 11, 40, 0, kFull},
+        {18, 11, 1000, 0, kFull},     {18, 11, 1024, 0, kFull},   {18, 11, 1030, 0, kFull},
+        // Centres outside on each side and in each corner, the edge crossing.
+        {-20, 11, 30, 0, kFull},      {56, 11, 30, 0, kFull},     {18, -15, 30, 0, kFull},
+        {18, 37, 30, 0, kFull},       {-30, -30, 50, 0, kFull},   {60, 40, 45, 0, kFull},
+        {-700, 11, 705, 0, kFull},    {740, 5, 720, 0, kFull},    {18, -900, 905, 0, kFull},
+        {18, 930, 915, 0, kFull},     {-600, -600, 860, 0, kFull}, {650, 640, 900, 0, kFull},
+        // The edge just touching the target's edges from outside and inside.
+        {-7, 11, 7, 0, kFull},        {-8, 11, 7, 0, kFull},      {43, 11, 7, 0, kFull},
+        {44, 11, 7, 0, kFull},        {18, -9, 9, 0, kFull},      {18, -10, 9, 0, kFull},
+        {18, 31, 9, 0, kFull},        {18, 32, 9, 0, kFull},      {0, 0, 1, 0, kFull},
+        {36, 22, 2, 0, kFull},        {-1, -1, 1, 0, kFull},
+        // Wholly outside, near and far.
+        {-40, 11, 30, 0, kFull},      {18, -500, 400, 0, kFull},  {200, 200, 100, 0, kFull},
+        // Arcs whose angles cross the target's edges.
+        {18, 11, 30, 0.2f, 2.9f},     {-20, 11, 30, 5.5f, 0.8f},  {56, 11, 30, 2.0f, 4.0f},
+        {18, -15, 30, 4.0f, 5.5f},    {18, 400, 395, 1.3f, 1.8f}, {-600, 11, 610, 6.0f, 0.3f},
+        {18, 11, 1000, 0.0f, 6.28f},
+    };
+    std::mt19937 rng(19);
+    std::uniform_int_distribution<int> radius(1, 1100), side(0, 3), along(-40, 80);
+    for (int n = 0; n < 40; ++n) {  // random centres a radius away from a side
+        const int r = radius(rng), t = along(rng);
+        switch (side(rng)) {
+            case 0: cases.push_back({-r + along(rng) / 4, t, r, 0, kFull}); break;
+            case 1: cases.push_back({W - 1 + r + along(rng) / 4, t, r, 0, kFull}); break;
+            case 2: cases.push_back({t, -r + along(rng) / 4, r, 0, kFull}); break;
+            default: cases.push_back({t, H - 1 + r + along(rng) / 4, r, 0, kFull}); break;
+        }
+    }
+    int drawnCases = 0;
+    for (const Case& c : cases) {
+        const bool full = c.start == 0.0f && c.end == kFull;
+        for (bool fill : {false, true}) {
+            if (fill && !full) continue;
+            // The large image holds the figure's box and the target, the
+            // target's top-left at (ox, oy).
+            const int m = c.r + 4, ox = std::max(0, m - c.cx), oy = std::max(0, m - c.cy);
+            const int bigW = std::max(c.cx + m, W) + ox + 1, bigH = std::max(c.cy + m, H) + oy + 1;
+            ImagePtr big = createImage(bigW, bigH), small = createImage(W, H);
+            drawCircle(*big, c.cx + ox, c.cy + oy, c.r, kInk, c.start, c.end, fill);
+            drawCircle(*small, c.cx, c.cy, c.r, kInk, c.start, c.end, fill);
+            bool any = false;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    ASSERT_EQ(small->at(x, y), big->at(x + ox, y + oy))
+                        << "centre " << c.cx << "," << c.cy << " r " << c.r << " angles " << c.start << " "
+                        << c.end << " fill " << fill << " at " << x << "," << y;
+                    any = any || small->at(x, y) != 0;
+                }
+            drawnCases += any;
+        }
+    }
+    EXPECT_GT(drawnCases, static_cast<int>(cases.size()));
+}
+
+TEST(DrawCircle, SmallCirclesJustOutsideTheTargetMatchThePlainWalk) {
+    // Radii below 1 and 2 (whose walk has no row beyond the centre's or
+    // one), centres on and just beyond each edge.
+    for (float r : {0.25f, 0.5f, 0.999f, 1.0f, 1.5f, 2.0f, 2.75f})
+        for (int cy : {-3, -2, -1, 0, 9, 10, 11, 12})
+            for (int cx : {-3, -1, 0, 5, 9, 10, 12})
+                for (bool fill : {false, true}) {
+                    ImagePtr fast = createImage(10, 10), plain = createImage(10, 10);
+                    drawCircle(*fast, cx, cy, r, kInk, 0.0f, kFull, fill);
+                    plainCircle(*plain, cx, cy, r, kInk, fill);
+                    ASSERT_EQ(toGrid(*fast), toGrid(*plain)) << "r=" << r << " c=" << cx << "," << cy << " fill=" << fill;
+                }
 }
 
 TEST(DrawCircle, HugeCirclesAreBounded) {

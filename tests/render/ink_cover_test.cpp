@@ -2,7 +2,8 @@
 // against the plain disc-by-disc walks, over many random and edge-case
 // primitives drawn one after another into a picture that fills up, and the
 // export of a schematic that turns almost all ink against the same drawing
-// in index order.
+// in index order; and a whole drawing of a schematic that turns to ink
+// against its elements drawn one by one.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -394,6 +395,114 @@ TEST(CoveredExport, ThinLinesSpreadFirstExportAsDrawnInOrder) {
     EXPECT_EQ(differences(*byRows, *inOrder), 0);
     EXPECT_LT(test::countColour(*inOrder, kInk), int64_t{48} * 36);
 }
+
+}  // namespace
+}  // namespace skorvin
+
+namespace skorvin {
+namespace {
+
+// A whole drawing in index order of so many elements that the image turns to
+// ink long before the end, against the same elements drawn one by one: fills
+// late in the drawing flood what the earlier ink left, and what is written
+// into the image beside the elements (a text in a font of other values, a
+// report of a missing part) is drawn over by the ink that follows.
+struct ManyCase {
+    const char* name;
+    int32_t zoom;
+    bool otherFontValue;  // the small texts' font holds a value beside ink
+    bool reportWrites;    // the report of a missing part writes into the image
+};
+
+class WholeDrawing : public ::testing::TestWithParam<ManyCase> {};
+
+TEST_P(WholeDrawing, SetsThePixelsOfTheElementsDrawnOneByOne) {
+    using skorvin::testing::element;
+    const ManyCase& c = GetParam();
+    FontTable fonts = test::makeFontTable();
+    if (c.otherFontValue) {
+        for (auto& size : fonts.images) {
+            Image& f = *size[FontTable::Loaded];
+            for (int32_t x = 0; x < f.width; x += 3) f.at(x, 1) = 9;
+        }
+        fonts.makeRuns();
+    }
+    Editor ed;
+    LibraryPart part;
+    part.handle = "R";
+    part.width = 8;
+    part.height = 4;
+    part.elements.append(element("l", 0, 2, 8, 2));
+    part.elements.append(element("c", 4, 2, 0, 0, 2));
+    ed.library.append(part);
+    std::mt19937 rng(77);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    for (int i = 0; i < 9000; ++i) {
+        const int x = uni(-6, 54), y = uni(-6, 42);
+        switch (i % 9) {
+            case 0: ed.schematic.append(element("l", x, y, uni(-6, 54), uni(-6, 42))); break;
+            case 1: ed.schematic.append(element(i % 2 ? "d" : "b", x, y, uni(-6, 54), uni(-6, 42))); break;
+            case 2: ed.schematic.append(element("c", x, y, 0, 0, uni(1, 40))); break;
+            case 3: ed.schematic.append(element("a", x, y, 0, 0, uni(1, 40), 0.3f, 4.0f)); break;
+            case 4: ed.schematic.append(element(i % 2 ? "t" : "tl", x, y, 0, 0, 0, 0, 0, "Ab")); break;
+            case 5: ed.schematic.append(element("j", x, y)); break;
+            case 6:
+                if (i % 500 == 6) ed.schematic.append(element("f", uni(0, 47), uni(0, 35)));
+                else ed.schematic.append(element("l", x, y, x + uni(-3, 3), y));
+                break;
+            case 7: {
+                Element e = element("p", x, y, 0, 0, 1 + i % 8);
+                e.text = i == 3004 || i == 8800 ? "missing" : "r";
+                ed.schematic.append(e);
+                break;
+            }
+            default: ed.schematic.append(element("l", x, y, x, y + uni(-3, 3))); break;
+        }
+    }
+    const RenderView view{c.zoom, 1.0f, 0, 0};
+    const Scene scene{ed.schematic, ed.library, view};
+    ImagePtr whole = createImage(48 * c.zoom, 36 * c.zoom), single = createImage(48 * c.zoom, 36 * c.zoom);
+    auto envFor = [&](Image& image) {
+        RenderEnv env;
+        env.fonts = &fonts;
+        if (c.reportWrites) {
+            Image* written = &image;
+            env.report = [written](const std::string&) {
+                for (int32_t y = 8; y < 24; ++y) std::memset(written->row(y) + 16, 3, 16);
+            };
+        }
+        return env;
+    };
+    drawSchematic(scene, envFor(*whole), Target(*whole));
+    const RenderEnv env = envFor(*single);
+    for (int i = 1; i <= ed.schematic.upperBound(); ++i) {
+        const Element& e = ed.schematic[i];
+        if (e.kind != ElementKind::Part) {
+            drawSchematicElement(scene, env, i, kInk, Target(*single));
+        } else if (e.text == "missing") {
+            if (env.report) env.report(partNotFoundMessage(e.text));
+        } else {
+            drawPart(scene, env, findPart(ed.library, e.text), int64_t{e.x1} * c.zoom, int64_t{e.y1} * c.zoom,
+                     e.param, kInk, Target(*single));
+        }
+    }
+    EXPECT_EQ(differences(*whole, *single), 0);
+    // Mostly ink, so that what is ink already is left out; what else is
+    // written into the image still shows where no ink came after it.
+    const int64_t ink = test::countColour(*single, kInk), area = int64_t{whole->width} * whole->height;
+    EXPECT_GT(ink, area * 3 / 4);
+    if (c.otherFontValue || c.reportWrites) {
+        EXPECT_LT(ink, area);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeDrawing,
+                         ::testing::Values(ManyCase{"InkFonts", 1, false, false},
+                                           ManyCase{"ThickWalks", 2, false, false},
+                                           ManyCase{"AFontOfOtherValues", 1, true, false},
+                                           ManyCase{"AReportWrittenIntoTheImage", 1, false, true},
+                                           ManyCase{"ThickWalksAndAReport", 3, false, true}),
+                         [](const ::testing::TestParamInfo<ManyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace skorvin
