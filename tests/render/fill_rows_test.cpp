@@ -18,6 +18,7 @@
 #include "model/editor.h"
 #include "render/export.h"
 #include "render/render.h"
+#include "render/by_rows_check.h"
 #include "render/test_util.h"
 #include "storage/atomic_file.h"
 #include "support/elements.h"
@@ -26,11 +27,6 @@ namespace skorvin {
 namespace {
 
 using skorvin::testing::element;
-
-std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A triangle with its inside filled, a lead before it and one after the
 // fill from a corner (so the fill's neighbours come on both sides of it).
@@ -227,28 +223,7 @@ TEST_P(FillRows, DrawByRowsAsInIndexOrder) {
     ed.library.append(discPart());
     ed.library.append(boxPart());
     c.build(ed);
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("skorvin_fillrows_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam()));
-    std::filesystem::create_directories(dir);
-    for (ExportMode mode : {ExportMode::Low, ExportMode::High, ExportMode::Fat}) {
-        RenderEnv env;
-        env.fonts = &fonts;
-        ImagePtr inOrder = renderExportImage(ed, mode, env);
-        ASSERT_TRUE(inOrder);
-        const ExportSettings st = exportSettings(mode);
-        ImagePtr byRows = createImage(ed.worksheetWidth * st.zoom, ed.worksheetHeight * st.zoom);
-        RowGate gate;
-        drawSchematicByRows(Scene{ed.schematic, ed.library, RenderView{st.zoom, st.lineWidth, 0, 0}}, env, *byRows,
-                            gate);
-        EXPECT_EQ(test::differences(*byRows, *inOrder), 0) << static_cast<int>(mode);
-        const std::string a = (dir / "order.png").string(), b = (dir / "rows.png").string();
-        ASSERT_TRUE(savePng(*inOrder, a));
-        AtomicFile file(b);
-        ASSERT_EQ(renderAndSavePng(ed.schematic, ed.library, ed.worksheetWidth, ed.worksheetHeight, mode, env, file),
-                  PngWrite::Written);
-        EXPECT_EQ(slurp(b), slurp(a)) << static_cast<int>(mode);
-    }
-    std::filesystem::remove_all(dir);
+    test::expectByRowsAsInOrder(ed, fonts, "fillrows_" + std::to_string(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FillRows, ::testing::Range(0, static_cast<int>(std::size(kCases))));

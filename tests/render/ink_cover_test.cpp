@@ -25,6 +25,7 @@
 #include "render/export.h"
 #include "render/ink_cover.h"
 #include "render/render.h"
+#include "render/by_rows_check.h"
 #include "render/test_util.h"
 #include "storage/atomic_file.h"
 #include "support/elements.h"
@@ -300,11 +301,6 @@ TEST(InkCover, LookingEverywhereKnowsExactlyTheSegmentsOfInk) {
     }
 }
 
-std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A schematic of long lines, buses, dashed lines, circles, arcs, texts and
 // placed parts (holding an arc, drawn many times) after a fill, so thick
 // that the picture turns almost all ink (its first elements are spread in
@@ -345,30 +341,11 @@ TEST(CoveredExport, ASchematicThatTurnsToInkExportsTheBytesOfTheDrawingInOrder) 
             }
         }
     }
-    const auto dir = std::filesystem::temp_directory_path() / ("skorvin_cover_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    for (ExportMode mode : {ExportMode::Low, ExportMode::High, ExportMode::Fat}) {
-        RenderEnv env;
-        env.fonts = &fonts;
-        ImagePtr inOrder = renderExportImage(ed, mode, env);
-        ASSERT_TRUE(inOrder);
-        const ExportSettings st = exportSettings(mode);
-        ImagePtr byRows = createImage(ed.worksheetWidth * st.zoom, ed.worksheetHeight * st.zoom);
-        RowGate gate;
-        drawSchematicByRows(Scene{ed.schematic, ed.library, RenderView{st.zoom, st.lineWidth, 0, 0}}, env, *byRows,
-                            gate);
-        EXPECT_EQ(differences(*byRows, *inOrder), 0) << static_cast<int>(mode);
+    test::expectByRowsAsInOrder(ed, fonts, "cover", [](ExportMode mode, const Image& inOrder) {
         if (mode != ExportMode::Low) {
-            EXPECT_GT(test::countColour(*inOrder, kInk), int64_t{95} * inOrder->width * inOrder->height / 100);
+            EXPECT_GT(test::countColour(inOrder, kInk), int64_t{95} * inOrder.width * inOrder.height / 100);
         }
-        const std::string a = (dir / "order.png").string(), b = (dir / "rows.png").string();
-        ASSERT_TRUE(savePng(*inOrder, a));
-        AtomicFile file(b);
-        ASSERT_EQ(renderAndSavePng(ed.schematic, ed.library, ed.worksheetWidth, ed.worksheetHeight, mode, env, file),
-                  PngWrite::Written);
-        EXPECT_EQ(slurp(b), slurp(a)) << static_cast<int>(mode);
-    }
-    std::filesystem::remove_all(dir);
+    });
 }
 
 // Thin lines at L, many times the image's ink by the export's reckoning but
