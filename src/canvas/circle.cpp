@@ -162,22 +162,25 @@ private:
 // whose rows can reach its rows are one stretch of the walk. It is entered
 // at its first step with the decision value the walk has there (the closed
 // form), and left when either count has passed the target.
+// The row moves j that bring row cy - j or cy + j into a target of `height`
+// rows: one interval (the two halves meet at j = 0 when cy is inside).
+struct RowMoves {
+    int64_t lo, hi;
+};
+RowMoves rowMovesInside(int64_t cy, int64_t height) {
+    if (cy < 0) return {-cy, height - 1 - cy};
+    if (cy >= height) return {cy - (height - 1), cy};
+    return {0, std::max(cy, height - 1 - cy)};
+}
+
 void clippedOutlineWalk(Image& image, const CircleWalk& w, int64_t cy, uint8_t colour) {
     const int64_t W = image.width, H = image.height;
     // Column moves that bring X1 + i or X2 - i into 0..W-1.
     const int64_t iLo = std::max<int64_t>(0, std::min(-w.X1, w.X2 - (W - 1)));
     const int64_t iHi = std::min(w.A, std::max(W - 1 - w.X1, w.X2));
     // Row moves that bring cy - j or cy + j into 0..H-1.
-    int64_t jLo = 0, jHi = 0;
-    if (cy < 0) {
-        jLo = -cy;
-        jHi = H - 1 - cy;
-    } else if (cy >= H) {
-        jLo = cy - (H - 1);
-        jHi = cy;
-    } else {
-        jHi = std::max(cy, H - 1 - cy);
-    }
+    const RowMoves rows = rowMovesInside(cy, H);
+    const int64_t jLo = rows.lo, jHi = rows.hi;
     if (iLo > iHi) return;
     if (w.A == 0 && jLo > 0) return;  // a radius below 1 sets row cy alone
     int64_t i = 0, j = 0;
@@ -262,20 +265,9 @@ void rowWalk(Image& image, const CircleWalk& w, int64_t cy, uint8_t colour, bool
     RowWalk walk(w);
     const int64_t J = walk.lastRow();
     const int64_t H = image.height;
-    // Rows cy - j and cy + j inside the target; one interval of j (the two
-    // halves meet at j = 0 when cy is inside).
-    int64_t j0, j1;
-    if (cy < 0) {
-        j0 = -cy;
-        j1 = H - 1 - cy;
-    } else if (cy >= H) {
-        j0 = cy - (H - 1);
-        j1 = cy;
-    } else {
-        j0 = 0;
-        j1 = std::max(cy, H - 1 - cy);
-    }
-    j1 = std::min(j1, J);
+    // Rows cy - j and cy + j inside the target.
+    const RowMoves rows = rowMovesInside(cy, H);
+    const int64_t j0 = rows.lo, j1 = std::min(rows.hi, J);
     if (w.X2 < 0 || w.X1 >= image.width) return;
     int64_t previous = -1;  // I(j - 1) once known
     for (int64_t j = j0; j <= j1; ++j) {
