@@ -14,11 +14,6 @@
 // time, so that the load of a shared machine falls on them alike. A program
 // is run from a working directory holding the fonts, so an older build
 // copied elsewhere is timed on the same files.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,11 +23,10 @@
 #include <vector>
 
 #include "dense_vector.h"
+#include "spawn.h"
 #include "files/files.h"
 #include "render/fonts.h"
 #include "support/files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,26 +41,8 @@ struct Run {
 
 // One whole-process run, its output thrown away.
 Run runOnce(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Run r;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return r;
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) return r;
-    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    r.mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
+    const bench::ProcessRun p = bench::runMeasured(args);
+    return {p.ms, p.peakMiB, p.status == 0};
 }
 
 double median(std::vector<double> v) {
