@@ -11,6 +11,7 @@
 #include "canvas/cp437.h"
 #include "platform/key_queue.h"
 #include "platform/mouse_tracker.h"
+#include "platform/shown_frame.h"
 #include "platform/sdl_keys.h"
 #include "platform/termination.h"
 #include "platform/x11_connection.h"
@@ -60,10 +61,7 @@ struct SdlPlatform::Impl {
 
     // What the window shows, as raster bytes and palette, so that a present
     // converts only the rows and columns that changed.
-    std::vector<uint8_t> shown;
-    int32_t shownWidth = 0, shownHeight = 0;
-    Palette shownPalette{};
-    bool shownValid = false;
+    ShownFrame shown;
     SDL_Surface* source = nullptr;  // the raster as an 8-bit SDL surface
 
     ~Impl() {
@@ -80,11 +78,11 @@ struct SdlPlatform::Impl {
         if (event.type != SDL_WINDOWEVENT) return;
         switch (event.window.event) {
             case SDL_WINDOWEVENT_EXPOSED:
-                if (shownValid) SDL_UpdateWindowSurface(window);
+                if (shown.valid()) SDL_UpdateWindowSurface(window);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 // The window surface is new and empty.
-                shownValid = false;
+                shown.forget();
                 if (screen && screen->lockCount() == 0) present(*screen);
                 break;
             default:
@@ -111,7 +109,7 @@ struct SdlPlatform::Impl {
         if (source) SDL_FreeSurface(source);
         source = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels, image.width, image.height, 8,
                                                     image.pitch, SDL_PIXELFORMAT_INDEX8);
-        shownValid = false;
+        shown.forget();
         return source != nullptr;
     }
 
@@ -121,42 +119,15 @@ struct SdlPlatform::Impl {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface || !wrapRaster(*image)) return;
 
-        const int32_t w = image->width, h = image->height;
-        const bool full = !shownValid || shownWidth != w || shownHeight != h ||
-                          shownPalette != s.palette();
-        int32_t left = w, right = -1, top = h, bottom = -1;
-        if (full) {
-            shown.assign(static_cast<std::size_t>(w) * h, 0);
-            for (int32_t y = 0; y < h; ++y)
-                std::memcpy(&shown[static_cast<std::size_t>(y) * w], image->row(y), w);
-            shownWidth = w;
-            shownHeight = h;
-            shownPalette = s.palette();
+        const FrameChange c = shown.take(*image, s.palette());
+        if (c.full) {
             SDL_Color colours[256];
             for (int i = 0; i < 256; ++i)
-                colours[i] = {shownPalette[i].r, shownPalette[i].g, shownPalette[i].b, 255};
+                colours[i] = {shown.palette()[i].r, shown.palette()[i].g, shown.palette()[i].b, 255};
             SDL_SetPaletteColors(source->format->palette, colours, 0, 256);
-            left = 0, right = w - 1, top = 0, bottom = h - 1;
-        } else {
-            // Most presents follow one primitive: compare rows to find the
-            // changed rectangle instead of converting the whole window.
-            for (int32_t y = 0; y < h; ++y) {
-                const uint8_t* now = image->row(y);
-                uint8_t* was = &shown[static_cast<std::size_t>(y) * w];
-                if (std::memcmp(now, was, w) == 0) continue;
-                int32_t a = 0, b = w - 1;
-                while (now[a] == was[a]) ++a;
-                while (now[b] == was[b]) --b;
-                std::memcpy(was + a, now + a, b - a + 1);
-                left = std::min(left, a);
-                right = std::max(right, b);
-                top = std::min(top, y);
-                bottom = y;
-            }
-            if (right < 0) return;  // nothing changed
         }
-        shownValid = true;
-        SDL_Rect rect{left, top, right - left + 1, bottom - top + 1};
+        if (c.empty()) return;  // nothing changed
+        SDL_Rect rect{c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1};
         SDL_Rect target = rect;
         SDL_BlitSurface(source, &rect, surface, &target);
         // The blit clips `target` to the window surface.
@@ -242,7 +213,7 @@ bool SdlPlatform::openWindow(Screen& screen, int32_t width, int32_t height) {
     }
     im.width = width;
     im.height = height;
-    im.shownValid = false;
+    im.shown.forget();
     im.screen = &screen;
 
     int x = 0, y = 0;

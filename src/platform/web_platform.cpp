@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "canvas/cp437.h"
 #include "platform/dom_keys.h"
 #include "platform/key_queue.h"
 #include "platform/mouse_tracker.h"
+#include "platform/shown_frame.h"
 
 namespace skorvin {
 namespace {
@@ -69,11 +69,8 @@ struct WebPlatform::Impl {
 
     // What the canvas shows, so that a present converts only the rows and
     // columns that changed.
-    std::vector<uint8_t> shown;
+    ShownFrame shown;
     std::vector<uint32_t> rgba;
-    int32_t shownWidth = 0, shownHeight = 0;
-    Palette shownPalette{};
-    bool shownValid = false;
 
     // Every keyboard and mouse event ends the wait, as the desktop's do,
     // and is counted for the page (which tells when all were read).
@@ -100,47 +97,22 @@ struct WebPlatform::Impl {
         const Image* image = s.raster();
         if (!image || !image->pixels || width <= 0) return;
         const int32_t w = image->width, h = image->height;
-        const bool full = !shownValid || shownWidth != w || shownHeight != h || shownPalette != s.palette();
-        int32_t left = w, right = -1, top = h, bottom = -1;
-        if (full) {
-            shown.assign(static_cast<std::size_t>(w) * h, 0);
-            rgba.assign(static_cast<std::size_t>(w) * h, 0);
-            for (int32_t row = 0; row < h; ++row)
-                std::memcpy(&shown[static_cast<std::size_t>(row) * w], image->row(row), w);
-            shownWidth = w;
-            shownHeight = h;
-            shownPalette = s.palette();
-            left = 0, right = w - 1, top = 0, bottom = h - 1;
-        } else {
-            for (int32_t row = 0; row < h; ++row) {
-                const uint8_t* now = image->row(row);
-                uint8_t* was = &shown[static_cast<std::size_t>(row) * w];
-                if (std::memcmp(now, was, w) == 0) continue;
-                int32_t a = 0, b = w - 1;
-                while (now[a] == was[a]) ++a;
-                while (now[b] == was[b]) --b;
-                std::memcpy(was + a, now + a, b - a + 1);
-                left = std::min(left, a);
-                right = std::max(right, b);
-                top = std::min(top, row);
-                bottom = row;
-            }
-            if (right < 0) return;
-        }
-        shownValid = true;
+        const FrameChange c = shown.take(*image, s.palette());
+        if (c.full) rgba.assign(static_cast<std::size_t>(w) * h, 0);
+        if (c.empty()) return;
         // The canvas takes bytes R, G, B, A in memory order.
         uint32_t colour[256];
         for (int i = 0; i < 256; ++i) {
-            const Rgb& c = shownPalette[i];
-            colour[i] = static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8) |
-                        (static_cast<uint32_t>(c.b) << 16) | 0xFF000000u;
+            const Rgb& p = shown.palette()[i];
+            colour[i] = static_cast<uint32_t>(p.r) | (static_cast<uint32_t>(p.g) << 8) |
+                        (static_cast<uint32_t>(p.b) << 16) | 0xFF000000u;
         }
-        for (int32_t row = top; row <= bottom; ++row) {
-            const uint8_t* src = &shown[static_cast<std::size_t>(row) * w];
+        for (int32_t row = c.top; row <= c.bottom; ++row) {
+            const uint8_t* src = shown.row(row);
             uint32_t* dst = &rgba[static_cast<std::size_t>(row) * w];
-            for (int32_t col = left; col <= right; ++col) dst[col] = colour[src[col]];
+            for (int32_t col = c.left; col <= c.right; ++col) dst[col] = colour[src[col]];
         }
-        skorvin_canvas_put(rgba.data(), w, h, left, top, right - left + 1, bottom - top + 1);
+        skorvin_canvas_put(rgba.data(), w, h, c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1);
     }
 };
 
@@ -249,7 +221,7 @@ bool WebPlatform::openWindow(Screen& screen, int32_t width, int32_t height) {
     skorvin_canvas_size(width, height);
     im.width = width;
     im.height = height;
-    im.shownValid = false;
+    im.shown.forget();
     im.screen = &screen;
     im.mouse.reset(MouseState{});
     im.inside = false;
