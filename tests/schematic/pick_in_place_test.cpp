@@ -18,12 +18,9 @@ using namespace script;
 using testing::element;
 using testing::WatchedRig;
 
-using Keys = std::vector<ScriptItem>;
-Keys operator+(Keys a, const Keys& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Keys area(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return {click(x1, y1), click(x2, y2)}; }
+using testing::Keys;
+using testing::operator+;
+using testing::area;
 
 struct InPlaceCase {
     std::string name;

@@ -7,11 +7,24 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "platform/scripted_platform.h"
 #include "sheet_rig.h"
 #include "shell/screen.h"
 #include "support/elements.h"
 
 namespace skorvin::testing {
+
+// A script of keys and clicks, joined with +.
+using Keys = std::vector<ScriptItem>;
+inline Keys operator+(Keys a, const Keys& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+// An area given by two clicks (each puts the cursor on the nearest grid point
+// and acts as Enter).
+inline Keys area(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return {script::click(x1, y1), script::click(x2, y2)};
+}
 
 struct WatchedRig : CommandRig {
     explicit WatchedRig(int32_t width = 800, int32_t height = 480) : CommandRig(width, height) {

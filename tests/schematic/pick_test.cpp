@@ -21,14 +21,9 @@ using namespace script;
 using testing::element;
 using testing::WatchedRig;
 
-using Keys = std::vector<ScriptItem>;
-Keys operator+(Keys a, const Keys& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-// An area given by two clicks (each puts the cursor on the nearest grid point
-// and acts as Enter).
-Keys area(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return {click(x1, y1), click(x2, y2)}; }
+using testing::Keys;
+using testing::operator+;
+using testing::area;
 
 // The arc around (200, 200) of radius 48 from pi/2 to pi: its start point is
 // (200, 152), its end point (152, 200).
