@@ -95,6 +95,15 @@ TextFonts textFonts(const RenderEnv& env, ElementKind kind, int32_t zoom, int co
     return {selectFont(*env.fonts, kind, zoom, colour), selectFontRuns(*env.fonts, kind, zoom, colour)};
 }
 
+// True when texts drawn with these fonts in ink set only ink: without a
+// font they draw nothing, and a font's glyph runs must hold ink alone.
+bool inkOnly(const TextFonts& f) {
+    return !f.font || (f.runs && &f.runs->font() == f.font && f.runs->onlyValue(static_cast<uint8_t>(kInk)));
+}
+
+// Small texts at 0, large texts at 1.
+size_t textSlot(ElementKind kind) { return kind == ElementKind::LargeText ? 1 : 0; }
+
 // The box of a text drawn with those fonts; false without a font.
 bool textBox(const Element& e, ElementKind kind, const Placement& pl, int32_t zoom, const TextFonts& fonts, Box& box) {
     const Image* font = fonts.font;
@@ -420,7 +429,7 @@ private:
 
     // The fonts of small (0) and large (1) texts in ink, found once.
     const TextFonts& fonts(ElementKind kind) {
-        const size_t k = kind == ElementKind::LargeText ? 1 : 0;
+        const size_t k = textSlot(kind);
         if (!fontsFound_[k]) {
             fonts_[k] = textFonts(env_, kind, scene_.view.zoom, kInk);
             fontsFound_[k] = true;
@@ -429,12 +438,8 @@ private:
     }
 
     bool textInkOnly(ElementKind kind) {
-        const size_t k = kind == ElementKind::LargeText ? 1 : 0;
-        if (textInk_[k] < 0) {
-            const TextFonts& f = fonts(kind);
-            textInk_[k] = !f.font || (f.runs && &f.runs->font() == f.font &&
-                                      f.runs->onlyValue(static_cast<uint8_t>(kInk)));
-        }
+        const size_t k = textSlot(kind);
+        if (textInk_[k] < 0) textInk_[k] = inkOnly(fonts(kind));
         return textInk_[k] != 0;
     }
 
@@ -817,7 +822,8 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     // placed part mostly has a box (fillReach); one that has none, and a
     // fill on the sheet, floods wherever the ink lets it.
     size_t ordered = 0;
-    bool inkOnly = true;
+    bool textsInInk = true;
+    int textInk[2] = {-1, -1};  // small and large texts in fonts of ink only, unknown while -1
     FillProbe probe;
     for (size_t n = 0; n < items.size(); ++n) {
         Placed& it = items[n];
@@ -833,14 +839,13 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         }
         it.top = boxTop(it.boxKnown, it.box);
         if (it.top == INT64_MIN) ordered = n + 1;
-        if (isText(kind) && env.fonts) {
-            const FontRuns* runs = selectFontRuns(*env.fonts, kind, v.zoom, kInk);
-            const Image* font = selectFont(*env.fonts, kind, v.zoom, kInk);
-            if (font && (!runs || &runs->font() != font || !runs->onlyValue(static_cast<uint8_t>(kInk))))
-                inkOnly = false;
+        if (isText(kind)) {
+            int& known = textInk[textSlot(kind)];
+            if (known < 0) known = inkOnly(textFonts(env, kind, v.zoom, kInk));
+            if (!known) textsInInk = false;
         }
     }
-    if (!inkOnly) ordered = items.size();
+    if (!textsInInk) ordered = items.size();
     for (size_t n = 0; n < ordered; ++n)
         drawElement(*items[n].element, items[n].placement, v, env, kInk, target);
     if (ordered == items.size()) {
