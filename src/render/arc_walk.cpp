@@ -36,8 +36,8 @@ void arcWalkPoints(int64_t radius, float start, float end, Fn&& fn) {
     }
 }
 
-template <class Skip, class Fn>
-bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Fn&& fn);
+template <class Skip, class Far, class Fn>
+bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Far&& far, Fn&& fn);
 
 // What a thick arc or circle sets depends only on its radius, its two
 // angles and the disc radius, not on where it lies: its ink relative to the
@@ -69,7 +69,7 @@ public:
     // The shape; null when it is not kept (a radius out of range, or an arc
     // seen for the first time).
     const Shape* get(int64_t radius, int64_t discRadius, float start, float end) {
-        if (radius < 1 || radius > kMaxRadius || discRadius < 1 || discRadius > kMaxStampRadius) return nullptr;
+        if (!kept(radius, discRadius)) return nullptr;
         const Key key{radius, discRadius, bitsOf(start), bitsOf(end)};
         if (auto it = ink_.find(key); it != ink_.end()) return it->second.get();
         const bool circle = start == 0.0f && end == kTwoPi;
@@ -77,15 +77,7 @@ public:
             if (seen_.size() > kMaxSeen) seen_.clear();
             return nullptr;
         }
-        auto shape = std::make_unique<Shape>();
-        {
-            DiscPen recorder(discRadius, shape->spans);
-            auto record = [&](int64_t x, int64_t y) { recorder.discAtPixel(x, y); };
-            auto keepAll = [](int64_t, int64_t, int64_t) { return false; };
-            if (!carriedArcWalk(radius, start, end, keepAll, record)) arcWalkPoints(radius, start, end, record);
-        }
-        joinSpans(shape->spans);
-        makePieces(*shape);
+        std::unique_ptr<Shape> shape = make(radius, discRadius, start, end);
         const size_t bytes = shape->spans.size() * sizeof(RowSpan) + shape->pieces.size() * sizeof(Piece);
         if (bytes_ + bytes > kBudget) {
             ink_.clear();
@@ -94,6 +86,40 @@ public:
         bytes_ += bytes;
         return ink_.emplace(key, std::move(shape)).first->second.get();
     }
+
+    // The shape of an arc whose radii get() keeps, made afresh.
+    static std::unique_ptr<Shape> make(int64_t radius, int64_t discRadius, float start, float end) {
+        auto shape = std::make_unique<Shape>();
+        {
+            DiscPen recorder(discRadius, shape->spans);
+            auto record = [&](int64_t x, int64_t y) { recorder.discAtPixel(x, y); };
+            auto keepAll = [](int64_t, int64_t, int64_t) { return false; };
+            auto nearAll = [](int64_t, int64_t) { return int64_t{0}; };
+            if (!carriedArcWalk(radius, start, end, keepAll, nearAll, record)) arcWalkPoints(radius, start, end, record);
+        }
+        joinSpans(shape->spans);
+        makePieces(*shape);
+        return shape;
+    }
+    static bool kept(int64_t radius, int64_t discRadius) {
+        return radius >= 1 && radius <= kMaxRadius && discRadius >= 1 && discRadius <= kMaxStampRadius;
+    }
+    static uint32_t bitsOf(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
+    struct Key {
+        int64_t radius, discRadius;
+        uint32_t start, end;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(k.radius * 131 + k.discRadius) * 0x9E3779B97F4A7C15ull ^
+                                         (static_cast<uint64_t>(k.start) << 32 | k.end));
+        }
+    };
 
 private:
     static void joinSpans(std::vector<RowSpan>& spans) {
@@ -133,22 +159,6 @@ private:
         }
         shape.pieces.shrink_to_fit();
     }
-    static uint32_t bitsOf(float f) {
-        uint32_t u;
-        std::memcpy(&u, &f, sizeof u);
-        return u;
-    }
-    struct Key {
-        int64_t radius, discRadius;
-        uint32_t start, end;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<uint64_t>()(static_cast<uint64_t>(k.radius * 131 + k.discRadius) * 0x9E3779B97F4A7C15ull ^
-                                         (static_cast<uint64_t>(k.start) << 32 | k.end));
-        }
-    };
     std::unordered_map<Key, std::unique_ptr<Shape>, KeyHash> ink_;
     std::unordered_set<Key, KeyHash> seen_;
     size_t bytes_ = 0;
@@ -159,16 +169,113 @@ ArcInk& arcInk() {
     return ink;
 }
 
+// The shared store this thread reads instead of its own, while it draws a
+// band.
+thread_local const SharedArcInk* readingArcInk = nullptr;
+
+// The angles a thick arc is walked with: an end before the start goes a
+// turn further, and more than two turns are cut to two.
+void normalArcAngles(float start, float& end) {
+    if (end < start) end = end + kTwoPi;
+    // Only a damaged file holds an arc of more than one turn. Its later
+    // turns lay discs next to those of the first ones, and a span like
+    // 0 to 1e30 would take some 2^24 steps at any radius; two turns are
+    // drawn at most.
+    if (end - start > 2.0f * kTwoPi) end = start + 2.0f * kTwoPi;
+}
+
+}  // namespace
+
+struct SharedArcInk::Store {
+    std::vector<ArcInk::Key> keys;  // in the order first wanted
+    std::vector<float> starts, ends;
+    std::unordered_map<ArcInk::Key, size_t, ArcInk::KeyHash> index;  // into keys
+    std::vector<int> wanted;                                      // times each key was wanted
+    std::vector<size_t> planned;                                  // the keys to make
+    std::vector<std::unique_ptr<ArcInk::Shape>> shapes;           // by planned entry
+    std::unordered_map<ArcInk::Key, const ArcInk::Shape*, ArcInk::KeyHash> frozen;
+};
+
+SharedArcInk::SharedArcInk() : store_(std::make_unique<Store>()) {}
+SharedArcInk::~SharedArcInk() = default;
+
+void SharedArcInk::want(int64_t radius, int64_t discRadius, float start, float end) {
+    normalArcAngles(start, end);
+    if (!ArcInk::kept(radius, discRadius)) return;
+    const ArcInk::Key key{radius, discRadius, ArcInk::bitsOf(start), ArcInk::bitsOf(end)};
+    Store& st = *store_;
+    auto [it, fresh] = st.index.try_emplace(key, st.keys.size());
+    if (fresh) {
+        st.keys.push_back(key);
+        st.starts.push_back(start);
+        st.ends.push_back(end);
+        st.wanted.push_back(0);
+    }
+    ++st.wanted[it->second];
+}
+
+size_t SharedArcInk::plan() {
+    Store& st = *store_;
+    st.planned.clear();
+    // As a thread's own kept ink: circles at once, an arc drawn twice, and
+    // within the same budget of spans (about four a row of a circle).
+    size_t bytes = 0;
+    for (size_t i = 0; i < st.keys.size(); ++i) {
+        const ArcInk::Key& k = st.keys[i];
+        const bool circle = st.starts[i] == 0.0f && st.ends[i] == kTwoPi;
+        if (!circle && st.wanted[i] < 2) continue;
+        const size_t estimate = static_cast<size_t>(4 * (2 * (k.radius + k.discRadius) + 1)) * sizeof(RowSpan);
+        if (bytes + estimate > ArcInk::kBudget) continue;
+        bytes += estimate;
+        st.planned.push_back(i);
+    }
+    st.shapes.clear();
+    st.shapes.resize(st.planned.size());
+    return st.planned.size();
+}
+
+void SharedArcInk::make(size_t i) {
+    Store& st = *store_;
+    const size_t k = st.planned[i];
+    st.shapes[i] = ArcInk::make(st.keys[k].radius, st.keys[k].discRadius, st.starts[k], st.ends[k]);
+}
+
+void SharedArcInk::freeze() {
+    Store& st = *store_;
+    st.frozen.clear();
+    for (size_t i = 0; i < st.planned.size(); ++i)
+        if (st.shapes[i]) st.frozen.emplace(st.keys[st.planned[i]], st.shapes[i].get());
+}
+
+ReadingArcInk::ReadingArcInk(const SharedArcInk& ink) : before_(readingArcInk) { readingArcInk = &ink; }
+ReadingArcInk::~ReadingArcInk() { readingArcInk = before_; }
+
+namespace {
+
+// The shape of an arc: from the shared store while this thread reads one
+// (null when it lacks it), else from the thread's own kept ink.
+const ArcInk::Shape* keptShape(int64_t radius, int64_t discRadius, float start, float end) {
+    if (!readingArcInk) return arcInk().get(radius, discRadius, start, end);
+    const auto& frozen = readingArcInk->store().frozen;
+    const auto it = frozen.find(ArcInk::Key{radius, discRadius, ArcInk::bitsOf(start), ArcInk::bitsOf(end)});
+    return it == frozen.end() ? nullptr : it->second;
+}
+
 // Draws a thick arc from its kept ink when the disc centres are exact pixels
 // (coordinates that single precision holds); false when the walk must be
 // done step by step.
 bool drawArcInk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, int64_t discRadius, float start, float end) {
     constexpr int64_t kLimit = int64_t{1} << 23;
     if (!pen.stamped() || cx <= -kLimit || cx >= kLimit || cy <= -kLimit || cy >= kLimit) return false;
-    const ArcInk::Shape* shape = arcInk().get(radius, discRadius, start, end);
+    const ArcInk::Shape* shape = keptShape(radius, discRadius, start, end);
     if (!shape) return false;
     const RowSpan* spans = shape->spans.data();
-    for (const ArcInk::Piece& pc : shape->pieces) {
+    // The pieces go by blocks of 32 rows: only those of the target's rows.
+    const int64_t firstBlock = (-cy) >> 5, lastBlock = (pen.height() - 1 - cy) >> 5;
+    auto from = std::lower_bound(shape->pieces.begin(), shape->pieces.end(), firstBlock,
+                                 [](const ArcInk::Piece& pc, int64_t block) { return (pc.y1 >> 5) < block; });
+    for (auto p = from; p != shape->pieces.end() && (p->y1 >> 5) <= lastBlock; ++p) {
+        const ArcInk::Piece& pc = *p;
         if (pen.coveredPixels(cx + pc.x1, cy + pc.y1, cx + pc.x2, cy + pc.y2)) continue;
         for (uint32_t i = pc.begin; i < pc.end; ++i) pen.span(cy + spans[i].y, cx + spans[i].x1, cx + spans[i].x2);
     }
@@ -279,17 +386,19 @@ bool negativeAngleRuns(float& t, float end, float step, Fn&& fn) {
 // 256 and then 16 steps: `skip(x, y, m)` is asked first whether the points
 // of a stretch, which all lie within m pixels of (x, y) in each coordinate
 // (its arc length plus rounding), may be left out; `fn(x, y)` gets each
-// point of the others.
+// point of the others. `far(x, y)` tells how many pixels a point lies
+// outside the reach of the target (0 within it): the stretches of 256 that
+// cannot come back within reach are passed over whole.
 //
 // Inside a run the cosine and sine are carried from step to step by a
-// rotation, taken afresh from the library at the start of every stretch of
-// 16; a carried coordinate is trusted only when it lies clearly inside one
+// rotation, taken afresh from the library every 4096 steps and after a
+// stretch passed over; a carried coordinate is trusted only when it lies clearly inside one
 // rounding interval (its error is far below the margin used), else it is
 // computed exactly as the walk computes it. False, with nothing done, for a
 // walk not of this kind: a radius below 1 or beyond the kept range, a
 // negative or unusual angle.
-template <class Skip, class Fn>
-bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Fn&& fn) {
+template <class Skip, class Far, class Fn>
+bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Far&& far, Fn&& fn) {
     if (radius < 1 || radius > ArcInk::kMaxRadius || !std::isfinite(start) || !std::isfinite(end) ||
         !(start >= 0.0f))
         return false;
@@ -317,39 +426,64 @@ bool carriedArcWalk(int64_t radius, float start, float end, Skip&& skip, Fn&& fn
     };
     arcAngleRuns(start, end, step, [&](double first, double delta, int64_t count) {
         const double c1 = std::cos(delta), s1 = std::sin(delta);
+        const double c16 = std::cos(16.0 * delta), s16 = std::sin(16.0 * delta);
         const double c256 = std::cos(256.0 * delta), s256 = std::sin(256.0 * delta);
+        // How far the exact point moves in a stretch of 256 (a chord is
+        // shorter than its arc); rounding adds at most one pixel.
+        const double perStretch = rd * std::fabs(delta) * 256.0;
         // cos and sin at the start of the current stretch of 256, carried.
         double cc = std::cos(first), ss = std::sin(first);
-        for (int64_t i = 0; i < count; i += 256) {
+        for (int64_t i = 0; i < count;) {
             const int64_t j = std::min(count, i + 256);
-            if (i > 0) {
-                // Taken afresh now and then, so the carried error stays tiny.
-                if ((i & 4095) == 0) {
+            // Far outside: the stretches that cannot come back in reach
+            // are passed over at once, and the walk goes on from fresh
+            // values.
+            const int64_t d = far(floorOf(rd * cc + 0.5), -floorOf(rd * ss + 0.5));
+            if (d > 3 && perStretch > 0.0) {
+                const double whole = std::floor((static_cast<double>(d) - 3.0) / perStretch);
+                if (whole >= 1.0) {
+                    if (static_cast<double>(i) + 256.0 * whole >= static_cast<double>(count)) return;
+                    i += 256 * static_cast<int64_t>(whole);
                     const double t = first + static_cast<double>(i) * delta;
                     cc = std::cos(t);
                     ss = std::sin(t);
-                } else {
-                    const double c = cc * c256 - ss * s256;
-                    ss = ss * c256 + cc * s256;
-                    cc = c;
+                    continue;
                 }
             }
-            if (j - i > 16 && skipped(cc, ss, static_cast<double>(j - 1 - i) * delta)) continue;
-            for (int64_t k = i; k < j; k += 16) {
-                const int64_t l = std::min(j, k + 16);
-                const double t0 = first + static_cast<double>(k) * delta;
-                double c = std::cos(t0), sn = std::sin(t0);
-                if (skipped(c, sn, static_cast<double>(l - 1 - k) * delta)) continue;
-                for (int64_t q = k; q < l; ++q) {
-                    const double t = first + static_cast<double>(q) * delta;
-                    // At q == k, c and sn are the library's own values.
-                    const int64_t x = q == k ? floorOf(rd * c + 0.5) : rounded(rd * c, [&] { return exactX(t); });
-                    const int64_t y = q == k ? floorOf(rd * sn + 0.5) : rounded(rd * sn, [&] { return exactY(t); });
-                    fn(x, -y);
-                    const double cn = c * c1 - sn * s1;
-                    sn = sn * c1 + c * s1;
-                    c = cn;
+            if (!(j - i > 16 && skipped(cc, ss, static_cast<double>(j - 1 - i) * delta))) {
+                // cos and sin at the start of the current stretch of 16, carried.
+                double ck = cc, sk = ss;
+                for (int64_t k = i; k < j; k += 16) {
+                    if (k > i) {
+                        const double cn = ck * c16 - sk * s16;
+                        sk = sk * c16 + ck * s16;
+                        ck = cn;
+                    }
+                    const int64_t l = std::min(j, k + 16);
+                    if (skipped(ck, sk, static_cast<double>(l - 1 - k) * delta)) continue;
+                    double c = ck, sn = sk;
+                    for (int64_t q = k; q < l; ++q) {
+                        const double t = first + static_cast<double>(q) * delta;
+                        const int64_t x = rounded(rd * c, [&] { return exactX(t); });
+                        const int64_t y = rounded(rd * sn, [&] { return exactY(t); });
+                        fn(x, -y);
+                        const double cn = c * c1 - sn * s1;
+                        sn = sn * c1 + c * s1;
+                        c = cn;
+                    }
                 }
+            }
+            i = j;
+            if (i >= count) break;
+            // Taken afresh now and then, so the carried error stays tiny.
+            if ((i & 4095) == 0) {
+                const double t = first + static_cast<double>(i) * delta;
+                cc = std::cos(t);
+                ss = std::sin(t);
+            } else {
+                const double c = cc * c256 - ss * s256;
+                ss = ss * c256 + cc * s256;
+                cc = c;
             }
         }
     });
@@ -369,6 +503,7 @@ bool coveredArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float 
         [&](int64_t x, int64_t y, int64_t m) {
             return pen.coveredCentres(cx + x - m, cy + y - m, cx + x + m, cy + y + m);
         },
+        [&](int64_t x, int64_t y) { return pen.distanceOutside(cx + x, cy + y); },
         [&](int64_t x, int64_t y) { pen.discAtPixel(cx + x, cy + y); });
 }
 
@@ -444,12 +579,7 @@ void thickArcWalk(DiscPen& pen, int64_t cx, int64_t cy, int64_t radius, float st
 
 void drawThickArc(const Target& target, int64_t cx, int64_t cy, int64_t radius, float start, float end,
                   int64_t r, int colour, InkCover* cover) {
-    if (end < start) end = end + kTwoPi;
-    // Only a damaged file holds an arc of more than one turn. Its later
-    // turns lay discs next to those of the first ones, and a span like
-    // 0 to 1e30 would take some 2^24 steps at any radius; two turns are
-    // drawn at most.
-    if (end - start > 2.0f * kTwoPi) end = start + 2.0f * kTwoPi;
+    normalArcAngles(start, end);
     DiscPen pen(target, r, colour);
     pen.useCover(cover);
     if (!pen.usable() || drawArcInk(pen, cx, cy, radius, r, start, end) ||

@@ -4,6 +4,7 @@
 #include "render/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +13,18 @@
 #include <new>
 #include <optional>
 #include <unordered_map>
+#ifndef SKORVIN_SINGLE_THREADED
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#endif
 #include <utility>
 #include <vector>
 
 #include "render/drawing.h"
 #include "render/placement.h"
+#include "render/thick_pen.h"
 
 namespace skorvin {
 
@@ -171,6 +179,13 @@ bool knownBox(const InkCover& cover, const Box& b) {
                          larger(b.y1, b.y2) + m);
 }
 
+// The angles an arc or circle is drawn from and to.
+ArcAngles drawnAngles(const Element& e, const Placement& pl) {
+    if (e.kind != ElementKind::Arc) return {0.0f, kFullCircleEnd};
+    if (pl.part) return orientArc(e.angle1, e.angle2, pl.orientation);
+    return {e.angle1, e.angle2};
+}
+
 // The element's walk or primitive, without looking at its box first; with a
 // cover, the stretches of thick walks it knows are left out.
 void drawShape(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
@@ -190,17 +205,8 @@ void drawShape(const Element& e, const Placement& pl, const RenderView& view, co
         drawThickLine(target, z1.x, z1.y, z2.x, z2.y, pl.ox, pl.oy, r, colour, kind == ElementKind::Dashed, zoom,
                       cover, pl.shiftX, pl.shiftY);
     } else if (kind == ElementKind::Arc || kind == ElementKind::Circle) {
-        float s = 0.0f, en = kFullCircleEnd;
-        if (kind == ElementKind::Arc) {
-            if (pl.part) {
-                const ArcAngles a = orientArc(e.angle1, e.angle2, pl.orientation);
-                s = a.start;
-                en = a.end;
-            } else {
-                s = e.angle1;
-                en = e.angle2;
-            }
-        }
+        const ArcAngles a = drawnAngles(e, pl);
+        const float s = a.start, en = a.end;
         const Point64 m = pl.mapped(e.x1, e.y1);
         if (zoom == 1) {
             drawCircle(target, toReal(m.x), toReal(m.y), static_cast<float>(e.param), colour, s, en, false);
@@ -788,6 +794,236 @@ int64_t boxTop(bool known, const Box& b) {
     return std::min(b.y1, b.y2) - b.margin - (extent >> 22) - 2;
 }
 
+// Runs task(0) .. task(count - 1), each once, on this thread and up to
+// workers - 1 more, taking them in order.
+template <class Task>
+void onWorkers(int64_t workers, int64_t count, Task&& task) {
+#ifdef SKORVIN_SINGLE_THREADED
+    (void)workers;
+    for (int64_t i = 0; i < count; ++i) task(i);
+#else
+    std::atomic<int64_t> next{0};
+    auto work = [&] {
+        for (int64_t i; (i = next.fetch_add(1)) < count;) task(i);
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (int64_t i = 1; i < std::min(workers, count); ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the tasks go to those there are.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+#endif
+}
+
+// How many threads a large drawing is drawn on (1 without threads).
+int64_t drawingThreads() {
+#ifdef SKORVIN_SINGLE_THREADED
+    return 1;
+#else
+    return std::min<int64_t>(std::thread::hardware_concurrency(), 16);
+#endif
+}
+
+// fn(from, to) over 0 .. count - 1 in pieces: on every core when there are
+// many, else at once.
+template <class Fn>
+void inPieces(size_t count, Fn&& fn) {
+    constexpr size_t kPiece = 16384;
+    const int64_t workers = drawingThreads();
+    if (count < 4 * kPiece || workers < 2) {
+        fn(size_t{0}, count);
+        return;
+    }
+    onWorkers(workers, static_cast<int64_t>((count + kPiece - 1) / kPiece), [&](int64_t p) {
+        const size_t from = static_cast<size_t>(p) * kPiece;
+        fn(from, std::min(count, from + kPiece));
+    });
+}
+
+#ifndef SKORVIN_SINGLE_THREADED
+// A drawing whose ink is many times the image, all of it ink after its
+// first elements, is drawn in bands of rows on every core: the elements
+// left set only ink, so each band can take them in any order, and a band
+// holds rows no other band writes. Each band is its own image (the big
+// image's rows, seen from the band's first row) with its own cover; the
+// elements are moved up by the band's first row and round their disc
+// centres where the whole image has them, so they set in the band exactly
+// the pixels they set there in the whole image. False, with nothing drawn,
+// where that does not hold or would not pay.
+class Bands {
+public:
+    Bands(const Scene& scene, const RenderEnv& env, const std::vector<Placed>& items, size_t first, Image& image)
+        : scene_(scene), env_(env), items_(items), first_(first), image_(image) {}
+
+    bool draw(RowGate& gate) {
+        if (drawingThreads() < 2 || !alike()) return false;
+        const int64_t height = image_.height;
+        const int64_t workers = std::min<int64_t>(drawingThreads(), (height + 15) / 16);
+        if (workers < 2) return false;
+        // A few bands per worker, so that they finish about in order.
+        bandRows_ = std::clamp<int64_t>(height / (4 * workers) / 16 * 16, 16, 128);
+        const int64_t bands = (height + bandRows_ - 1) / bandRows_;
+        // The circles' ink first, made once for every band.
+        SharedArcInk arcs;
+        const RenderView& v = scene_.view;
+        const int64_t discRadius = lineDiscRadius(v.zoom, v.lineWidth);
+        for (size_t n = first_; n < items_.size(); ++n) {
+            const Element& e = *items_[n].element;
+            // Circles, and the arcs of placed parts (drawn again wherever
+            // the part is): an arc on the sheet is seldom drawn twice.
+            if (e.kind != ElementKind::Circle && !(e.kind == ElementKind::Arc && items_[n].placement.part)) continue;
+            if (reach_[n - first_].y1 > reach_[n - first_].y2) continue;
+            // (a circle is walked from 0 to kTwoPi)
+            const ArcAngles a = e.kind == ElementKind::Circle ? ArcAngles{0.0f, kTwoPi}
+                                                              : drawnAngles(e, items_[n].placement);
+            arcs.want(static_cast<int64_t>(e.param) * v.zoom, discRadius, a.start, a.end);
+        }
+        onWorkers(workers, static_cast<int64_t>(arcs.plan()), [&](int64_t i) { arcs.make(static_cast<size_t>(i)); });
+        arcs.freeze();
+        std::vector<char> done(static_cast<size_t>(bands), 0);
+        int64_t doneUpTo = 0;
+        std::mutex doneLock;
+        onWorkers(workers, bands, [&](int64_t b) {
+            {
+                const ReadingArcInk reading(arcs);
+                drawBand(b);
+            }
+            std::lock_guard<std::mutex> lock(doneLock);
+            done[static_cast<size_t>(b)] = 1;
+            const int64_t before = doneUpTo;
+            while (doneUpTo < bands && done[static_cast<size_t>(doneUpTo)]) ++doneUpTo;
+            if (doneUpTo != before) gate.publish(std::min(height, doneUpTo * bandRows_));
+        });
+        gate.publish(height);
+        return true;
+    }
+
+private:
+    // Single precision holds every integer below 2^24: points and centres
+    // well inside that are the same numbers moved by a band's first row.
+    static constexpr int64_t kExact = int64_t{1} << 22;
+
+    // True when every element left draws the same pixels in the bands as
+    // in the whole image (thick walks of stamped discs, centres and boxes
+    // that single precision holds, texts without a byte outside their font,
+    // no fill) and their rows are known.
+    bool alike() {
+        const RenderView& v = scene_.view;
+        if (env_.window || v.zoom < 2 || image_.width >= kExact || image_.height >= kExact ||
+            image_.bytesPerPixel != 1)
+            return false;
+        for (int64_t r : {lineDiscRadius(v.zoom, v.lineWidth), busDiscRadius(v.zoom, v.lineWidth)})
+            if (r < 1 || r > kMaxStampRadius) return false;
+        const FontRuns* runs[2] = {nullptr, nullptr};
+        std::array<std::array<bool, 256>, 2> used{};  // the bytes of the texts, by font
+        if (env_.fonts) {
+            runs[0] = selectFontRuns(*env_.fonts, ElementKind::Text, v.zoom, kInk);
+            runs[1] = selectFontRuns(*env_.fonts, ElementKind::LargeText, v.zoom, kInk);
+        }
+        reach_.resize(items_.size() - first_);
+        std::atomic<bool> unlike{false};
+        std::mutex usedLock;
+        inPieces(items_.size() - first_, [&](size_t from, size_t to) {
+            std::array<std::array<bool, 256>, 2> bytes{};
+            if (!alike(first_ + from, first_ + to, runs, bytes)) unlike = true;
+            std::lock_guard<std::mutex> lock(usedLock);
+            for (size_t slot = 0; slot < 2; ++slot)
+                for (size_t c = 0; c < 256; ++c) used[slot][c] = used[slot][c] || bytes[slot][c];
+        });
+        if (unlike) return false;
+        // A font's runs are read from its image at a glyph's first use: the
+        // glyphs of these texts are read now, before the bands share them.
+        for (size_t slot = 0; slot < 2; ++slot) {
+            if (!runs[slot]) continue;
+            for (int c = runs[slot]->first(); c <= runs[slot]->last(); ++c)
+                if (used[slot][static_cast<size_t>(c)]) runs[slot]->runs(c - runs[slot]->first(), 0);
+        }
+        return true;
+    }
+
+    // alike() for items from .. to - 1, with the bytes their texts use.
+    bool alike(size_t from, size_t to, const FontRuns* const runs[2], std::array<std::array<bool, 256>, 2>& used) {
+        for (size_t n = from; n < to; ++n) {
+            const Placed& it = items_[n];
+            const ElementKind kind = it.element->kind;
+            if (kind == ElementKind::Fill || !it.boxKnown) return false;
+            int64_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+            if (it.box.margin >= 0) {
+                if (!reachOf(it.box, x1, y1, x2, y2)) return false;
+                if (x1 <= -kExact || y1 <= -kExact || x2 >= kExact || y2 >= kExact) return false;
+            }
+            if (isText(kind) && y1 <= y2) {
+                const size_t slot = textSlot(kind);
+                if (const FontRuns* r = runs[slot])
+                    for (unsigned char c : it.element->text) {
+                        if (c < r->first() || c > r->last()) return false;
+                        used[slot][c] = true;
+                    }
+            }
+            // Its reach cut to the image, or nothing when it misses it.
+            Reach r{static_cast<int32_t>(std::max<int64_t>(x1, 0)), static_cast<int32_t>(std::max<int64_t>(y1, 0)),
+                    static_cast<int32_t>(std::min<int64_t>(x2, image_.width - 1)),
+                    static_cast<int32_t>(std::min<int64_t>(y2, image_.height - 1))};
+            if (r.x1 > r.x2 || r.y1 > r.y2) r = Reach{};
+            reach_[n - first_] = r;
+        }
+        return true;
+    }
+
+    void drawBand(int64_t b) {
+        const int64_t y0 = b * bandRows_;
+        const int64_t rows = std::min(bandRows_, static_cast<int64_t>(image_.height) - y0);
+        // The band's rows, seen as an image of their own (not owning them).
+        Image band;
+        band.width = image_.width;
+        band.height = static_cast<int32_t>(rows);
+        band.pitch = image_.pitch;
+        band.pixels = image_.row(static_cast<int32_t>(y0));
+        struct Borrowed {
+            Image& image;
+            ~Borrowed() { image.pixels = nullptr; }
+        } borrowed{band};
+        InkCover cover(band, static_cast<uint8_t>(kInk));
+        if (first_ > 0) cover.lookEverywhere();  // what the elements before drew
+        const Target target(band);
+        const RenderView& v = scene_.view;
+        const int64_t drawsBetweenLooks = std::max<int64_t>(1000, static_cast<int64_t>(band.width) * rows / 500);
+        int64_t drawsSinceLook = 0;
+        const int64_t last = y0 + rows - 1;
+        for (size_t k = 0; k < reach_.size(); ++k) {
+            const Reach& r = reach_[k];
+            if (r.y1 > last || r.y2 < y0) continue;
+            if (cover.covered(r.x1, r.y1 - y0, r.x2, r.y2 - y0)) continue;
+            const Placed& it = items_[first_ + k];
+            Placement pl = it.placement;
+            pl.oy -= y0;
+            pl.shiftY += y0;
+            drawShape(*it.element, pl, v, env_, kInk, target, &cover);
+            if (++drawsSinceLook == drawsBetweenLooks) {
+                cover.lookEverywhere();
+                drawsSinceLook = 0;
+            }
+            // Once the whole band is ink, nothing left can change it.
+            if ((drawsSinceLook & 63) == 0 && cover.covered(0, 0, band.width - 1, rows - 1)) return;
+        }
+    }
+
+    const Scene& scene_;
+    const RenderEnv& env_;
+    const std::vector<Placed>& items_;
+    size_t first_;
+    Image& image_;
+    // The pixels each element can reach, cut to the image (empty when none).
+    struct Reach {
+        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+    };
+    std::vector<Reach> reach_;
+    int64_t bandRows_ = 0;
+};
+#endif
+
 }  // namespace
 
 void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image, RowGate& gate) {
@@ -825,6 +1061,18 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     bool textsInInk = true;
     int textInk[2] = {-1, -1};  // small and large texts in fonts of ink only, unknown while -1
     FillProbe probe;
+    // The boxes of all but the fills first, on every core for a large
+    // drawing (a window's fonts are left to the one thread).
+    auto boxes = [&](size_t from, size_t to) {
+        for (size_t n = from; n < to; ++n) {
+            Placed& it = items[n];
+            if (it.element->kind == ElementKind::Fill) continue;
+            it.boxKnown = elementBox(*it.element, it.placement, v, env, kInk, it.box);
+            it.top = boxTop(it.boxKnown, it.box);
+        }
+    };
+    if (env.window) boxes(0, items.size());
+    else inPieces(items.size(), boxes);
     for (size_t n = 0; n < items.size(); ++n) {
         Placed& it = items[n];
         const ElementKind kind = it.element->kind;
@@ -834,10 +1082,8 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
                                                              env, image, probe, it.box);
             it.boxKnown = reach != FillReach::Unknown;
             if (reach == FillReach::Nothing) it.box = {0, 0, 0, 0, -1};  // left out
-        } else {
-            it.boxKnown = elementBox(*it.element, it.placement, v, env, kInk, it.box);
+            it.top = boxTop(it.boxKnown, it.box);
         }
-        it.top = boxTop(it.boxKnown, it.box);
         if (it.top == INT64_MIN) ordered = n + 1;
         if (isText(kind)) {
             int& known = textInk[textSlot(kind)];
@@ -870,6 +1116,9 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         int64_t ink = 0;
         for (size_t n = ordered; n < items.size(); ++n) ink += inkEstimate(items[n], image);
         if (ink >= 24 * area) {
+#ifndef SKORVIN_SINGLE_THREADED
+            if (Bands(scene, env, items, ordered, image).draw(gate)) return;
+#endif
             for (int64_t total = 0; spread < items.size() && total < 6 * area; ++spread)
                 total += inkEstimate(items[spread], image);
         }

@@ -125,6 +125,43 @@ void walkAxis(int64_t a, int64_t b, int64_t offset, Band band, Fn&& fn) {
     }
 }
 
+// Narrows the positions lo..hi of a walk whose disc centre `centre(p)` moves
+// monotonically in both coordinates to those whose disc may touch the target
+// (a band of rows or columns crossed by a long line walks only its part);
+// false when none may. The discs left out could not set a pixel.
+template <class Centre>
+bool touchingStretch(const DiscPen& pen, int64_t& lo, int64_t& hi, Centre&& centre) {
+    const int64_t m = pen.radius() + 1;
+    // The first position from lo on where `ok` holds, for `ok` false then
+    // true along the walk (hi + 1 when it never holds).
+    auto firstWhere = [&](auto ok) {
+        int64_t l = lo, h = hi + 1;
+        while (l < h) {
+            const int64_t mid = l + (h - l) / 2;
+            if (ok(centre(mid))) h = mid;
+            else l = mid + 1;
+        }
+        return l;
+    };
+    const Point64 p = centre(lo), q = centre(hi);
+    // Each side of the band is a half-line of positions.
+    auto narrow = [&](int64_t c0, int64_t c1, int64_t size, auto coordinate) {
+        if (lo > hi) return;
+        const int64_t low = -m, high = size + m - 1;  // the centres that may touch
+        if (c0 <= c1) {
+            lo = firstWhere([&](Point64 c) { return coordinate(c) >= low; });
+            hi = firstWhere([&](Point64 c) { return coordinate(c) > high; }) - 1;
+        } else {
+            lo = firstWhere([&](Point64 c) { return coordinate(c) <= high; });
+            hi = firstWhere([&](Point64 c) { return coordinate(c) < low; }) - 1;
+        }
+    };
+    narrow(p.x, q.x, pen.width(), [](Point64 c) { return c.x; });
+    const Point64 p2 = lo <= hi ? centre(lo) : p, q2 = lo <= hi ? centre(hi) : q;
+    narrow(p2.y, q2.y, pen.height(), [](Point64 c) { return c.y; });
+    return lo <= hi;
+}
+
 // walkAxis for a pen with a cover: the positions go in stretches of 64, then
 // 16, and a stretch whose discs can only set what the cover knows is left
 // out. `centre(p)` is the disc centre at position p, which must move
@@ -136,9 +173,9 @@ void walkAxisCovered(DiscPen& pen, int64_t a, int64_t b, int64_t offset, Band ba
         walkAxis(a, b, offset, band, fn);
         return;
     }
-    const int64_t lo = std::max(std::min(a, b), band.lo - offset);
-    const int64_t hi = std::min(std::max(a, b), band.hi - offset);
-    if (lo > hi) return;
+    int64_t lo = std::max(std::min(a, b), band.lo - offset);
+    int64_t hi = std::min(std::max(a, b), band.hi - offset);
+    if (lo > hi || !touchingStretch(pen, lo, hi, centre)) return;
     const int64_t dir = a <= b ? 1 : -1, first = a <= b ? lo : hi, n = hi - lo + 1;
     auto covered = [&](int64_t i, int64_t j) {  // positions first + dir i .. first + dir (j - 1)
         const Point64 c1 = centre(first + dir * i), c2 = centre(first + dir * (j - 1));

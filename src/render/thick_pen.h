@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -105,6 +106,7 @@ public:
     bool usable() const { return radius_ > 0 && (image_ != nullptr || record_ != nullptr); }
     // True when whole runs of discs are drawn as runs (else disc by disc).
     bool stamped() const { return usable() && stamp_ != nullptr; }
+    int64_t radius() const { return radius_; }
     int64_t width() const { return width_; }
     int64_t height() const { return height_; }
 
@@ -291,6 +293,46 @@ private:
     InkCover* cover_ = nullptr;
     bool chained_ = false;
     int64_t chainStart_ = 0, dir_ = 0, lastX_ = 0, lastY_ = 0;
+};
+
+// The kept ink of circles and arcs for a drawing drawn on many threads at
+// once, which would otherwise walk and keep every circle again in each. The
+// arcs to come are told with want() (a circle: 0 to kTwoPi), plan() chooses
+// those to keep as a thread's own kept ink would (circles, arcs wanted
+// twice, within its budget) and gives their number, make(i) makes entry i
+// (on any thread, each entry once), freeze() ends the making. From then on
+// it is only read: while a thread holds a ReadingArcInk of it, its thick
+// circles and arcs take their ink from it, and what it lacks is walked and
+// not kept.
+class SharedArcInk {
+public:
+    SharedArcInk();
+    ~SharedArcInk();
+    SharedArcInk(const SharedArcInk&) = delete;
+    SharedArcInk& operator=(const SharedArcInk&) = delete;
+
+    void want(int64_t radius, int64_t discRadius, float start, float end);
+    size_t plan();
+    void make(size_t i);
+    void freeze();
+
+    // What it holds (known only to the walks).
+    struct Store;
+    const Store& store() const { return *store_; }
+
+private:
+    std::unique_ptr<Store> store_;
+};
+
+class ReadingArcInk {
+public:
+    explicit ReadingArcInk(const SharedArcInk& ink);
+    ~ReadingArcInk();
+    ReadingArcInk(const ReadingArcInk&) = delete;
+    ReadingArcInk& operator=(const ReadingArcInk&) = delete;
+
+private:
+    const SharedArcInk* before_;
 };
 
 }  // namespace skorvin

@@ -185,6 +185,43 @@ TEST(CoveredDrawing, SetsExactlyThePixelsOfThePlainWalks) {
     }
 }
 
+// Each primitive drawn with a cover into strips of rows seen as images of
+// their own (the points moved up by the strip's first row, slanted lines
+// rounding where the whole image has them), against the whole image drawn
+// plainly: walks far longer than a strip is high (lines, arcs and circles
+// that cross it, come near it or pass it by) set in it exactly the rows
+// of the whole.
+TEST(CoveredDrawing, StripsOfRowsGetTheRowsOfTheWholeImage) {
+    const std::vector<Primitive> all = primitives();
+    struct Strip {
+        int32_t y0, rows;
+    };
+    const Strip strips[] = {{0, 16}, {16, 16}, {37, 1}, {50, 23}, {100, 20}, {119, 1}};
+    for (int64_t r : {2, 7}) {
+        for (const Primitive& p : all) {
+            ImagePtr whole = createImage(kW, kH);
+            drawPlain(Target(*whole), p, r);
+            for (const Strip& st : strips) {
+                ImagePtr strip = createImage(kW, st.rows);
+                InkCover cover(*strip, static_cast<uint8_t>(kInk));
+                const Target t(*strip);
+                if (p.kind == Primitive::Line) {
+                    drawThickLine(t, p.x1, p.y1, p.x2, p.y2, p.ox, p.oy - st.y0, r, kInk, p.dashed, 5, &cover, 0,
+                                  st.y0);
+                } else if (p.kind == Primitive::Circle) {
+                    drawThickCircle(t, p.cx, p.cy - st.y0, p.R, r, kInk, &cover);
+                } else {
+                    drawThickArc(t, p.cx, p.cy - st.y0, p.R, p.s, p.e, r, kInk, &cover);
+                }
+                int64_t wrong = 0;
+                for (int32_t y = 0; y < st.rows; ++y)
+                    wrong += std::memcmp(strip->row(y), whole->row(st.y0 + y), static_cast<size_t>(kW)) != 0;
+                ASSERT_EQ(wrong, 0) << describe(p, r) << " in the strip from row " << st.y0;
+            }
+        }
+    }
+}
+
 // A picture all ink but one pixel of paper, known as such, and primitives
 // that pass just by that pixel, just over it or through it: whatever is left
 // out must never be what would have set it.
@@ -347,6 +384,90 @@ TEST(CoveredExport, ASchematicThatTurnsToInkExportsTheBytesOfTheDrawingInOrder) 
         }
     });
 }
+
+// Schematics so thick with ink that they are drawn in bands of rows on
+// every core: placed parts holding arcs and circles in all eight
+// orientations (their ink made once for all bands), circles of a few radii,
+// texts of both sizes and junctions across the bands' edges, a fill before
+// them all; one where the lower half stays paper (its bands never turn to
+// ink), and one whose text holds a byte outside its font (it moves the pen
+// by the rows a target shows, so the bands are not used). Each exports the
+// bytes of the drawing in index order.
+struct BandCase {
+    const char* name;
+    bool upperHalfOnly;
+    bool byteOutsideFont;
+};
+
+class BandedExport : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(BandedExport, ExportsTheBytesOfTheDrawingInOrder) {
+    using skorvin::testing::element;
+    const BandCase& c = GetParam();
+    const FontTable fonts = test::makeFontTable();
+    Editor ed;
+    ed.worksheetWidth = 64;
+    ed.worksheetHeight = 44;
+    LibraryPart part;
+    part.handle = "Q";
+    part.width = 10;
+    part.height = 6;
+    part.elements.append(element("a", 3, 3, 0, 0, 3, 0.3f, 2.2f));
+    part.elements.append(element("c", 7, 2, 0, 0, 2));
+    part.elements.append(element("l", 0, 5, 10, 1));
+    part.elements.append(element("t", 1, 1, 0, 0, 0, 0, 0, "Q1"));
+    ed.library.append(part);
+    // A box with a fill inside, first.
+    ed.schematic.append(element("l", 20, 4, 30, 4));
+    ed.schematic.append(element("l", 30, 4, 30, 10));
+    ed.schematic.append(element("l", 30, 10, 20, 10));
+    ed.schematic.append(element("l", 20, 10, 20, 4));
+    ed.schematic.append(element("f", 25, 7));
+    std::mt19937 rng(c.upperHalfOnly ? 12 : 11);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    auto angle = [&] { return static_cast<float>(uni(0, 62831)) / 10000.0f; };
+    const int bottom = c.upperHalfOnly ? 14 : 48;
+    for (int i = 0; i < 4000; ++i) {
+        const int x = uni(-4, 68), y = uni(-4, bottom);
+        switch (i % 8) {
+            case 0: ed.schematic.append(element("l", x, y, uni(-4, 68), uni(-4, bottom))); break;
+            case 1: ed.schematic.append(element("b", x, y, uni(-4, 68), uni(-4, bottom))); break;
+            case 2: ed.schematic.append(element("d", x, y, uni(-4, 68), uni(-4, bottom))); break;
+            case 3: ed.schematic.append(element("c", x, y, 0, 0, 1 + i % 5)); break;
+            case 4: ed.schematic.append(element("a", x, y, 0, 0, uni(1, c.upperHalfOnly ? 8 : 20), angle(), angle())); break;
+            case 5:
+                ed.schematic.append(element(i % 3 ? "t" : "tl", x, y, 0, 0, 0, 0, 0,
+                                            c.byteOutsideFont && i == 205 ? "R\x01x" : "Vcc"));
+                break;
+            case 6: ed.schematic.append(element("j", x, y)); break;
+            default: {
+                Element e = element("p", x, std::min(y, bottom - 6), 0, 0, 1 + i % 8);
+                e.text = "q";
+                ed.schematic.append(e);
+            }
+        }
+    }
+    test::expectByRowsAsInOrder(ed, fonts, std::string("bands_") + c.name, [&](ExportMode mode, const Image& inOrder) {
+        if (mode == ExportMode::Low) return;
+        // Thick with ink where the elements are, the lowest third paper
+        // when they keep to the upper half.
+        const int64_t ink = test::countColour(inOrder, kInk), area = int64_t{inOrder.width} * inOrder.height;
+        if (c.upperHalfOnly) {
+            int64_t low = 0;
+            for (int32_t y = inOrder.height * 2 / 3; y < inOrder.height; ++y)
+                for (int32_t x = 0; x < inOrder.width; ++x) low += inOrder.at(x, y) == kInk;
+            EXPECT_EQ(low, 0);
+            EXPECT_GT(ink, area / 4);
+        } else {
+            EXPECT_GT(ink, area * 9 / 10);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BandedExport,
+                         ::testing::Values(BandCase{"whole", false, false}, BandCase{"upper", true, false},
+                                           BandCase{"outside", false, true}),
+                         [](const ::testing::TestParamInfo<BandCase>& i) { return std::string(i.param.name); });
 
 // Thin lines at L, many times the image's ink by the export's reckoning but
 // still leaving paper between them: the first ones are spread in index
