@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <new>
@@ -513,7 +514,7 @@ namespace {
 // Schematic, or of a placed part.
 struct Placed {
     const Element* element;
-    Placement placement;
+    const Placement* placement;  // shared by the elements of the sheet or of one placed part
     int64_t top;  // no pixel above this row is set
     Box box;      // everything it sets, when boxKnown
     bool boxKnown;
@@ -873,11 +874,11 @@ public:
             const Element& e = *items_[n].element;
             // Circles, and the arcs of placed parts (drawn again wherever
             // the part is): an arc on the sheet is seldom drawn twice.
-            if (e.kind != ElementKind::Circle && !(e.kind == ElementKind::Arc && items_[n].placement.part)) continue;
+            if (e.kind != ElementKind::Circle && !(e.kind == ElementKind::Arc && items_[n].placement->part)) continue;
             if (reach_[n - first_].y1 > reach_[n - first_].y2) continue;
             // (a circle is walked from 0 to kTwoPi)
             const ArcAngles a = e.kind == ElementKind::Circle ? ArcAngles{0.0f, kTwoPi}
-                                                              : drawnAngles(e, items_[n].placement);
+                                                              : drawnAngles(e, *items_[n].placement);
             arcs.want(static_cast<int64_t>(e.param) * v.zoom, discRadius, a.start, a.end);
         }
         onWorkers(workers, static_cast<int64_t>(arcs.plan()), [&](int64_t i) { arcs.make(static_cast<size_t>(i)); });
@@ -997,9 +998,10 @@ private:
             if (r.y1 > last || r.y2 < y0) continue;
             if (cover.covered(r.x1, r.y1 - y0, r.x2, r.y2 - y0)) continue;
             const Placed& it = items_[first_ + k];
-            Placement pl = it.placement;
+            Placement pl = *it.placement;
             pl.oy -= y0;
             pl.shiftY += y0;
+            if (isStraight(it.element->kind) && knownInBand(*it.element, pl, rows, cover)) continue;
             drawShape(*it.element, pl, v, env_, kInk, target, &cover);
             if (++drawsSinceLook == drawsBetweenLooks) {
                 cover.lookEverywhere();
@@ -1008,6 +1010,34 @@ private:
             // Once the whole band is ink, nothing left can change it.
             if ((drawsSinceLook & 63) == 0 && cover.covered(0, 0, band.width - 1, rows - 1)) return;
         }
+    }
+
+    // True when the cover knows every pixel a straight line placed in the
+    // band can set there: its discs that reach the band's rows lie near the
+    // stretch of the line crossing them, which for a long slanted line is a
+    // small part of its box.
+    bool knownInBand(const Element& e, const Placement& pl, int64_t rows, const InkCover& cover) const {
+        const RenderView& v = scene_.view;
+        const Point64 p = pl.mapped(e.x1, e.y1), q = pl.mapped(e.x2, e.y2);
+        const int64_t r = e.kind == ElementKind::Bus ? busDiscRadius(v.zoom, v.lineWidth)
+                                                     : lineDiscRadius(v.zoom, v.lineWidth);
+        // Disc centres lie within a pixel of the line; a few more of slack.
+        const int64_t m = r + 3;
+        const int64_t top = -m, bottom = rows - 1 + m;
+        int64_t x1 = std::min(p.x, q.x), x2 = std::max(p.x, q.x);
+        if (p.y != q.y) {
+            // Where the line crosses the rows top..bottom (its ends kept).
+            const double dxdy = static_cast<double>(q.x - p.x) / static_cast<double>(q.y - p.y);
+            auto xAt = [&](int64_t y) {
+                const int64_t lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
+                const int64_t yc = std::clamp(y, lo, hi);
+                return static_cast<double>(p.x) + static_cast<double>(yc - p.y) * dxdy;
+            };
+            const double a = xAt(top), b = xAt(bottom);
+            x1 = static_cast<int64_t>(std::floor(std::min(a, b))) - 1;
+            x2 = static_cast<int64_t>(std::ceil(std::max(a, b))) + 1;
+        }
+        return cover.covered(x1 - m, top, x2 + m, bottom);
     }
 
     const Scene& scene_;
@@ -1034,7 +1064,8 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     std::vector<Placed> items;
     items.reserve(static_cast<size_t>(std::max(0, scene.schematic.upperBound())));
     PartFinder parts(scene.library);
-    const Placement sheet = schematicPlacement(v);
+    std::deque<Placement> placements;  // the sheet's, then each placed part's (they stay where they are)
+    const Placement* sheet = &placements.emplace_back(schematicPlacement(v));
     for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
         const Element& e = scene.schematic[i];
         if (e.kind != ElementKind::Part) {
@@ -1049,7 +1080,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         const LibraryPart& p = scene.library[part];
         const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
         const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
-        const Placement pl = partPlacement(p, v, ox, oy, e.param);
+        const Placement* pl = &placements.emplace_back(partPlacement(p, v, ox, oy, e.param));
         for (int j = 1; j <= p.elements.upperBound(); ++j)
             items.push_back({&p.elements[j], pl, 0, {}, false, part, j});
     }
@@ -1067,7 +1098,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         for (size_t n = from; n < to; ++n) {
             Placed& it = items[n];
             if (it.element->kind == ElementKind::Fill) continue;
-            it.boxKnown = elementBox(*it.element, it.placement, v, env, kInk, it.box);
+            it.boxKnown = elementBox(*it.element, *it.placement, v, env, kInk, it.box);
             it.top = boxTop(it.boxKnown, it.box);
         }
     };
@@ -1078,7 +1109,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         const ElementKind kind = it.element->kind;
         if (kind == ElementKind::Fill) {
             const FillReach reach = it.part == 0 ? FillReach::Unknown
-                                                 : fillReach(scene.library[it.part], it.index, it.placement, v,
+                                                 : fillReach(scene.library[it.part], it.index, *it.placement, v,
                                                              env, image, probe, it.box);
             it.boxKnown = reach != FillReach::Unknown;
             if (reach == FillReach::Nothing) it.box = {0, 0, 0, 0, -1};  // left out
@@ -1093,7 +1124,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     }
     if (!textsInInk) ordered = items.size();
     for (size_t n = 0; n < ordered; ++n)
-        drawElement(*items[n].element, items[n].placement, v, env, kInk, target);
+        drawElement(*items[n].element, *items[n].placement, v, env, kInk, target);
     if (ordered == items.size()) {
         gate.publish(image.height);
         return;
@@ -1126,7 +1157,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     for (size_t n = ordered; n < spread; ++n) {
         const Placed& it = items[n];
         if (it.boxKnown && knownBox(cover, it.box)) continue;
-        drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
+        drawElement(*it.element, *it.placement, v, env, kInk, target, &cover);
     }
     if (spread == items.size()) {
         gate.publish(image.height);
@@ -1136,7 +1167,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         for (size_t n = spread; n < items.size(); ++n) {
             const Placed& it = items[n];
             if (it.boxKnown && knownBox(cover, it.box)) continue;
-            drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
+            drawElement(*it.element, *it.placement, v, env, kInk, target, &cover);
         }
         gate.publish(image.height);
         return;
@@ -1170,7 +1201,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
         const Placed& it = items[n];
         // Known to be ink already: the element itself need not be read.
         if (it.boxKnown && knownBox(cover, it.box)) continue;
-        drawElement(*it.element, it.placement, v, env, kInk, target, &cover);
+        drawElement(*it.element, *it.placement, v, env, kInk, target, &cover);
         if (++drawsSinceLook == drawsBetweenLooks) {
             cover.lookEverywhere();
             drawsSinceLook = 0;
