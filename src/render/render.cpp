@@ -863,8 +863,9 @@ public:
         const int64_t height = image_.height;
         const int64_t workers = std::min<int64_t>(drawingThreads(), (height + 15) / 16);
         if (workers < 2) return false;
-        // A few bands per worker, so that they finish about in order.
-        bandRows_ = std::clamp<int64_t>(height / (4 * workers) / 16 * 16, 16, 128);
+        // A band for each worker: an element costs every band it crosses a
+        // little, so fewer, taller bands do less work over all.
+        bandRows_ = std::max<int64_t>(16, ((height + workers - 1) / workers + 15) / 16 * 16);
         const int64_t bands = (height + bandRows_ - 1) / bandRows_;
         // The circles' ink first, made once for every band.
         SharedArcInk arcs;
