@@ -122,39 +122,83 @@ public:
     };
 
 private:
+    // Sorted by row, then by first column, touching spans of a row joined.
+    // A walk's spans come in a few runs of rows (its chains), so they are
+    // put in order by counting per row; a row holds only a few.
     static void joinSpans(std::vector<RowSpan>& spans) {
-        std::sort(spans.begin(), spans.end(),
-                  [](const RowSpan& p, const RowSpan& q) { return p.y != q.y ? p.y < q.y : p.x1 < q.x1; });
+        if (spans.empty()) return;
+        int32_t yLo = spans[0].y, yHi = spans[0].y;
+        for (const RowSpan& sp : spans) {
+            yLo = std::min(yLo, sp.y);
+            yHi = std::max(yHi, sp.y);
+        }
+        std::vector<uint32_t> start(static_cast<size_t>(static_cast<int64_t>(yHi) - yLo + 2), 0);
+        for (const RowSpan& sp : spans) ++start[static_cast<size_t>(sp.y - yLo + 1)];
+        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        std::vector<RowSpan> sorted(spans.size());
+        {
+            std::vector<uint32_t> next(start.begin(), start.end() - 1);
+            for (const RowSpan& sp : spans) sorted[next[static_cast<size_t>(sp.y - yLo)]++] = sp;
+        }
         size_t out = 0;
-        for (size_t i = 0; i < spans.size(); ++i) {
-            if (out > 0 && spans[out - 1].y == spans[i].y &&
-                static_cast<int64_t>(spans[i].x1) <= static_cast<int64_t>(spans[out - 1].x2) + 1) {
-                spans[out - 1].x2 = std::max(spans[out - 1].x2, spans[i].x2);
-            } else {
-                spans[out++] = spans[i];
+        for (size_t row = 0; row + 1 < start.size(); ++row) {
+            RowSpan* first = sorted.data() + start[row];
+            RowSpan* last = sorted.data() + start[row + 1];
+            // Insertion sort by first column.
+            for (RowSpan* p = first + 1; p < last; ++p) {
+                const RowSpan v = *p;
+                RowSpan* q = p;
+                for (; q > first && (q - 1)->x1 > v.x1; --q) *q = *(q - 1);
+                *q = v;
+            }
+            const size_t rowStart = out;
+            for (RowSpan* p = first; p < last; ++p) {
+                if (out > rowStart && static_cast<int64_t>(p->x1) <= static_cast<int64_t>(spans[out - 1].x2) + 1) {
+                    spans[out - 1].x2 = std::max(spans[out - 1].x2, p->x2);
+                } else {
+                    spans[out++] = *p;
+                }
             }
         }
         spans.resize(out);
         spans.shrink_to_fit();
     }
     // Pieces of 32 rows by 64 columns (by where a span starts); the spans of
-    // a shape are one set of pixels, so their order does not matter.
+    // a shape are one set of pixels, so their order does not matter. The
+    // spans come sorted by row: within each 32 rows they are put in order
+    // of their piece's columns by counting, keeping their order otherwise.
     static void makePieces(Shape& shape) {
-        auto key = [](const RowSpan& sp) { return std::pair<int32_t, int32_t>{sp.y >> 5, sp.x1 >> 6}; };
-        std::stable_sort(shape.spans.begin(), shape.spans.end(),
-                         [&](const RowSpan& p, const RowSpan& q) { return key(p) < key(q); });
-        for (size_t i = 0; i < shape.spans.size();) {
-            Piece pc{static_cast<uint32_t>(i), 0, shape.spans[i].x1, shape.spans[i].y, shape.spans[i].x2,
-                     shape.spans[i].y};
+        std::vector<RowSpan>& spans = shape.spans;
+        std::vector<RowSpan> scratch;
+        std::vector<uint32_t> count;
+        for (size_t i = 0; i < spans.size();) {
+            const int32_t block = spans[i].y >> 5;
             size_t j = i;
-            for (; j < shape.spans.size() && key(shape.spans[j]) == key(shape.spans[i]); ++j) {
-                pc.x1 = std::min(pc.x1, shape.spans[j].x1);
-                pc.x2 = std::max(pc.x2, shape.spans[j].x2);
-                pc.y1 = std::min(pc.y1, shape.spans[j].y);
-                pc.y2 = std::max(pc.y2, shape.spans[j].y);
+            int32_t cLo = spans[i].x1 >> 6, cHi = cLo;
+            for (; j < spans.size() && (spans[j].y >> 5) == block; ++j) {
+                cLo = std::min(cLo, spans[j].x1 >> 6);
+                cHi = std::max(cHi, spans[j].x1 >> 6);
             }
-            pc.end = static_cast<uint32_t>(j);
-            shape.pieces.push_back(pc);
+            count.assign(static_cast<size_t>(static_cast<int64_t>(cHi) - cLo + 2), 0);
+            for (size_t k = i; k < j; ++k) ++count[static_cast<size_t>((spans[k].x1 >> 6) - cLo + 1)];
+            for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+            scratch.assign(spans.begin() + static_cast<std::ptrdiff_t>(i), spans.begin() + static_cast<std::ptrdiff_t>(j));
+            for (const RowSpan& sp : scratch) spans[i + count[static_cast<size_t>((sp.x1 >> 6) - cLo)]++] = sp;
+            // The pieces of these rows, one for each column of 64 used.
+            for (size_t k = i; k < j;) {
+                const int32_t col = spans[k].x1 >> 6;
+                Piece pc{static_cast<uint32_t>(k), 0, spans[k].x1, spans[k].y, spans[k].x2, spans[k].y};
+                size_t e = k;
+                for (; e < j && (spans[e].x1 >> 6) == col; ++e) {
+                    pc.x1 = std::min(pc.x1, spans[e].x1);
+                    pc.x2 = std::max(pc.x2, spans[e].x2);
+                    pc.y1 = std::min(pc.y1, spans[e].y);
+                    pc.y2 = std::max(pc.y2, spans[e].y);
+                }
+                pc.end = static_cast<uint32_t>(e);
+                shape.pieces.push_back(pc);
+                k = e;
+            }
             i = j;
         }
         shape.pieces.shrink_to_fit();
