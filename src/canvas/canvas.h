@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +79,55 @@ ImagePtr createImage(int32_t width, int32_t height);
 // nothing for long.
 ImagePtr createMappedImage(int32_t width, int32_t height);
 inline void destroyImage(ImagePtr& image) { image.reset(); }
+
+// Zeroed memory of at least `bytes` bytes mapped straight from the system,
+// page aligned; null when refused. `mapped` receives the length to give
+// back to unmapMemory.
+void* mapMemory(size_t bytes, size_t& mapped);
+void unmapMemory(void* memory, size_t mapped);
+// The length mapMemory maps for `bytes` bytes.
+size_t mappedLength(size_t bytes);
+
+// An allocator for the large arrays of a drawing, filled in on many threads:
+// from 4 MiB on they are mapped from the system as above, and their elements
+// made without a value (so that no pass touches the memory before the
+// threads that fill it, which take its page faults in parallel); smaller
+// ones come from the heap. The memory goes back at once when freed.
+template <class T>
+struct MappedAllocator {
+    using value_type = T;
+    MappedAllocator() = default;
+    template <class U>
+    MappedAllocator(const MappedAllocator<U>&) {}
+    static constexpr size_t kFrom = size_t{4} << 20;
+    T* allocate(size_t n) {
+        if (n > std::numeric_limits<size_t>::max() / sizeof(T)) throw std::bad_alloc();
+        if (n * sizeof(T) < kFrom) return std::allocator<T>().allocate(n);
+        size_t mapped = 0;
+        void* p = mapMemory(n * sizeof(T), mapped);
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) {
+        if (n * sizeof(T) < kFrom) {
+            std::allocator<T>().deallocate(p, n);
+            return;
+        }
+        unmapMemory(p, mappedLength(n * sizeof(T)));
+    }
+    // Made without a value (default-initialised), as they are filled in
+    // afterwards.
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const MappedAllocator<U>&) const { return true; }
+};
 
 struct ImageInfo {
     int32_t width, height, bytesPerPixel, pitch;

@@ -36,6 +36,24 @@ void* mapZeroed(size_t bytes, size_t& mapped) {
     return p;
 }
 
+}  // namespace
+
+void* mapMemory(size_t bytes, size_t& mapped) {
+    const size_t length = mappedLength(bytes);
+    void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    mapped = length;
+    return p;
+}
+
+void unmapMemory(void* memory, size_t mapped) {
+    if (memory) ::munmap(memory, mapped);
+}
+
+size_t mappedLength(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+namespace {
+
 uint8_t widen6(uint32_t v) { return static_cast<uint8_t>((v & 63u) * 255u / 63u); }
 
 Rgb widen(int r, int g, int b) {

@@ -512,6 +512,9 @@ namespace {
 
 // One element of a drawing with where it lands: an element of the
 // Schematic, or of a placed part.
+struct Placed;
+using Placements = std::vector<Placed, MappedAllocator<Placed>>;
+
 struct Placed {
     const Element* element;
     const Placement* placement;  // shared by the elements of the sheet or of one placed part
@@ -706,7 +709,7 @@ private:
 // comes after it.
 // False, grouping nothing, when that would cost more than drawing
 // everything left in index order (many fills among many large boxes).
-bool groupFills(std::vector<Placed>& items, size_t first, const Image& image) {
+bool groupFills(Placements& items, size_t first, const Image& image) {
     struct Rect {
         int64_t x1, y1, x2, y2;
     };
@@ -827,11 +830,13 @@ int64_t drawingThreads() {
 #endif
 }
 
-// fn(from, to) over 0 .. count - 1 in pieces: on every core when there are
-// many, else at once.
+// The pieces of inPieces.
+constexpr size_t kPiece = 16384;
+
+// fn(from, to) over 0 .. count - 1 in pieces of kPiece (the last may be
+// shorter): on every core when there are many, else at once.
 template <class Fn>
 void inPieces(size_t count, Fn&& fn) {
-    constexpr size_t kPiece = 16384;
     const int64_t workers = drawingThreads();
     if (count < 4 * kPiece || workers < 2) {
         fn(size_t{0}, count);
@@ -855,7 +860,7 @@ void inPieces(size_t count, Fn&& fn) {
 // where that does not hold or would not pay.
 class Bands {
 public:
-    Bands(const Scene& scene, const RenderEnv& env, const std::vector<Placed>& items, size_t first, Image& image)
+    Bands(const Scene& scene, const RenderEnv& env, const Placements& items, size_t first, Image& image)
         : scene_(scene), env_(env), items_(items), first_(first), image_(image) {}
 
     bool draw(RowGate& gate) {
@@ -1043,7 +1048,7 @@ private:
 
     const Scene& scene_;
     const RenderEnv& env_;
-    const std::vector<Placed>& items_;
+    const Placements& items_;
     size_t first_;
     Image& image_;
     // The pixels each element can reach, cut to the image (empty when none).
@@ -1061,30 +1066,62 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     if (env.window) env.window->clearScreen();
     const RenderView& v = scene.view;
     const Target target(image);
-    // Every element to draw, in index order, placed parts opened up.
-    std::vector<Placed> items;
-    items.reserve(static_cast<size_t>(std::max(0, scene.schematic.upperBound())));
+    // Every element to draw, in index order, placed parts opened up. Where
+    // each piece of the sheet's elements lands is counted first (finding the
+    // parts, and reporting those missing, in order); then the elements are
+    // placed, on every core for a large drawing.
     PartFinder parts(scene.library);
     std::deque<Placement> placements;  // the sheet's, then each placed part's (they stay where they are)
     const Placement* sheet = &placements.emplace_back(schematicPlacement(v));
-    for (int i = 1; i <= scene.schematic.upperBound(); ++i) {
-        const Element& e = scene.schematic[i];
+    struct PlacedPart {
+        const Placement* placement;  // null for a part not found
+        int part;
+    };
+    std::vector<PlacedPart> placedParts;  // of the sheet's part elements, in order
+    const size_t count = static_cast<size_t>(std::max(0, scene.schematic.upperBound()));
+    const size_t pieces = (count + kPiece - 1) / kPiece;
+    std::vector<size_t> firstItem(pieces + 1, 0), firstPart(pieces + 1, 0);  // of each piece
+    size_t total = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (k % kPiece == 0) {
+            firstItem[k / kPiece] = total;
+            firstPart[k / kPiece] = placedParts.size();
+        }
+        const Element& e = scene.schematic[static_cast<int>(k) + 1];
         if (e.kind != ElementKind::Part) {
-            items.push_back({&e, sheet, 0, {}, false, 0, i});
+            ++total;
             continue;
         }
         const int part = parts.find(e.text);
         if (part == 0) {
             if (env.report) env.report(partNotFoundMessage(e.text));
+            placedParts.push_back({nullptr, 0});
             continue;
         }
         const LibraryPart& p = scene.library[part];
         const int64_t ox = (static_cast<int64_t>(e.x1) - v.viewX) * v.zoom;
         const int64_t oy = (static_cast<int64_t>(e.y1) - v.viewY) * v.zoom;
-        const Placement* pl = &placements.emplace_back(partPlacement(p, v, ox, oy, e.param));
-        for (int j = 1; j <= p.elements.upperBound(); ++j)
-            items.push_back({&p.elements[j], pl, 0, {}, false, part, j});
+        placedParts.push_back({&placements.emplace_back(partPlacement(p, v, ox, oy, e.param)), part});
+        total += static_cast<size_t>(std::max(0, p.elements.upperBound()));
     }
+    Placements items;
+    items.resize(total);
+    inPieces(count, [&](size_t from, size_t to) {
+        size_t out = firstItem[from / kPiece], placed = firstPart[from / kPiece];
+        for (size_t k = from; k < to; ++k) {
+            const int i = static_cast<int>(k) + 1;
+            const Element& e = scene.schematic[i];
+            if (e.kind != ElementKind::Part) {
+                items[out++] = {&e, sheet, 0, {}, false, 0, i};
+                continue;
+            }
+            const PlacedPart& pp = placedParts[placed++];
+            if (!pp.placement) continue;
+            const LibraryPart& p = scene.library[pp.part];
+            for (int j = 1; j <= p.elements.upperBound(); ++j)
+                items[out++] = {&p.elements[j], pp.placement, 0, {}, false, pp.part, j};
+        }
+    });
     // Up to the last element of unknown extent, index order; after it,
     // texts only in fonts of ink keep the rest free of order. A fill in a
     // placed part mostly has a box (fillReach); one that has none, and a
