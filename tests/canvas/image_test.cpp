@@ -213,5 +213,30 @@ TEST(CreateImage, AnExportPictureIsMappedFromASmallerSizeOnAndComesZeroed) {
     EXPECT_EQ(createMappedImage(0, 5), nullptr);
 }
 
+// The large arrays of a drawing: an array that grows from the heap into
+// mapped memory and on keeps its values each time it moves, one sized at
+// once is filled in, and one that shrinks back to the heap keeps what it
+// holds.
+TEST(MappedAllocator, KeepsValuesAsAnArrayMovesBetweenTheHeapAndMappedMemory) {
+    std::vector<int64_t, MappedAllocator<int64_t>> grown;
+    for (int64_t i = 0; i < 1500000; ++i) grown.push_back(i * 7);  // 12 MB: mapped from 4 MiB on
+    for (int64_t i = 0; i < 1500000; i += 4999) ASSERT_EQ(grown[static_cast<size_t>(i)], i * 7) << i;
+    EXPECT_EQ(grown.back(), 1499999 * 7);
+    grown.resize(1000);
+    grown.shrink_to_fit();  // back on the heap
+    EXPECT_EQ(grown[999], 999 * 7);
+
+    // Sized at once in mapped memory (its elements made without a value),
+    // then filled in.
+    std::vector<int32_t, MappedAllocator<int32_t>> sized;
+    sized.resize(3000000);
+    for (size_t i = 0; i < sized.size(); ++i) sized[i] = static_cast<int32_t>(i % 1000);
+    EXPECT_EQ(sized[2999999], 999);
+    EXPECT_EQ(sized[1234567], 567);
+    EXPECT_EQ(mappedLength(1), size_t{2} << 20);
+    EXPECT_EQ(mappedLength(size_t{2} << 20), size_t{2} << 20);
+    EXPECT_EQ(mappedLength((size_t{2} << 20) + 1), size_t{4} << 20);
+}
+
 }  // namespace
 }  // namespace skorvin

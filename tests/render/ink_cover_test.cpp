@@ -469,6 +469,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, BandedExport,
                                            BandCase{"outside", false, true}),
                          [](const ::testing::TestParamInfo<BandCase>& i) { return std::string(i.param.name); });
 
+// A drawing of so many elements that they are placed on every core, in
+// pieces: placed parts (some of them missing) on both sides of the pieces'
+// edges are opened up where they stand, the missing ones are reported once
+// each, in order, and the picture is the drawing in index order.
+TEST(ByRows, ALargeDrawingPlacesItsPartsWhereTheyStandAndReportsTheMissingInOrder) {
+    using skorvin::testing::element;
+    Editor ed;
+    ed.worksheetWidth = 300;
+    ed.worksheetHeight = 200;
+    LibraryPart part;
+    part.handle = "D";
+    part.width = 4;
+    part.height = 2;
+    part.elements.append(element("l", 0, 0, 4, 0));
+    part.elements.append(element("l", 4, 0, 4, 2));
+    ed.library.append(part);
+    std::mt19937 rng(3);
+    auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    std::vector<std::string> missing;
+    for (int i = 1; i <= 70000; ++i) {
+        const int x = uni(0, 290), y = uni(0, 190);
+        if (i % 16384 == 0 || i % 16384 == 1 || i % 997 == 0) {
+            Element e = element("p", x, y, 0, 0, 1 + i % 8);
+            const bool found = i % 3 != 0;
+            e.text = found ? "d" : "gone" + std::to_string(i);
+            if (!found) missing.push_back(partNotFoundMessage(e.text));
+            ed.schematic.append(e);
+        } else {
+            ed.schematic.append(element("l", x, y, x + uni(-3, 3), y + uni(-3, 3)));
+        }
+    }
+    for (ExportMode mode : {ExportMode::Low, ExportMode::High}) {
+        std::vector<std::string> inOrderReports, byRowsReports;
+        RenderEnv env;
+        env.report = [&](const std::string& m) { inOrderReports.push_back(m); };
+        ImagePtr inOrder = renderExportImage(ed, mode, env);
+        ASSERT_TRUE(inOrder);
+        const ExportSettings st = exportSettings(mode);
+        ImagePtr byRows = createImage(ed.worksheetWidth * st.zoom, ed.worksheetHeight * st.zoom);
+        env.report = [&](const std::string& m) { byRowsReports.push_back(m); };
+        RowGate gate;
+        drawSchematicByRows(Scene{ed.schematic, ed.library, RenderView{st.zoom, st.lineWidth, 0, 0}}, env, *byRows,
+                            gate);
+        EXPECT_EQ(differences(*byRows, *inOrder), 0) << static_cast<int>(mode);
+        EXPECT_EQ(byRowsReports, missing);
+        EXPECT_EQ(inOrderReports, missing);
+    }
+}
+
 // Thin lines at L, many times the image's ink by the export's reckoning but
 // still leaving paper between them: the first ones are spread in index
 // order, the rest drawn by top, and every one of them shows.
