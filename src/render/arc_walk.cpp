@@ -258,6 +258,21 @@ void SharedArcInk::want(int64_t radius, int64_t discRadius, float start, float e
     ++st.wanted[it->second];
 }
 
+void SharedArcInk::want(const SharedArcInk& other) {
+    Store& st = *store_;
+    const Store& o = *other.store_;
+    for (size_t i = 0; i < o.keys.size(); ++i) {
+        auto [it, fresh] = st.index.try_emplace(o.keys[i], st.keys.size());
+        if (fresh) {
+            st.keys.push_back(o.keys[i]);
+            st.starts.push_back(o.starts[i]);
+            st.ends.push_back(o.ends[i]);
+            st.wanted.push_back(0);
+        }
+        st.wanted[it->second] += o.wanted[i];
+    }
+}
+
 size_t SharedArcInk::plan() {
     Store& st = *store_;
     st.planned.clear();

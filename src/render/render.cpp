@@ -873,20 +873,30 @@ public:
         bandRows_ = std::max<int64_t>(16, ((height + workers - 1) / workers + 15) / 16 * 16);
         const int64_t bands = (height + bandRows_ - 1) / bandRows_;
         // The circles' ink first, made once for every band.
+        // Circles, and the arcs of placed parts (drawn again wherever the
+        // part is): an arc on the sheet is seldom drawn twice. Gathered in
+        // pieces, then in order.
         SharedArcInk arcs;
         const RenderView& v = scene_.view;
         const int64_t discRadius = lineDiscRadius(v.zoom, v.lineWidth);
-        for (size_t n = first_; n < items_.size(); ++n) {
-            const Element& e = *items_[n].element;
-            // Circles, and the arcs of placed parts (drawn again wherever
-            // the part is): an arc on the sheet is seldom drawn twice.
-            if (e.kind != ElementKind::Circle && !(e.kind == ElementKind::Arc && items_[n].placement->part)) continue;
-            if (reach_[n - first_].y1 > reach_[n - first_].y2) continue;
-            // (a circle is walked from 0 to kTwoPi)
-            const ArcAngles a = e.kind == ElementKind::Circle ? ArcAngles{0.0f, kTwoPi}
-                                                              : drawnAngles(e, *items_[n].placement);
-            arcs.want(static_cast<int64_t>(e.param) * v.zoom, discRadius, a.start, a.end);
-        }
+        const size_t left = items_.size() - first_;
+        std::vector<std::unique_ptr<SharedArcInk>> pieces((left + kPiece - 1) / kPiece);
+        inPieces(left, [&](size_t from, size_t to) {
+            auto piece = std::make_unique<SharedArcInk>();
+            for (size_t k = from; k < to; ++k) {
+                const Placed& it = items_[first_ + k];
+                const Element& e = *it.element;
+                if (e.kind != ElementKind::Circle && !(e.kind == ElementKind::Arc && it.placement->part)) continue;
+                if (reach_[k].y1 > reach_[k].y2) continue;
+                // (a circle is walked from 0 to kTwoPi)
+                const ArcAngles a = e.kind == ElementKind::Circle ? ArcAngles{0.0f, kTwoPi}
+                                                                  : drawnAngles(e, *it.placement);
+                piece->want(static_cast<int64_t>(e.param) * v.zoom, discRadius, a.start, a.end);
+            }
+            pieces[from / kPiece] = std::move(piece);
+        });
+        for (const auto& piece : pieces)
+            if (piece) arcs.want(*piece);
         onWorkers(workers, static_cast<int64_t>(arcs.plan()), [&](int64_t i) { arcs.make(static_cast<size_t>(i)); });
         arcs.freeze();
         std::vector<char> done(static_cast<size_t>(bands), 0);
@@ -973,7 +983,7 @@ private:
             Reach r{static_cast<int32_t>(std::max<int64_t>(x1, 0)), static_cast<int32_t>(std::max<int64_t>(y1, 0)),
                     static_cast<int32_t>(std::min<int64_t>(x2, image_.width - 1)),
                     static_cast<int32_t>(std::min<int64_t>(y2, image_.height - 1))};
-            if (r.x1 > r.x2 || r.y1 > r.y2) r = Reach{};
+            if (r.x1 > r.x2 || r.y1 > r.y2) r = Reach{0, 0, -1, -1};
             reach_[n - first_] = r;
         }
         return true;
@@ -1053,9 +1063,9 @@ private:
     Image& image_;
     // The pixels each element can reach, cut to the image (empty when none).
     struct Reach {
-        int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        int32_t x1, y1, x2, y2;
     };
-    std::vector<Reach> reach_;
+    std::vector<Reach, MappedAllocator<Reach>> reach_;
     int64_t bandRows_ = 0;
 };
 #endif
@@ -1182,8 +1192,14 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     const int64_t area = static_cast<int64_t>(image.width) * image.height;
     size_t spread = ordered;
     if (items.size() - ordered > 256) {
-        int64_t ink = 0;
-        for (size_t n = ordered; n < items.size(); ++n) ink += inkEstimate(items[n], image);
+        // Whether the ink would cover the image 24 times (counted up to that).
+        std::atomic<int64_t> ink{0};
+        inPieces(items.size() - ordered, [&](size_t from, size_t to) {
+            int64_t piece = 0;
+            for (size_t n = ordered + from; n < ordered + to && piece < 24 * area; ++n)
+                piece += inkEstimate(items[n], image);
+            if (ink.load(std::memory_order_relaxed) < 24 * area) ink += std::min(piece, 24 * area);
+        });
         if (ink >= 24 * area) {
 #ifndef SKORVIN_SINGLE_THREADED
             if (Bands(scene, env, items, ordered, image).draw(gate)) return;

@@ -312,6 +312,8 @@ public:
     SharedArcInk& operator=(const SharedArcInk&) = delete;
 
     void want(int64_t radius, int64_t discRadius, float start, float end);
+    // Everything another one was told, as if told here now.
+    void want(const SharedArcInk& other);
     size_t plan();
     void make(size_t i);
     void freeze();
