@@ -1006,10 +1006,19 @@ private:
         if (first_ > 0) cover.lookEverywhere();  // what the elements before drew
         const Target target(band);
         const RenderView& v = scene_.view;
-        const int64_t drawsBetweenLooks = std::max<int64_t>(1000, static_cast<int64_t>(band.width) * rows / 500);
+        // What texts and junctions set the cover learns only by looking; a
+        // band near its end is looked at cheaply (little is left unknown),
+        // and often enough that it ends soon after its last pixel turns ink.
+        const int64_t drawsBetweenLooks = 1024;
         int64_t drawsSinceLook = 0;
         const int64_t last = y0 + rows - 1;
         for (size_t k = 0; k < reach_.size(); ++k) {
+            // Once the whole band is ink, nothing left can change it (asked
+            // now and then, and after looking).
+            if ((k & 4095) == 4095) {
+                cover.settle();
+                if (cover.covered(0, 0, band.width - 1, rows - 1)) return;
+            }
             const Reach& r = reach_[k];
             if (r.y1 > last || r.y2 < y0) continue;
             if (cover.covered(r.x1, r.y1 - y0, r.x2, r.y2 - y0)) continue;
@@ -1022,9 +1031,8 @@ private:
             if (++drawsSinceLook == drawsBetweenLooks) {
                 cover.lookEverywhere();
                 drawsSinceLook = 0;
+                if (cover.covered(0, 0, band.width - 1, rows - 1)) return;
             }
-            // Once the whole band is ink, nothing left can change it.
-            if ((drawsSinceLook & 63) == 0 && cover.covered(0, 0, band.width - 1, rows - 1)) return;
         }
     }
 
