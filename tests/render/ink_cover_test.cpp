@@ -408,15 +408,9 @@ TEST_P(BandedExport, ExportsTheBytesOfTheDrawingInOrder) {
     Editor ed;
     ed.worksheetWidth = 64;
     ed.worksheetHeight = 44;
-    LibraryPart part;
-    part.handle = "Q";
-    part.width = 10;
-    part.height = 6;
-    part.elements.append(element("a", 3, 3, 0, 0, 3, 0.3f, 2.2f));
-    part.elements.append(element("c", 7, 2, 0, 0, 2));
-    part.elements.append(element("l", 0, 5, 10, 1));
-    part.elements.append(element("t", 1, 1, 0, 0, 0, 0, 0, "Q1"));
-    ed.library.append(part);
+    ed.library.append(skorvin::testing::part("Q", 10, 6,
+                                             {element("a", 3, 3, 0, 0, 3, 0.3f, 2.2f), element("c", 7, 2, 0, 0, 2),
+                                              element("l", 0, 5, 10, 1), element("t", 1, 1, 0, 0, 0, 0, 0, "Q1")}));
     // A box with a fill inside, first.
     ed.schematic.append(element("l", 20, 4, 30, 4));
     ed.schematic.append(element("l", 30, 4, 30, 10));
@@ -478,13 +472,7 @@ TEST(ByRows, ALargeDrawingPlacesItsPartsWhereTheyStandAndReportsTheMissingInOrde
     Editor ed;
     ed.worksheetWidth = 300;
     ed.worksheetHeight = 200;
-    LibraryPart part;
-    part.handle = "D";
-    part.width = 4;
-    part.height = 2;
-    part.elements.append(element("l", 0, 0, 4, 0));
-    part.elements.append(element("l", 4, 0, 4, 2));
-    ed.library.append(part);
+    ed.library.append(skorvin::testing::part("D", 4, 2, {element("l", 0, 0, 4, 0), element("l", 4, 0, 4, 2)}));
     std::mt19937 rng(3);
     auto uni = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
     std::vector<std::string> missing;

@@ -2,6 +2,7 @@
 // Building elements field by field for tests and benchmarks, and printing
 // them in test failures.
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -61,6 +62,16 @@ inline Element element(const char* kind, int32_t x1, int32_t y1, int32_t x2 = 0,
     e.param = param;
     e.text = std::move(text);
     return e;
+}
+
+// A library part of these elements.
+inline LibraryPart part(std::string handle, int32_t width, int32_t height, std::initializer_list<Element> elements) {
+    LibraryPart p;
+    p.handle = std::move(handle);
+    p.width = width;
+    p.height = height;
+    for (const Element& e : elements) p.elements.append(e);
+    return p;
 }
 
 // Part R, 48 x 16: a box of two long sides and two leads, the part that the
