@@ -849,10 +849,10 @@ void inPieces(size_t count, Fn&& fn) {
 }
 
 #ifndef SKORVIN_SINGLE_THREADED
-// A drawing whose ink is many times the image, all of it ink after its
-// first elements, is drawn in bands of rows on every core: the elements
-// left set only ink, so each band can take them in any order, and a band
-// holds rows no other band writes. Each band is its own image (the big
+// A drawing whose ink would cover the image a few times over, all of it
+// ink after its first elements, is drawn in bands of rows on every core:
+// the elements left set only ink, so each band can take them in any order,
+// and a band holds rows no other band writes. Each band is its own image (the big
 // image's rows, seen from the band's first row) with its own cover; the
 // elements are moved up by the band's first row and round their disc
 // centres where the whole image has them, so they set in the band exactly
@@ -1200,7 +1200,7 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
     const int64_t area = static_cast<int64_t>(image.width) * image.height;
     size_t spread = ordered;
     if (items.size() - ordered > 256) {
-        // Whether the ink would cover the image 24 times (counted up to that).
+        // How many times the ink would cover the image (counted up to 24).
         std::atomic<int64_t> ink{0};
         inPieces(items.size() - ordered, [&](size_t from, size_t to) {
             int64_t piece = 0;
@@ -1208,10 +1208,12 @@ void drawSchematicByRows(const Scene& scene, const RenderEnv& env, Image& image,
                 piece += inkEstimate(items[n], image);
             if (ink.load(std::memory_order_relaxed) < 24 * area) ink += std::min(piece, 24 * area);
         });
-        if (ink >= 24 * area) {
 #ifndef SKORVIN_SINGLE_THREADED
-            if (Bands(scene, env, items, ordered, image).draw(gate)) return;
+        // Ink enough to cover the image twice: drawing it outweighs writing
+        // the rows, and it goes on every core.
+        if (ink >= 2 * area && Bands(scene, env, items, ordered, image).draw(gate)) return;
 #endif
+        if (ink >= 24 * area) {
             for (int64_t total = 0; spread < items.size() && total < 6 * area; ++spread)
                 total += inkEstimate(items[spread], image);
         }

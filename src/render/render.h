@@ -104,9 +104,9 @@ private:
 // drawSchematic: everything up to the last fill (or element of unknown
 // extent) is drawn first in index order; what follows only sets ink, in
 // which order does not matter, so it is drawn by the top row of its box and
-// a row is final once nothing left can reach it (a drawing of many times
-// its image in ink is drawn in bands of rows on every core instead, a
-// band's rows final once it is done). When a text's font holds
+// a row is final once nothing left can reach it (a drawing with ink enough
+// to cover its image twice is drawn in bands of rows on every core instead,
+// a band's rows final once it is done). When a text's font holds
 // other values than ink, the whole drawing keeps index order and the rows
 // are published at the end. Reports of missing parts are made, in order,
 // before this returns its first row.
