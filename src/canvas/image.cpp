@@ -26,13 +26,10 @@ constexpr size_t kHugePage = size_t{2} << 20;
 // Zeroed memory of `bytes` bytes (page aligned, so 16-byte aligned), or null;
 // `mapped` receives the mapping's length.
 void* mapZeroed(size_t bytes, size_t& mapped) {
-    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
+    void* p = mapMemory(bytes, mapped);
 #ifdef MADV_HUGEPAGE
-    ::madvise(p, length, MADV_HUGEPAGE);  // a hint: refused, the pages are small
+    if (p) ::madvise(p, mapped, MADV_HUGEPAGE);  // a hint: refused, the pages are small
 #endif
-    mapped = length;
     return p;
 }
 

@@ -238,6 +238,18 @@ struct SharedArcInk::Store {
     std::vector<size_t> planned;                                  // the keys to make
     std::vector<std::unique_ptr<ArcInk::Shape>> shapes;           // by planned entry
     std::unordered_map<ArcInk::Key, const ArcInk::Shape*, ArcInk::KeyHash> frozen;
+
+    // The key wanted `times` times more.
+    void add(const ArcInk::Key& key, float start, float end, int times) {
+        auto [it, fresh] = index.try_emplace(key, keys.size());
+        if (fresh) {
+            keys.push_back(key);
+            starts.push_back(start);
+            ends.push_back(end);
+            wanted.push_back(0);
+        }
+        wanted[it->second] += times;
+    }
 };
 
 SharedArcInk::SharedArcInk() : store_(std::make_unique<Store>()) {}
@@ -246,31 +258,12 @@ SharedArcInk::~SharedArcInk() = default;
 void SharedArcInk::want(int64_t radius, int64_t discRadius, float start, float end) {
     normalArcAngles(start, end);
     if (!ArcInk::kept(radius, discRadius)) return;
-    const ArcInk::Key key{radius, discRadius, ArcInk::bitsOf(start), ArcInk::bitsOf(end)};
-    Store& st = *store_;
-    auto [it, fresh] = st.index.try_emplace(key, st.keys.size());
-    if (fresh) {
-        st.keys.push_back(key);
-        st.starts.push_back(start);
-        st.ends.push_back(end);
-        st.wanted.push_back(0);
-    }
-    ++st.wanted[it->second];
+    store_->add({radius, discRadius, ArcInk::bitsOf(start), ArcInk::bitsOf(end)}, start, end, 1);
 }
 
 void SharedArcInk::want(const SharedArcInk& other) {
-    Store& st = *store_;
     const Store& o = *other.store_;
-    for (size_t i = 0; i < o.keys.size(); ++i) {
-        auto [it, fresh] = st.index.try_emplace(o.keys[i], st.keys.size());
-        if (fresh) {
-            st.keys.push_back(o.keys[i]);
-            st.starts.push_back(o.starts[i]);
-            st.ends.push_back(o.ends[i]);
-            st.wanted.push_back(0);
-        }
-        st.wanted[it->second] += o.wanted[i];
-    }
+    for (size_t i = 0; i < o.keys.size(); ++i) store_->add(o.keys[i], o.starts[i], o.ends[i], o.wanted[i]);
 }
 
 size_t SharedArcInk::plan() {

@@ -83,10 +83,8 @@ public:
     // Places every element and files it; false when the pieces could not
     // give the whole raster's pixels.
     bool prepare() {
-        if (view_.zoom < 2 || sheet_.width() >= kExact || sheet_.height() >= kExact) return false;
         // Only discs of a stamp are drawn where the drawing rounds them.
-        for (int64_t r : {lineDiscRadius(view_.zoom, view_.lineWidth), busDiscRadius(view_.zoom, view_.lineWidth)})
-            if (r < 1 || r > kMaxStampRadius) return false;
+        if (!stampedWalks(view_) || sheet_.width() >= kExact || sheet_.height() >= kExact) return false;
         if (env_.fonts) {
             for (ElementKind kind : {ElementKind::Text, ElementKind::LargeText}) {
                 const Image* font = selectFont(*env_.fonts, kind, view_.zoom, kInk);

@@ -56,6 +56,11 @@ bool elementBox(const Element& e, const Placement& pl, const RenderView& view, c
 void drawElement(const Element& e, const Placement& pl, const RenderView& view, const RenderEnv& env, int colour,
                  const Target& target, InkCover* cover = nullptr);
 
+// True when every thick walk of the view lays discs of a stamp (zoom 2 and
+// more, both disc radii stamped): a drawing moved by whole pixels, whose
+// slanted walks round where it stood, then sets the same pixels, moved.
+bool stampedWalks(const RenderView& view);
+
 // The placement of the Schematic's own elements, and of a placed part's
 // whose part point lands at pixel (ox, oy).
 Placement schematicPlacement(const RenderView& view);

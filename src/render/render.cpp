@@ -180,6 +180,17 @@ bool knownBox(const InkCover& cover, const Box& b) {
                          larger(b.y1, b.y2) + m);
 }
 
+}  // namespace
+
+bool stampedWalks(const RenderView& view) {
+    if (view.zoom < 2) return false;
+    for (int64_t r : {lineDiscRadius(view.zoom, view.lineWidth), busDiscRadius(view.zoom, view.lineWidth)})
+        if (r < 1 || r > kMaxStampRadius) return false;
+    return true;
+}
+
+namespace {
+
 // The angles an arc or circle is drawn from and to.
 ArcAngles drawnAngles(const Element& e, const Placement& pl) {
     if (e.kind != ElementKind::Arc) return {0.0f, kFullCircleEnd};
@@ -872,10 +883,10 @@ public:
         // little, so fewer, taller bands do less work over all.
         bandRows_ = std::max<int64_t>(16, ((height + workers - 1) / workers + 15) / 16 * 16);
         const int64_t bands = (height + bandRows_ - 1) / bandRows_;
-        // The circles' ink first, made once for every band.
-        // Circles, and the arcs of placed parts (drawn again wherever the
-        // part is): an arc on the sheet is seldom drawn twice. Gathered in
-        // pieces, then in order.
+        // The kept ink made once for every band, first: of circles, and of
+        // the arcs of placed parts (drawn again wherever the part is; an arc
+        // on the sheet is seldom drawn twice). Gathered in pieces, then in
+        // order.
         SharedArcInk arcs;
         const RenderView& v = scene_.view;
         const int64_t discRadius = lineDiscRadius(v.zoom, v.lineWidth);
@@ -928,11 +939,9 @@ private:
     // no fill) and their rows are known.
     bool alike() {
         const RenderView& v = scene_.view;
-        if (env_.window || v.zoom < 2 || image_.width >= kExact || image_.height >= kExact ||
+        if (env_.window || !stampedWalks(v) || image_.width >= kExact || image_.height >= kExact ||
             image_.bytesPerPixel != 1)
             return false;
-        for (int64_t r : {lineDiscRadius(v.zoom, v.lineWidth), busDiscRadius(v.zoom, v.lineWidth)})
-            if (r < 1 || r > kMaxStampRadius) return false;
         const FontRuns* runs[2] = {nullptr, nullptr};
         std::array<std::array<bool, 256>, 2> used{};  // the bytes of the texts, by font
         if (env_.fonts) {
